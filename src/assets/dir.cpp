@@ -1,0 +1,5 @@
+#include "assets/dir.h"
+
+void CInit::dir()
+{
+}

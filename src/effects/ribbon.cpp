@@ -1,0 +1,7 @@
+#include "effects/ribbon.h"
+
+CBezier scene1;
+
+void CBezier::Bezier()
+{
+}

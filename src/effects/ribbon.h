@@ -1,0 +1,12 @@
+// The Bezier ribbon: 500 coloured strands drawn from the scene `scene1`,
+// which the scene line parser fills from the last ribbon line. Owns `scene1`.
+#pragma once
+
+#include "timeline/scene.h"
+
+class CBezier : public CScene {
+public:
+    void Bezier();
+};
+
+extern CBezier scene1;

@@ -1,0 +1,20 @@
+#include "runtime/input.h"
+
+#include "runtime/main.h"
+
+CInput input;
+
+void CInput::all()
+{
+    keyboard();
+}
+
+// One event per frame: a backlog drains one event at a time.
+void CInput::keyboard()
+{
+    if (!SDL_PollEvent(&event))
+        return;
+    const bool escape = event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE;
+    if (escape || event.type == SDL_QUIT)
+        engine.quit();
+}

@@ -1,0 +1,52 @@
+#include "runtime/window.h"
+
+#include "runtime/light.h"
+
+#include <GL/gl.h>
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+[[noreturn]] void failStartup(const char* what)
+{
+    std::fprintf(stderr, "vormix: %s: %s\n", what, SDL_GetError());
+    std::exit(1);
+}
+
+}  // namespace
+
+void CInit::window()
+{
+    if (SDL_Init(SDL_INIT_VIDEO) != 0)
+        failStartup("cannot start SDL");
+    if (windowed)
+        videoFlags &= ~kFullscreenFlag;
+    else
+        SDL_ShowCursor(SDL_DISABLE);
+    // Only applies to the next mode set, so it must come first.
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    screen = SDL_SetVideoMode(modeWidth, modeHeight, 0, videoFlags);
+    if (screen == nullptr)
+        failStartup("cannot set the video mode");
+    SDL_WM_SetCaption(kWindowCaption, nullptr);
+    if (!windowed)
+        SDL_ShowCursor(SDL_DISABLE);
+}
+
+void CInit::opengl()
+{
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_DEPTH_TEST);
+    glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
+    glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
+
+    // Light 0 is configured and enabled, but lighting as a whole stays off.
+    light.init();
+    light.setLight(0, 0, 0.5f, 0.5f, 0.5f, 1.0f);
+    light.setLight(0, 1, 1.0f, 1.0f, 1.0f, 1.0f);
+    light.initLight(0);
+    light.deinit();
+}

@@ -1,0 +1,11 @@
+#include "script/initscript.h"
+
+CScript script;
+
+void CScript::init(const char*)
+{
+}
+
+void CScript::defineInit()
+{
+}

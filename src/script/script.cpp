@@ -1,0 +1,9 @@
+#include "script/script.h"
+
+void CScript::optionParse()
+{
+}
+
+void CScript::parse()
+{
+}

@@ -1,0 +1,7 @@
+// The player: plays the show of data/ in the working directory.
+#include "runtime/main.h"
+
+int main()
+{
+    playShow();
+}

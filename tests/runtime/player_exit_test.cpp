@@ -1,0 +1,98 @@
+// The real player process: how it ends.
+#include "player_run.h"
+#include "show_folder.h"
+#include "x11_events.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <thread>
+
+namespace {
+
+constexpr const char* kWindowedScript = "Default !fullscreen !sound\n@sync\n";
+
+void pause(int ms)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+// Runs the player and hands its window to `act` once it is on screen.
+PlayerResult playAndAct(const ShowFolder& show, const std::function<void(unsigned long)>& act)
+{
+    PlayerOptions options;
+    options.whileRunning = [&](pid_t pid) {
+        const unsigned long window = x11::waitForWindowOf(pid, 10000);
+        ASSERT_NE(window, 0ul) << "the player's window never appeared";
+        pause(200);  // let the frame loop run
+        act(window);
+    };
+    return runPlayer(show.path(), options);
+}
+
+}  // namespace
+
+TEST(PlayerExit, EscapeQuitsWithStatusZero)
+{
+    ShowFolder show;
+    show.script(kWindowedScript);
+    const PlayerResult result = playAndAct(show, [](unsigned long w) { x11::sendKey(w, "Escape"); });
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_TRUE(result.exited);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.stdErr, "") << "a successful run prints nothing";
+}
+
+TEST(PlayerExit, ScriptOfOnlySyncPlaysFullScreenAndQuitsOnEscape)
+{
+    ShowFolder show;
+    show.script("@sync\n");
+    const PlayerResult result = playAndAct(show, [](unsigned long w) { x11::sendKey(w, "Escape"); });
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_EQ(result.status, 0);
+}
+
+TEST(PlayerExit, WindowCloseQuitsWithStatusZero)
+{
+    ShowFolder show;
+    show.script(kWindowedScript);
+    const PlayerResult result = playAndAct(show, [](unsigned long w) { x11::sendCloseRequest(w); });
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_EQ(result.status, 0);
+}
+
+TEST(PlayerExit, OtherKeysAndEscapeReleaseDoNothing)
+{
+    ShowFolder show;
+    show.script(kWindowedScript);
+    bool stillRunning = false;
+    PlayerOptions options;
+    options.whileRunning = [&](pid_t pid) {
+        const unsigned long window = x11::waitForWindowOf(pid, 10000);
+        ASSERT_NE(window, 0ul);
+        x11::sendKey(window, "space");
+        x11::sendKey(window, "a");
+        x11::sendKeyRelease(window, "Escape");
+        pause(500);
+        stillRunning = kill(pid, 0) == 0;
+        x11::sendKey(window, "Escape");
+    };
+    const PlayerResult result = runPlayer(show.path(), options);
+    EXPECT_TRUE(stillRunning);
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_EQ(result.status, 0);
+}
+
+TEST(PlayerExit, NoDisplayGivesOneLineAndStatusOne)
+{
+    ShowFolder show;
+    show.script(kWindowedScript);
+    PlayerOptions options;
+    options.env = {"DISPLAY=:4242", "SDL_VIDEODRIVER=x11"};
+    const PlayerResult result = runPlayer(show.path(), options);
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.stdErr.rfind("vormix: ", 0), 0u) << result.stdErr;
+    EXPECT_EQ(std::count(result.stdErr.begin(), result.stdErr.end(), '\n'), 1) << result.stdErr;
+}

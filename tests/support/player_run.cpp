@@ -1,0 +1,68 @@
+#include "player_run.h"
+
+#include "show_folder.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+[[noreturn]] void execChild(const std::string& folder, const PlayerOptions& options, const std::string& out,
+                            const std::string& err)
+{
+    if (chdir(folder.c_str()) != 0)
+        _exit(127);
+    int outFd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int errFd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(outFd, 1);
+    dup2(errFd, 2);
+    for (const std::string& setting : options.env)
+        putenv(const_cast<char*>(setting.c_str()));
+    std::vector<char*> argv{const_cast<char*>(options.program.c_str())};
+    for (const std::string& arg : options.args)
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    execv(options.program.c_str(), argv.data());
+    _exit(127);
+}
+
+bool waitWithTimeout(pid_t pid, int timeoutMs, int& waitStatus)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (waitpid(pid, &waitStatus, WNOHANG) == pid)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, &waitStatus, 0);
+    return false;
+}
+
+}  // namespace
+
+PlayerResult runPlayer(const std::string& folder, const PlayerOptions& options)
+{
+    const std::string out = folder + "/.stdout";
+    const std::string err = folder + "/.stderr";
+    const pid_t pid = fork();
+    if (pid == 0)
+        execChild(folder, options, out, err);
+
+    if (options.whileRunning)
+        options.whileRunning(pid);
+    int waitStatus = 0;
+    PlayerResult result;
+    result.timedOut = !waitWithTimeout(pid, options.timeoutMs, waitStatus);
+    result.exited = WIFEXITED(waitStatus);
+    result.status = result.exited ? WEXITSTATUS(waitStatus) : -1;
+    result.stdOut = readFile(out);
+    result.stdErr = readFile(err);
+    return result;
+}

@@ -1,0 +1,27 @@
+// Runs a program of the build (the player by default) in a show folder, the
+// way a user starts it, and reports how it ended.
+#pragma once
+
+#include <sys/types.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+struct PlayerResult {
+    bool timedOut = false;
+    bool exited = false;  // ended by exit() rather than by a signal
+    int status = -1;      // exit status when exited
+    std::string stdErr;
+    std::string stdOut;
+};
+
+struct PlayerOptions {
+    std::string program = VORMIX_PLAYER;
+    std::vector<std::string> args;
+    std::vector<std::string> env;                 // NAME=value, added to ours
+    int timeoutMs = 20000;
+    std::function<void(pid_t)> whileRunning;      // runs once the process has started
+};
+
+PlayerResult runPlayer(const std::string& folder, const PlayerOptions& options = {});

@@ -1,0 +1,120 @@
+#include "x11_events.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <chrono>
+#include <memory>
+#include <thread>
+
+namespace x11 {
+namespace {
+
+struct DisplayCloser {
+    void operator()(Display* d) const { XCloseDisplay(d); }
+};
+using DisplayPtr = std::unique_ptr<Display, DisplayCloser>;
+
+DisplayPtr openDisplay()
+{
+    return DisplayPtr(XOpenDisplay(nullptr));
+}
+
+bool windowHasPid(Display* d, Window w, Atom pidAtom, pid_t pid)
+{
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    bool match = false;
+    if (XGetWindowProperty(d, w, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data) ==
+            Success &&
+        data != nullptr && count == 1)
+        match = *reinterpret_cast<unsigned long*>(data) == static_cast<unsigned long>(pid);
+    if (data)
+        XFree(data);
+    return match;
+}
+
+Window findWindow(Display* d, Window w, Atom pidAtom, pid_t pid)
+{
+    XWindowAttributes attributes;
+    if (windowHasPid(d, w, pidAtom, pid) && XGetWindowAttributes(d, w, &attributes) &&
+        attributes.map_state == IsViewable)
+        return w;
+    Window root, parent, *children = nullptr;
+    unsigned int count = 0;
+    Window found = 0;
+    if (XQueryTree(d, w, &root, &parent, &children, &count)) {
+        for (unsigned int i = 0; i < count && !found; ++i)
+            found = findWindow(d, children[i], pidAtom, pid);
+        if (children)
+            XFree(children);
+    }
+    return found;
+}
+
+void sendKeyEvent(unsigned long window, const std::string& keyName, int type)
+{
+    DisplayPtr d = openDisplay();
+    if (!d)
+        return;
+    XKeyEvent event{};
+    event.type = type;
+    event.display = d.get();
+    event.window = window;
+    event.root = DefaultRootWindow(d.get());
+    event.time = CurrentTime;
+    event.same_screen = True;
+    event.keycode = XKeysymToKeycode(d.get(), XStringToKeysym(keyName.c_str()));
+    XSendEvent(d.get(), window, True, type == KeyPress ? KeyPressMask : KeyReleaseMask,
+               reinterpret_cast<XEvent*>(&event));
+    XFlush(d.get());
+}
+
+}  // namespace
+
+unsigned long waitForWindowOf(pid_t pid, int timeoutMs)
+{
+    DisplayPtr d = openDisplay();
+    if (!d)
+        return 0;
+    const Atom pidAtom = XInternAtom(d.get(), "_NET_WM_PID", False);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (Window w = findWindow(d.get(), DefaultRootWindow(d.get()), pidAtom, pid))
+            return w;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return 0;
+}
+
+void sendKey(unsigned long window, const std::string& keyName)
+{
+    sendKeyEvent(window, keyName, KeyPress);
+    sendKeyEvent(window, keyName, KeyRelease);
+}
+
+void sendKeyRelease(unsigned long window, const std::string& keyName)
+{
+    sendKeyEvent(window, keyName, KeyRelease);
+}
+
+void sendCloseRequest(unsigned long window)
+{
+    DisplayPtr d = openDisplay();
+    if (!d)
+        return;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(d.get(), "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(d.get(), "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(d.get(), window, False, NoEventMask, &event);
+    XFlush(d.get());
+}
+
+}  // namespace x11

@@ -1,0 +1,18 @@
+// Drives another process's window on the X display, as a user would.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+
+namespace x11 {
+
+// The top-level window that process pid has mapped; 0 after the timeout.
+unsigned long waitForWindowOf(pid_t pid, int timeoutMs);
+// Key press and release of a key named as X names it ("Escape", "space").
+void sendKey(unsigned long window, const std::string& keyName);
+void sendKeyRelease(unsigned long window, const std::string& keyName);
+// What a window manager sends when the user closes the window.
+void sendCloseRequest(unsigned long window);
+
+}  // namespace x11
