@@ -97,5 +97,10 @@ public:
     void copy(const CScene& src);
 };
 
+template <>
+float CScene::valuePosition<float>(float from, float to) const;
+template <>
+int32_t CScene::valuePosition<int32_t>(int32_t from, int32_t to) const;
+
 // The scene list moves records with whole-record copies.
 static_assert(std::is_trivially_copyable<CScene>::value, "CScene must stay trivially copyable");
