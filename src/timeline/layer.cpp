@@ -5,14 +5,6 @@
 
 #include <GL/gl.h>
 
-namespace {
-
-struct Quad {
-    float x1, y1, x2, y2;
-};
-
-// Pixels from the lower left corner. A move replaces the centred place; a
-// scale grows the picture about its own centre.
 Quad layerQuad(const CScene& s, int32_t screenWidth, int32_t screenHeight)
 {
     float x = 0.0f;
@@ -33,6 +25,8 @@ Quad layerQuad(const CScene& s, int32_t screenWidth, int32_t screenHeight)
     const float y1 = y - 0.5f * (s.scale.y - 1.0f) * h;
     return {x1, y1, x1 + s.scale.x * w, y1 + s.scale.y * h};
 }
+
+namespace {
 
 // t = 0 on the upper edge: the texture's first row is the picture's top row.
 void drawQuad(const Quad& q)
