@@ -136,7 +136,7 @@ TEST_F(Frame, FinishedScenesAreRemovedUndrawnAndTemplatesStay)
     EXPECT_EQ(script.scenes[0].track, 8);
 }
 
-TEST_F(Frame, RibbonEntryDrawsTheRibbonSceneUnderItsOwnState)
+TEST_F(Frame, RibbonEntryDrawsTheRibbonSceneForItsOwnTime)
 {
     camera.init();
     scene1 = CBezier{};
