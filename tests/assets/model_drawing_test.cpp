@@ -111,7 +111,10 @@ protected:
         return loadPicture(name, {16, 16, JCS_RGB, JCS_UNKNOWN, true, false, solid({colour[0], colour[1], colour[2]})});
     }
 
-    GLint loadQuarters() { return loadPicture("quarters.jpg", {64, 64, JCS_RGB, JCS_UNKNOWN, true, false, quarterColour}); }
+    GLint loadQuarters()
+    {
+        return loadPicture("quarters.jpg", {64, 64, JCS_RGB, JCS_UNKNOWN, true, false, quarterColour});
+    }
 
     ShowFolder show;
 };

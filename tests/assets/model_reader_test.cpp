@@ -134,7 +134,8 @@ TEST(ModelReader, CamerasAndKeyframerAreStepped)
     const std::string camera = chunk(0x4000, text("cam") + chunk(0x4700, std::string(32, '\x01') +
                                                                               chunk(0x4720, std::string(8, '\x02'))));
     const std::string keyframer = chunk(0xB000, chunk(0xB002, chunk(0xB010, text("tri") + vertexList({{1, 1, 1}}))));
-    const SObjects model = readModel(file(object("a", triangleMesh()) + camera + object("b", triangleMesh()), keyframer));
+    const std::string objects = object("a", triangleMesh()) + camera + object("b", triangleMesh());
+    const SObjects model = readModel(file(objects, keyframer));
     EXPECT_EQ(model.vertices.size(), 6u);
     EXPECT_EQ(model.polygons.size(), 2u);
     EXPECT_EQ(model.mapcoords.size(), 6u);

@@ -86,7 +86,9 @@ TEST(PictureDecode, RowsComeTopRowFirst)
 {
     JpegPicture picture;
     picture.width = picture.height = 16;
-    picture.paint = [](int, int y) { return y < 8 ? std::vector<uint8_t>{255, 0, 0} : std::vector<uint8_t>{0, 0, 255}; };
+    picture.paint = [](int, int y) {
+        return y < 8 ? std::vector<uint8_t>{255, 0, 0} : std::vector<uint8_t>{0, 0, 255};
+    };
     const std::optional<tImageJPG> image = decode(writeJpeg(picture));
     ASSERT_TRUE(image);
     expectNear(pixelAt(*image, 4, 1), {255, 0, 0}, 12, "top");
