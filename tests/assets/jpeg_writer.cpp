@@ -7,7 +7,16 @@ namespace {
 
 int componentsOf(J_COLOR_SPACE space)
 {
-    return space == JCS_GRAYSCALE ? 1 : space == JCS_CMYK ? 4 : 3;
+    switch (space) {
+    case JCS_GRAYSCALE:
+        return 1;
+    case JCS_CMYK:
+        return 4;
+    case JCS_UNKNOWN:
+        return 2;
+    default:
+        return 3;
+    }
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 struct JpegPicture {
     int width = 8;
     int height = 8;
-    J_COLOR_SPACE input = JCS_RGB;        // JCS_RGB, JCS_GRAYSCALE or JCS_CMYK
+    J_COLOR_SPACE input = JCS_RGB;        // JCS_RGB, JCS_GRAYSCALE, JCS_CMYK, or JCS_UNKNOWN with two components
     J_COLOR_SPACE stored = JCS_UNKNOWN;   // colour space in the file; the library's choice when unknown
     bool adobeMarker = true;              // only looked at for CMYK and YCCK
     bool progressive = false;

@@ -132,6 +132,15 @@ TEST(PictureDecode, PictureCutShortDecodesWithOneWarning)
     EXPECT_EQ(errors, "vormix: data/test.jpg: Premature end of JPEG file\n");
 }
 
+TEST(PictureDecode, PictureOfTwoComponentsIsRefusedWithOneLine)
+{
+    const std::string bytes = writeJpeg({8, 8, JCS_UNKNOWN, JCS_UNKNOWN, true, false, solid({1, 2})});
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(decode(bytes));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "vormix: data/test.jpg: pictures of 2 colour components are not supported\n");
+}
+
 TEST(PictureDecode, SidesAbove32767AreRefusedWithOneLine)
 {
     const struct {
