@@ -17,21 +17,6 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
-// Reads the whole file into `text`; what went wrong when it cannot.
-std::optional<std::string> readWholeFile(const char* path, std::string& text)
-{
-    const File file(std::fopen(path, "rb"));
-    if (!file)
-        return std::string("cannot be opened: ") + std::strerror(errno);
-    char buffer[1 << 16];
-    std::size_t count;
-    while ((count = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)
-        text.append(buffer, count);
-    if (std::ferror(file.get()))
-        return std::string("cannot be read: ") + std::strerror(errno);
-    return std::nullopt;
-}
-
 }  // namespace
 
 void CScript::init(const char* path)
@@ -50,10 +35,14 @@ std::optional<std::string> CScript::load(const char* path)
     lineNumbers.clear();
     runawayLines.clear();
     defineInit();
-    std::string text;
-    const auto failure = readWholeFile(path, text);
-    if (!failure)
-        preprocess(*this, text);
+    std::optional<std::string> failure;
+    if (const File file{std::fopen(path, "r")}) {
+        preprocess(*this, file.get());
+        if (std::ferror(file.get()))
+            failure = std::string("cannot be read: ") + std::strerror(errno);
+    } else {
+        failure = std::string("cannot be opened: ") + std::strerror(errno);
+    }
     // Macros and constants exist only while the file is read.
     defines.clear();
     constants.clear();

@@ -2,28 +2,38 @@
 
 #include "script/tokens.h"
 
+#include <bitset>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <memory>
 #include <optional>
+
+using namespace std::string_view_literals;
 
 namespace {
 
-// The file split at line feeds; every other character stays in its line.
+struct FreeDeleter {
+    void operator()(char* p) const { std::free(p); }
+};
+
+// The file read line by line, split at line feeds; every other character
+// stays in its line.
 class PhysicalLines {
 public:
-    explicit PhysicalLines(std::string_view text) : text_(text) {}
+    explicit PhysicalLines(std::FILE* file) : file_(file) {}
 
+    // The next line, valid until the next call; false at the end of the file.
     bool next(std::string_view& line)
     {
-        if (pos_ >= text_.size())
+        char* data = buffer_.release();
+        const ssize_t length = ::getline(&data, &capacity_, file_);
+        buffer_.reset(data);
+        if (length < 0)
             return false;
-        std::size_t end = text_.find('\n', pos_);
-        if (end == std::string_view::npos)
-            end = text_.size();
-        line = text_.substr(pos_, end - pos_);
-        pos_ = end + 1;
+        const bool feed = length > 0 && data[length - 1] == '\n';
+        line = std::string_view(data, static_cast<std::size_t>(length) - feed);
         ++number_;
         return true;
     }
@@ -32,8 +42,9 @@ public:
     int number() const { return number_; }
 
 private:
-    std::string_view text_;
-    std::size_t pos_ = 0;
+    std::FILE* file_;
+    std::unique_ptr<char, FreeDeleter> buffer_;
+    std::size_t capacity_ = 0;
     int number_ = 0;
 };
 
@@ -41,7 +52,8 @@ private:
 struct LogicalLine {
     std::string work;            // the physical line being scanned, as replaced so far
     std::string joined;          // the earlier physical lines of a joined line
-    std::string previous;        // the token read last, as it was read
+    std::string_view previous;   // the token read last, as it was read
+    std::string previousText;    // holds `previous` once the text it lay in changes
     bool syncSeen = false;
     bool definition = false;
     bool expanding = true;       // cleared once the line has used up its budget
@@ -51,6 +63,15 @@ struct LogicalLine {
     bool passSync = false;       // syncSeen when the pass began
     bool passDefine = false;     // a definition was read in this pass
     std::size_t passTokens = 0;  // tokens read in this pass before the current one
+
+    // Keeps `previous` valid while the work text changes.
+    void keepPrevious()
+    {
+        if (previous.data() != previousText.data()) {
+            previousText = previous;
+            previous = previousText;
+        }
+    }
 
     void beginPass()
     {
@@ -88,7 +109,13 @@ int32_t secondsToMilliseconds(std::string_view token)
 
 class Preprocessor {
 public:
-    Preprocessor(CScript& store, std::string_view text) : store_(store), input_(text) {}
+    Preprocessor(CScript& store, std::FILE* file) : store_(store), input_(file)
+    {
+        for (const auto& constant : store.constants)
+            noteName(constant.first);
+        for (const auto& macro : store.defines)
+            noteName(macro.first);
+    }
 
     void run();
 
@@ -96,15 +123,19 @@ private:
     void scan(LogicalLine& line);
     std::optional<std::string> secondsReplacement(const LogicalLine& line, std::string_view token) const;
     std::optional<std::string> nameReplacement(const LogicalLine& line, std::string_view token) const;
-    bool replace(LogicalLine& line, const std::string& read, std::size_t tokenStart, const std::string& text,
+    bool replace(LogicalLine& line, std::string_view token, std::size_t tokenStart, const std::string& text,
                  bool lastInLine, std::size_t& pos);
     bool spendBudget(LogicalLine& line, std::size_t newLength, std::size_t rescanned);
     void join(LogicalLine& line);
     void define(LogicalLine& line, std::size_t& pos);
     void store(std::string text, int lineNumber);
+    void noteName(std::string_view name) { nameStarts_.set(static_cast<unsigned char>(name[0])); }
 
     CScript& store_;
     PhysicalLines input_;
+    // The first characters of all constant and macro names: most tokens are
+    // no name, and this tells so without a search of the tables.
+    std::bitset<256> nameStarts_;
 };
 
 void Preprocessor::run()
@@ -123,7 +154,7 @@ void Preprocessor::run()
             return;
         }
         if (!line.definition)
-            store(line.joined + line.work, firstLine);
+            store(line.joined.empty() ? std::move(line.work) : line.joined + line.work, firstLine);
     }
     store("@end", input_.number() + 1);
 }
@@ -139,7 +170,7 @@ void Preprocessor::scan(LogicalLine& line)
         if (token.empty())
             return;
         const std::size_t tokenStart = pos - token.size();
-        if (line.previous == "Sync")
+        if (line.previous == "Sync"sv)
             line.syncSeen = true;
         std::optional<std::string> replacement = secondsReplacement(line, token);
         if (!replacement) {
@@ -150,7 +181,7 @@ void Preprocessor::scan(LogicalLine& line)
                 continue;
             }
             if (token == "Define") {
-                line.previous = "Define";
+                line.previous = token;
                 line.passDefine = true;
                 ++line.passTokens;
                 define(line, pos);
@@ -164,7 +195,7 @@ void Preprocessor::scan(LogicalLine& line)
             continue;
         }
         const bool lastInLine = pos == line.work.size();
-        if (!replace(line, std::string(token), tokenStart, *replacement, lastInLine, pos))
+        if (!replace(line, token, tokenStart, *replacement, lastInLine, pos))
             return;
     }
 }
@@ -175,28 +206,30 @@ void Preprocessor::scan(LogicalLine& line)
 // it is unchanged, no definition was read before it, the Sync flag has not
 // changed in this pass, and the replaced token cannot make the first token of
 // the line a converted position.
-bool Preprocessor::replace(LogicalLine& line, const std::string& read, std::size_t tokenStart,
+bool Preprocessor::replace(LogicalLine& line, std::string_view token, std::size_t tokenStart,
                            const std::string& text, bool lastInLine, std::size_t& pos)
 {
-    const std::size_t at = line.work.find(read);
+    const std::size_t at = line.work.find(token);
     const bool resume = at == tokenStart && line.passTokens > 0 && !line.passDefine &&
-                        line.syncSeen == line.passSync && read != "Sync" && read != "duration";
-    const std::size_t newLength = line.work.size() - read.size() + text.size();
+                        line.syncSeen == line.passSync && token != "Sync"sv && token != "duration"sv;
+    const std::size_t newLength = line.work.size() - token.size() + text.size();
     if (!spendBudget(line, newLength, resume ? 0 : tokenStart)) {
-        line.previous = read;
+        line.previous = token;
         ++line.passTokens;
         return true;
     }
-    line.work.replace(at, read.size(), text);
-    if (lastInLine)
-        return false;
     const std::size_t tokensBefore = line.passTokens;
     if (resume) {
+        line.keepPrevious();
         pos = tokenStart;
     } else {
+        line.previousText = token;
+        line.previous = line.previousText;
         pos = 0;
-        line.previous = read;
     }
+    line.work.replace(at, token.size(), text);
+    if (lastInLine)
+        return false;
     line.beginPass();
     if (resume)
         line.passTokens = tokensBefore;
@@ -205,7 +238,7 @@ bool Preprocessor::replace(LogicalLine& line, const std::string& read, std::size
 
 std::optional<std::string> Preprocessor::secondsReplacement(const LogicalLine& line, std::string_view token) const
 {
-    const bool converted = line.previous.empty() || line.previous == "duration" || line.syncSeen;
+    const bool converted = line.previous.empty() || line.previous == "duration"sv || line.syncSeen;
     if (!line.expanding || !converted || !isDecimalSeconds(token))
         return std::nullopt;
     return std::to_string(secondsToMilliseconds(token));
@@ -214,7 +247,7 @@ std::optional<std::string> Preprocessor::secondsReplacement(const LogicalLine& l
 // A symbolic constant wins over a macro of the same name.
 std::optional<std::string> Preprocessor::nameReplacement(const LogicalLine& line, std::string_view token) const
 {
-    if (!line.expanding)
+    if (!line.expanding || !nameStarts_[static_cast<unsigned char>(token[0])])
         return std::nullopt;
     if (const auto constant = store_.constants.find(token); constant != store_.constants.end())
         return std::to_string(constant->second);
@@ -241,6 +274,7 @@ bool Preprocessor::spendBudget(LogicalLine& line, std::size_t newLength, std::si
 void Preprocessor::join(LogicalLine& line)
 {
     line.joined.append(line.work, 0, line.work.size() - 1);
+    line.keepPrevious();
     std::string_view next;
     line.work = input_.next(next) ? std::string(next) : std::string();
 }
@@ -254,8 +288,9 @@ void Preprocessor::define(LogicalLine& line, std::size_t& pos)
     if (name.empty())
         return;
     line.previous = name;
+    noteName(name);
     const std::size_t textStart = std::min(pos + 1, line.work.size());
-    store_.defines[line.previous] = line.work.substr(textStart);
+    store_.defines[std::string(name)] = line.work.substr(textStart);
 }
 
 void Preprocessor::store(std::string text, int lineNumber)
@@ -266,9 +301,9 @@ void Preprocessor::store(std::string text, int lineNumber)
 
 }  // namespace
 
-void preprocess(CScript& store, std::string_view text)
+void preprocess(CScript& store, std::FILE* file)
 {
-    Preprocessor(store, text).run();
+    Preprocessor(store, file).run();
 }
 
 std::string runawayMacroWarning(const std::string& path, int lineNumber)

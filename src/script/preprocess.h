@@ -6,8 +6,8 @@
 #include "script/initscript.h"
 
 #include <cstddef>
+#include <cstdio>
 #include <string>
-#include <string_view>
 
 // A replacement rescans its physical line, so a macro whose text brings back
 // its own name would never end. Each logical line gets a budget of work,
@@ -23,10 +23,11 @@ constexpr std::size_t kRescanCostPerByte = 16;
 // No real line grows anywhere near this long through its macros.
 constexpr std::size_t kMaxExpandedLineLength = std::size_t{1} << 20;
 
-// Appends the logical lines of `text` to store.lines (their first file line
-// to store.lineNumbers), ending with exactly one "@end". Uses and grows
-// store.constants and store.defines. Warns on stderr about runaway lines.
-void preprocess(CScript& store, std::string_view text);
+// Reads `file` to its end (or to its "@end" line) and appends its logical
+// lines to store.lines, their first file lines to store.lineNumbers, ending
+// with exactly one "@end". Uses and grows store.constants and store.defines.
+// Warns on stderr about runaway lines.
+void preprocess(CScript& store, std::FILE* file);
 
 // The warning for a line whose macros never end, in the player's form.
 std::string runawayMacroWarning(const std::string& path, int lineNumber);

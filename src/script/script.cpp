@@ -80,7 +80,8 @@ void buildSceneTable(CScript& store, std::size_t first)
         const std::string_view timeToken = nextToken(store.lines[i], pos);
         if (!timeToken.empty())
             time = leadingInt(timeToken).value_or(0);
-        store.sceneLines.push_back(store.lines[i]);
+        // The lines are emptied right after, so the scene table takes them over.
+        store.sceneLines.push_back(std::move(store.lines[i]));
         store.sceneTimes.push_back(time);
         // Lines set by hand rather than loaded carry no file line numbers.
         store.sceneLineNumbers.push_back(i < store.lineNumbers.size() ? store.lineNumbers[i] : 0);

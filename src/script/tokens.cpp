@@ -1,11 +1,20 @@
 #include "script/tokens.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <limits>
 #include <string>
 
 namespace {
+
+// Tokens are read a character at a time, so the test is a table look-up.
+constexpr std::array<bool, 256> kBlanks = [] {
+    std::array<bool, 256> blanks{};
+    for (const char c : {' ', '\t', '\v', '\f', '\r', '\n'})
+        blanks[static_cast<unsigned char>(c)] = true;
+    return blanks;
+}();
 
 bool isDigit(char c)
 {
@@ -51,7 +60,7 @@ std::size_t decimalNumberLength(std::string_view token)
 
 bool isBlank(char c)
 {
-    return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r' || c == '\n';
+    return kBlanks[static_cast<unsigned char>(c)];
 }
 
 std::string_view nextToken(std::string_view text, std::size_t& pos)

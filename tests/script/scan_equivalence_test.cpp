@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -50,6 +52,16 @@ private:
     std::mt19937 random_;
 };
 
+// The player's preprocessing of `text`, read from memory.
+CScript preprocessedInMemory(std::string text)
+{
+    CScript store;
+    store.defineInit();
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(fmemopen(text.data(), text.size(), "r"), std::fclose);
+    preprocess(store, file.get());
+    return store;
+}
+
 }  // namespace
 
 TEST(ScanEquivalence, ResumingKeepsWhatARescanFromTheStartKeeps)
@@ -66,9 +78,7 @@ TEST(ScanEquivalence, ResumingKeepsWhatARescanFromTheStartKeeps)
         const auto expected = referencePreprocess(text, kReferenceReplacements, kReferenceLength);
         if (!expected)
             continue;
-        CScript store;
-        store.defineInit();
-        preprocess(store, text);
+        const CScript store = preprocessedInMemory(text);
         if (!store.runawayLines.empty())
             continue;
         ++compared;
