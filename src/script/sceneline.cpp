@@ -11,99 +11,70 @@
 
 namespace {
 
-// The tokens of one line, read into the working record.
-class LineReader {
-public:
-    LineReader(CScene& record, std::string_view line) : scene(record), tokens(line) {}
+// Operands that are missing or do not begin with a number leave the member.
+void readInt(std::string_view token, int32_t& member)
+{
+    if (const auto value = leadingInt(token))
+        member = *value;
+}
 
-    // Operands that are missing or do not begin with a number leave the member.
-    void readInt(int32_t& member)
-    {
-        if (const auto value = leadingInt(tokens.next()))
-            member = *value;
-    }
+void readFloat(std::string_view token, float& member)
+{
+    if (const auto value = leadingFloat(token))
+        member = *value;
+}
 
-    void readFloat(float& member)
-    {
-        if (const auto value = leadingFloat(tokens.next()))
-            member = *value;
-    }
+using Operands = std::array<std::string_view, kMaxOperands>;
 
-    void readVector(VECTOR& v)
-    {
-        readFloat(v.x);
-        readFloat(v.y);
-        readFloat(v.z);
-    }
+void readVector(const Operands& tokens, VECTOR& v)
+{
+    readFloat(tokens[0], v.x);
+    readFloat(tokens[1], v.y);
+    readFloat(tokens[2], v.z);
+}
 
-    void readColor(COLOR& c)
-    {
-        readFloat(c.r);
-        readFloat(c.g);
-        readFloat(c.b);
-    }
+void readColor(const Operands& tokens, COLOR& c)
+{
+    readFloat(tokens[0], c.r);
+    readFloat(tokens[1], c.g);
+    readFloat(tokens[2], c.b);
+}
 
-    void readPoint(POINT2& p)
-    {
-        readFloat(p.x);
-        readFloat(p.y);
-    }
-
-    // The optional "to" after a keyword's operands; any other token stays to
-    // be read as the next keyword.
-    bool readTo(bool& hasTo)
-    {
-        if (!tokens.skipIf("to"))
-            return false;
-        hasTo = true;
-        return true;
-    }
-
-    CScene& scene;
-    TokenReader tokens;
-};
+void readPoint(const Operands& tokens, POINT2& p)
+{
+    readFloat(tokens[0], p.x);
+    readFloat(tokens[1], p.y);
+}
 
 bool endsWith(std::string_view name, std::string_view ending)
 {
     return name.size() >= ending.size() && name.substr(name.size() - ending.size()) == ending;
 }
 
-bool isPicture(std::string_view name)
-{
-    return endsWith(name, ".jpg") || endsWith(name, ".JPG");
-}
-
-bool isModel(std::string_view name)
-{
-    return endsWith(name, ".3ds") || endsWith(name, ".3DS");
-}
-
 // A picture gives its texture name (and, when asked for, its size), a model
 // its position in the model table, anything else the number written.
-void readObjectName(LineReader& in, int32_t& member, bool withSize)
+void readObjectName(CScene& scene, std::string_view name, int32_t& member, bool withSize)
 {
-    const std::string_view name = in.tokens.next();
-    if (isPicture(name)) {
+    if (isPictureName(name)) {
         const int position = getTextureNum(std::string(name));
         member = getTexture(position, 0);
         if (withSize) {
-            in.scene.width = getTexture(position, 1);
-            in.scene.height = getTexture(position, 2);
+            scene.width = getTexture(position, 1);
+            scene.height = getTexture(position, 2);
         }
-    } else if (isModel(name)) {
+    } else if (isModelName(name)) {
         member = getObjectNum(std::string(name));
-    } else if (const auto number = leadingInt(name)) {
-        member = *number;
+    } else {
+        readInt(name, member);
     }
 }
 
-void readMaskName(LineReader& in, int32_t& member)
+void readMaskName(std::string_view name, int32_t& member)
 {
-    const std::string_view name = in.tokens.next();
-    if (isPicture(name))
+    if (isPictureName(name))
         member = getTexture(getTextureNum(std::string(name)), 0);
-    else if (const auto number = leadingInt(name))
-        member = *number;
+    else
+        readInt(name, member);
 }
 
 int32_t saturatingAdd(int32_t a, int32_t b)
@@ -116,140 +87,127 @@ int32_t saturatingAdd(int32_t a, int32_t b)
     return static_cast<int32_t>(sum);
 }
 
-void sceneKeyword(LineReader& in) { in.readInt(in.scene.sceneKind); }
-void trackKeyword(LineReader& in) { in.readInt(in.scene.track); }
-void typeKeyword(LineReader& in) { in.readInt(in.scene.type); }
+void sceneKeyword(CScene& s, const KeywordUse& use) { readInt(use.from[0], s.sceneKind); }
+void trackKeyword(CScene& s, const KeywordUse& use) { readInt(use.from[0], s.track); }
+void typeKeyword(CScene& s, const KeywordUse& use) { readInt(use.from[0], s.type); }
 
-void syncKeyword(LineReader& in)
+void syncKeyword(CScene& s, const KeywordUse& use)
 {
-    in.scene.sync = true;
-    in.scene.syncIndex = -1;
-    in.readInt(in.scene.syncTrack);
+    s.sync = true;
+    s.syncIndex = -1;
+    readInt(use.from[0], s.syncTrack);
 }
 
-void insyncKeyword(LineReader& in) { in.scene.insync = true; }
+void insyncKeyword(CScene& s, const KeywordUse&) { s.insync = true; }
 
 // An end time past the 32-bit range stays at its largest value.
-void durationKeyword(LineReader& in)
+void durationKeyword(CScene& s, const KeywordUse& use)
 {
-    in.readInt(in.scene.duration);
-    in.scene.endTime = saturatingAdd(in.scene.startTime, in.scene.duration);
+    readInt(use.from[0], s.duration);
+    s.endTime = saturatingAdd(s.startTime, s.duration);
 }
 
-void objectKeyword(LineReader& in)
+void objectKeyword(CScene& s, const KeywordUse& use)
 {
-    readObjectName(in, in.scene.objectFrom, true);
-    if (in.readTo(in.scene.objectHasTo))
-        readObjectName(in, in.scene.objectTo, false);
+    readObjectName(s, use.from[0], s.objectFrom, true);
+    if (use.hasTo) {
+        s.objectHasTo = true;
+        readObjectName(s, use.to[0], s.objectTo, false);
+    }
 }
 
-void maskKeyword(LineReader& in)
+void maskKeyword(CScene& s, const KeywordUse& use)
 {
-    in.scene.hasMask = true;
-    readMaskName(in, in.scene.maskFrom);
-    if (in.readTo(in.scene.maskHasTo))
-        readMaskName(in, in.scene.maskTo);
+    s.hasMask = true;
+    readMaskName(use.from[0], s.maskFrom);
+    if (use.hasTo) {
+        s.maskHasTo = true;
+        readMaskName(use.to[0], s.maskTo);
+    }
 }
 
-void blendFuncKeyword(LineReader& in)
+void blendFuncKeyword(CScene& s, const KeywordUse& use)
 {
-    in.readInt(in.scene.blendSrc);
-    in.readInt(in.scene.blendDst);
+    readInt(use.from[0], s.blendSrc);
+    readInt(use.from[1], s.blendDst);
 }
 
-void opacityKeyword(LineReader& in)
+void opacityKeyword(CScene& s, const KeywordUse& use)
 {
-    in.scene.hasOpacity = true;
-    in.readFloat(in.scene.opacityFrom);
-    if (in.readTo(in.scene.opacityHasTo))
-        in.readFloat(in.scene.opacityTo);
+    s.hasOpacity = true;
+    readFloat(use.from[0], s.opacityFrom);
+    if (use.hasTo) {
+        s.opacityHasTo = true;
+        readFloat(use.to[0], s.opacityTo);
+    }
 }
 
-void colorKeyword(LineReader& in)
+void colorKeyword(CScene& s, const KeywordUse& use)
 {
-    in.scene.hasColor = true;
-    in.readColor(in.scene.colorFrom);
-    if (in.readTo(in.scene.colorHasTo))
-        in.readColor(in.scene.colorTo);
+    s.hasColor = true;
+    readColor(use.from, s.colorFrom);
+    if (use.hasTo) {
+        s.colorHasTo = true;
+        readColor(use.to, s.colorTo);
+    }
 }
 
-void angleKeyword(LineReader& in)
+void angleKeyword(CScene& s, const KeywordUse& use)
 {
-    in.scene.hasRotate = true;
-    in.readFloat(in.scene.angleFrom);
-    if (in.readTo(in.scene.angleHasTo))
-        in.readFloat(in.scene.angleTo);
+    s.hasRotate = true;
+    readFloat(use.from[0], s.angleFrom);
+    if (use.hasTo) {
+        s.angleHasTo = true;
+        readFloat(use.to[0], s.angleTo);
+    }
 }
 
-void rotateKeyword(LineReader& in)
+void rotateKeyword(CScene& s, const KeywordUse& use)
 {
-    in.scene.hasRotate = true;
-    in.readVector(in.scene.rotateFrom);
-    if (in.readTo(in.scene.rotateHasTo))
-        in.readVector(in.scene.rotateTo);
+    s.hasRotate = true;
+    readVector(use.from, s.rotateFrom);
+    if (use.hasTo) {
+        s.rotateHasTo = true;
+        readVector(use.to, s.rotateTo);
+    }
 }
 
-void scaleKeyword(LineReader& in)
+void scaleKeyword(CScene& s, const KeywordUse& use)
 {
-    in.scene.hasScale = true;
-    in.readVector(in.scene.scaleFrom);
-    if (in.readTo(in.scene.scaleHasTo))
-        in.readVector(in.scene.scaleTo);
+    s.hasScale = true;
+    readVector(use.from, s.scaleFrom);
+    if (use.hasTo) {
+        s.scaleHasTo = true;
+        readVector(use.to, s.scaleTo);
+    }
 }
 
-void translateKeyword(LineReader& in)
+void translateKeyword(CScene& s, const KeywordUse& use)
 {
-    in.scene.hasTranslate = true;
-    in.readVector(in.scene.translateFrom);
-    if (in.readTo(in.scene.translateHasTo))
-        in.readVector(in.scene.translateTo);
+    s.hasTranslate = true;
+    readVector(use.from, s.translateFrom);
+    if (use.hasTo) {
+        s.translateHasTo = true;
+        readVector(use.to, s.translateTo);
+    }
 }
 
-void moveKeyword(LineReader& in)
+void moveKeyword(CScene& s, const KeywordUse& use)
 {
-    in.scene.hasMove = true;
-    in.readPoint(in.scene.moveFrom);
-    if (in.readTo(in.scene.moveHasTo))
-        in.readPoint(in.scene.moveTo);
+    s.hasMove = true;
+    readPoint(use.from, s.moveFrom);
+    if (use.hasTo) {
+        s.moveHasTo = true;
+        readPoint(use.to, s.moveTo);
+    }
 }
 
-void blendKeyword(LineReader& in) { in.scene.blend = true; }
-void envmapKeyword(LineReader& in) { in.scene.envmap = true; }
-void wireframeKeyword(LineReader& in) { in.scene.wireframe = true; }
-void centerKeyword(LineReader& in) { in.scene.center = true; }
-void noEffect(LineReader&) {}
-void endKeyword(LineReader&) { engine.quit(); }
-
-struct Keyword {
-    std::string_view name;
-    void (*read)(LineReader&);
-};
-
-constexpr std::array<Keyword, 23> kKeywords{{
-    {"scene", sceneKeyword},
-    {"track", trackKeyword},
-    {"type", typeKeyword},
-    {"sync", syncKeyword},
-    {"insync", insyncKeyword},
-    {"duration", durationKeyword},
-    {"object", objectKeyword},
-    {"mask", maskKeyword},
-    {"blendFunc", blendFuncKeyword},
-    {"opacity", opacityKeyword},
-    {"color", colorKeyword},
-    {"angle", angleKeyword},
-    {"rotate", rotateKeyword},
-    {"scale", scaleKeyword},
-    {"translate", translateKeyword},
-    {"move", moveKeyword},
-    {"blend", blendKeyword},
-    {"envmap", envmapKeyword},
-    {"reflect", noEffect},
-    {"wireframe", wireframeKeyword},
-    {"center", centerKeyword},
-    {"???", noEffect},
-    {"end", endKeyword},
-}};
+void blendKeyword(CScene& s, const KeywordUse&) { s.blend = true; }
+void envmapKeyword(CScene& s, const KeywordUse&) { s.envmap = true; }
+void wireframeKeyword(CScene& s, const KeywordUse&) { s.wireframe = true; }
+void centerKeyword(CScene& s, const KeywordUse&) { s.center = true; }
+void noEffect(CScene&, const KeywordUse&) {}
+void endKeyword(CScene&, const KeywordUse&) { engine.quit(); }
 
 constexpr int32_t kDefaultBlendSrc = 770;  // GL_SRC_ALPHA
 constexpr int32_t kDefaultBlendDst = 1;    // GL_ONE
@@ -274,17 +232,82 @@ void setLineDefaults(CScene& s)
 
 }  // namespace
 
+bool isPictureName(std::string_view name)
+{
+    return endsWith(name, ".jpg") || endsWith(name, ".JPG");
+}
+
+bool isModelName(std::string_view name)
+{
+    return endsWith(name, ".3ds") || endsWith(name, ".3DS");
+}
+
+const std::array<SceneKeyword, 23> kSceneKeywords{{
+    {"scene", OperandKind::Int, 1, false, sceneKeyword},
+    {"track", OperandKind::Int, 1, false, trackKeyword},
+    {"type", OperandKind::Int, 1, false, typeKeyword},
+    {"sync", OperandKind::Int, 1, false, syncKeyword},
+    {"insync", OperandKind::None, 0, false, insyncKeyword},
+    {"duration", OperandKind::Int, 1, false, durationKeyword},
+    {"object", OperandKind::ObjectName, 1, true, objectKeyword},
+    {"mask", OperandKind::MaskName, 1, true, maskKeyword},
+    {"blendFunc", OperandKind::Int, 2, false, blendFuncKeyword},
+    {"opacity", OperandKind::Float, 1, true, opacityKeyword},
+    {"color", OperandKind::Float, 3, true, colorKeyword},
+    {"angle", OperandKind::Float, 1, true, angleKeyword},
+    {"rotate", OperandKind::Float, 3, true, rotateKeyword},
+    {"scale", OperandKind::Float, 3, true, scaleKeyword},
+    {"translate", OperandKind::Float, 3, true, translateKeyword},
+    {"move", OperandKind::Float, 2, true, moveKeyword},
+    {"blend", OperandKind::None, 0, false, blendKeyword},
+    {"envmap", OperandKind::None, 0, false, envmapKeyword},
+    {"reflect", OperandKind::None, 0, false, noEffect},
+    {"wireframe", OperandKind::None, 0, false, wireframeKeyword},
+    {"center", OperandKind::None, 0, false, centerKeyword},
+    {"???", OperandKind::None, 0, false, noEffect},
+    {"end", OperandKind::None, 0, false, endKeyword},
+}};
+
+SceneLineReader::SceneLineReader(std::string_view line) : tokens_(line), time_(tokens_.next()) {}
+
+// Operands are taken positionally, whatever they spell; after the last one a
+// "to" is looked for, and any other token stays to be read as a keyword.
+bool SceneLineReader::next(KeywordUse& use)
+{
+    use = KeywordUse{};
+    use.token = tokens_.next();
+    if (use.token.empty())
+        return false;
+    for (const SceneKeyword& keyword : kSceneKeywords) {
+        if (use.token == keyword.name) {
+            use.keyword = &keyword;
+            break;
+        }
+    }
+    if (use.keyword == nullptr)
+        return true;
+    readOperands(use.from, use.keyword->count);
+    if (use.keyword->allowsTo && tokens_.skipIf("to")) {
+        use.hasTo = true;
+        readOperands(use.to, use.keyword->count);
+    }
+    return true;
+}
+
+void SceneLineReader::readOperands(std::array<std::string_view, kMaxOperands>& operands, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i)
+        operands[i] = tokens_.next();
+}
+
 void readSceneLine(CScene& record, std::string_view line)
 {
     setLineDefaults(record);
-    LineReader in(record, line);
-    in.readInt(record.startTime);
-    for (std::string_view token = in.tokens.next(); !token.empty(); token = in.tokens.next()) {
-        for (const Keyword& keyword : kKeywords) {
-            if (token == keyword.name) {
-                keyword.read(in);
-                break;
-            }
-        }
+    SceneLineReader reader(line);
+    readInt(reader.timeToken(), record.startTime);
+    KeywordUse use;
+    while (reader.next(use)) {
+        if (use.keyword != nullptr)
+            use.keyword->apply(record, use);
     }
 }

@@ -37,34 +37,48 @@ constexpr std::array<ScreenSize, 3> kScreenSizes{{
     {"1024x768", 1024, 768},
 }};
 
-void applyStartupOption(std::string_view option)
+// False for a word that is no option.
+bool applyStartupOption(std::string_view option)
 {
-    if (option == "!fullscreen")
+    if (option == "!fullscreen") {
         einit.windowed = true;
-    if (option == "!sound")
+        return true;
+    }
+    if (option == "!sound") {
         einit.soundEnabled = false;
+        return true;
+    }
     for (const ScreenSize& size : kScreenSizes) {
         if (option == size.option) {
             einit.modeWidth = einit.screenWidth = size.width;
             einit.modeHeight = einit.screenHeight = size.height;
+            return true;
         }
     }
+    return false;
 }
 
-// Applies the option section; the index of the line holding "@sync", or
-// nothing when the section never ends.
-std::optional<std::size_t> readOptions(CScript& store)
+// Applies the option section and notes where its parts stand; nothing when
+// the section never ends.
+std::optional<OptionSection> readOptions(CScript& store)
 {
+    OptionSection section;
     for (std::size_t i = 0; i < store.lines.size(); ++i) {
         TokenReader tokens(store.lines[i]);
         for (std::string_view token = tokens.next(); !token.empty(); token = tokens.next()) {
-            if (token == "@sync")
-                return i;
-            if (token == "Sync")
+            if (token == "@sync") {
+                section.syncLine = i;
+                return section;
+            }
+            if (token == "Sync") {
                 store.syncTracks.push_back(readSyncTrack(tokens));
-            if (token == "Default") {
+                section.syncTrackLines.push_back(i);
+            } else if (token == "Default") {
                 for (std::string_view option = tokens.next(); !option.empty(); option = tokens.next())
-                    applyStartupOption(option);
+                    if (!applyStartupOption(option))
+                        section.ignored.push_back({i, std::string(option)});
+            } else {
+                section.ignored.push_back({i, std::string(token)});
             }
         }
     }
@@ -99,15 +113,21 @@ void insertByTrack(CScript& store, const CScene& record)
 
 }  // namespace
 
+std::optional<OptionSection> readOptionSection(CScript& store)
+{
+    store.nextLine = 0;
+    std::optional<OptionSection> section = readOptions(store);
+    if (section)
+        buildSceneTable(store, section->syncLine + 1);
+    return section;
+}
+
 void CScript::optionParse()
 {
-    nextLine = 0;
-    const std::optional<std::size_t> syncLine = readOptions(*this);
-    if (!syncLine) {
+    if (!readOptionSection(*this)) {
         std::fprintf(stderr, "vormix: %s: no \"@sync\" ends the option section\n", sourcePath.c_str());
         std::exit(1);
     }
-    buildSceneTable(*this, *syncLine + 1);
     lines.clear();
     lineNumbers.clear();
 }
