@@ -34,9 +34,9 @@ bool DataFolder::holds(std::string_view name) const
     return std::binary_search(names_.begin(), names_.end(), name);
 }
 
-bool DataFolder::loads(std::string_view name, AssetKind kind) const
+AssetKind DataFolder::kindOf(std::string_view name) const
 {
-    return holds(name) && assetKindOf(folder_ + "/" + std::string(name)) == kind;
+    return holds(name) ? assetKindOf(folder_ + "/" + std::string(name)) : AssetKind::Ignored;
 }
 
 std::vector<std::string> DataFolder::lookAlikes(std::string_view name) const

@@ -15,8 +15,9 @@ public:
     explicit DataFolder(const std::string& folder);
 
     bool holds(std::string_view name) const;
-    // The scan loads the entry as a picture (Texture) or a model (Model).
-    bool loads(std::string_view name, AssetKind kind) const;
+    // What the scan does with the entry; Ignored when there is none.
+    AssetKind kindOf(std::string_view name) const;
+    bool loads(std::string_view name, AssetKind kind) const { return kindOf(name) == kind; }
     // Entries that differ from `name` only in letter case or in the form of
     // their ending (".jpeg" for ".jpg"), `name` itself included.
     std::vector<std::string> lookAlikes(std::string_view name) const;

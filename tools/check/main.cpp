@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -31,6 +32,7 @@ constexpr const char* kScriptPath = "data/script.txt";
 constexpr const char* kUsage = "usage: vormix-check [--dump] [show folder]\n";
 
 struct Arguments {
+    bool help = false;
     bool dump = false;
     std::string folder = ".";
 };
@@ -43,6 +45,8 @@ std::optional<Arguments> parseArguments(int argc, char** argv)
         const std::string argument = argv[i];
         if (argument == "--dump")
             arguments.dump = true;
+        else if (argument == "--help")
+            arguments.help = true;
         else if (argument.empty() || argument[0] == '-' || folderGiven)
             return std::nullopt;
         else {
@@ -131,6 +135,10 @@ int main(int argc, char** argv)
     if (!arguments) {
         std::fputs(kUsage, stderr);
         return kUnreadable;
+    }
+    if (arguments->help) {
+        std::fputs(kUsage, stdout);
+        return kClean;
     }
     return check(*arguments);
 }

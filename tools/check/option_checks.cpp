@@ -2,6 +2,7 @@
 
 #include "script/tokens.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -20,12 +21,17 @@ std::vector<std::string_view> tokensAfter(std::string_view line, std::string_vie
     return rest;
 }
 
+// One finding per file line, naming every ignored word in it.
 void checkIgnoredWords(const CScript& store, const OptionSection& section, const WrittenScript& written,
                        Report& report)
 {
-    for (const OptionSection::IgnoredWord& ignored : section.ignored) {
-        const int line = written.lineOfWord(store.lineNumbers[ignored.line], ignored.word);
-        report.warning(line, quoted(ignored.word) + " is no keyword or option of the option section; the player ignores it");
+    std::map<int, std::vector<std::string>> wordsByLine;
+    for (const OptionSection::IgnoredWord& ignored : section.ignored)
+        wordsByLine[written.lineOfWord(store.lineNumbers[ignored.line], ignored.word)].push_back(ignored.word);
+    for (const auto& [line, words] : wordsByLine) {
+        const bool one = words.size() == 1;
+        report.warning(line, quotedList(words) + (one ? " is no keyword or option" : " are no keywords or options") +
+                                 " of the option section; the player ignores " + (one ? "it" : "them"));
     }
     const std::vector<std::string_view> afterSync = tokensAfter(store.lines[section.syncLine], "@sync");
     if (!afterSync.empty())

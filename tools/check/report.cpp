@@ -22,12 +22,23 @@ bool inFileOrder(const Finding& a, const Finding& b)
 
 void Report::error(int line, std::string message)
 {
-    findings_.push_back({Severity::Error, line, std::move(message)});
+    add({Severity::Error, line, std::move(message)});
 }
 
 void Report::warning(int line, std::string message)
 {
-    findings_.push_back({Severity::Warning, line, std::move(message)});
+    add({Severity::Warning, line, std::move(message)});
+}
+
+// A line whose macros bring back the same words says the same thing many
+// times; once is enough.
+void Report::add(Finding finding)
+{
+    const bool known = std::any_of(findings_.begin(), findings_.end(), [&](const Finding& f) {
+        return f.line == finding.line && f.message == finding.message;
+    });
+    if (!known)
+        findings_.push_back(std::move(finding));
 }
 
 bool Report::hasErrors() const
@@ -54,4 +65,15 @@ void Report::print(std::FILE* out, const std::string& path, const WrittenScript&
 std::string quoted(std::string_view word)
 {
     return "\"" + std::string(word) + "\"";
+}
+
+std::string quotedList(const std::vector<std::string>& words)
+{
+    std::string list;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (i > 0)
+            list += i + 1 == words.size() ? " and " : ", ";
+        list += quoted(words[i]);
+    }
+    return list;
 }

@@ -28,8 +28,12 @@ public:
     void print(std::FILE* out, const std::string& path, const WrittenScript& written) const;
 
 private:
+    void add(Finding finding);
+
     std::vector<Finding> findings_;
 };
 
 // A word of the script in quotes, as messages show it.
 std::string quoted(std::string_view word);
+// "a", "b" and "c".
+std::string quotedList(const std::vector<std::string>& words);

@@ -75,7 +75,7 @@ private:
     void checkSync(const KeywordUse& use);
     void checkDrawn(const CScene& record, const Uses& uses);
     void checkLinesAfterEnd(std::size_t endIndex);
-    std::string lookAlikeHint(std::string_view name) const;
+    std::string lookAlikeHint(std::string_view name, bool withName) const;
     bool resolves(std::string_view name) const;
 
     int lineOf(std::string_view word) const { return written_.lineOfWord(first_, word); }
@@ -189,16 +189,16 @@ void SceneChecker::checkObjectName(std::string_view name)
     } else if (isModelName(name)) {
         if (data_.loads(name, AssetKind::Model))
             return;
-        problem = "model " + quoted(name) +
-                  (data_.holds(name) ? " is in data/, but the player loads models only from names ending in \"3ds\""
-                                     : " is not in data/");
+        problem = "model " + quoted(name) + (data_.holds(name) ? " is never loaded: the player loads models only from names ending in \"3ds\""
+                                                            : " is not in data/");
+        report_.error(lineOf(name), problem + lookAlikeHint(name, false));
+        return;
     } else if (leadingInt(name)) {
         return;
     } else {
-        problem = "object " + quoted(name) +
-                  " is no number, and only names ending in \".jpg\", \".JPG\", \".3ds\" or \".3DS\" name pictures and models";
+        problem = "object " + quoted(name) + " is no number and names no picture or model: those end in \".jpg\", \".JPG\", \".3ds\" or \".3DS\"";
     }
-    report_.error(lineOf(name), problem + lookAlikeHint(name));
+    report_.error(lineOf(name), problem + lookAlikeHint(name, true));
 }
 
 void SceneChecker::checkMaskName(std::string_view name)
@@ -211,9 +211,9 @@ void SceneChecker::checkMaskName(std::string_view name)
     } else if (leadingInt(name)) {
         return;
     } else {
-        problem = "mask " + quoted(name) + " is no number, and only names ending in \".jpg\" or \".JPG\" name pictures";
+        problem = "mask " + quoted(name) + " is no number and names no picture: those end in \".jpg\" or \".JPG\"";
     }
-    report_.error(lineOf(name), problem + lookAlikeHint(name));
+    report_.error(lineOf(name), problem + lookAlikeHint(name, true));
 }
 
 // What the parser finds by this name.
@@ -223,16 +223,18 @@ bool SceneChecker::resolves(std::string_view name) const
            (isModelName(name) && data_.loads(name, AssetKind::Model));
 }
 
-// Points at an entry of data/ that the author may have meant.
-std::string SceneChecker::lookAlikeHint(std::string_view name) const
+// Points at an entry of data/ that the author may have meant: one the player
+// would find, or else one whose ending keeps it from being loaded (`name`
+// itself among them when `withName`).
+std::string SceneChecker::lookAlikeHint(std::string_view name, bool withName) const
 {
     const std::vector<std::string> alikes = data_.lookAlikes(name);
     for (const std::string& alike : alikes)
         if (alike != name && resolves(alike))
             return " (did you mean " + quoted(alike) + "?)";
     for (const std::string& alike : alikes)
-        if (alike != name)
-            return " (data/ holds " + quoted(alike) + ", which the player does not load by that name)";
+        if ((withName || alike != name) && data_.kindOf(alike) == AssetKind::Ignored)
+            return " (data/ holds " + quoted(alike) + ", but the player does not load files with that ending)";
     return "";
 }
 
