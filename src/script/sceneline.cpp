@@ -24,8 +24,6 @@ void readFloat(std::string_view token, float& member)
         member = *value;
 }
 
-using Operands = std::array<std::string_view, kMaxOperands>;
-
 void readVector(const Operands& tokens, VECTOR& v)
 {
     readFloat(tokens[0], v.x);
@@ -294,7 +292,7 @@ bool SceneLineReader::next(KeywordUse& use)
     return true;
 }
 
-void SceneLineReader::readOperands(std::array<std::string_view, kMaxOperands>& operands, std::size_t count)
+void SceneLineReader::readOperands(Operands& operands, std::size_t count)
 {
     for (std::size_t i = 0; i < count; ++i)
         operands[i] = tokens_.next();

@@ -22,6 +22,8 @@ enum class OperandKind {
 // A colour, an axis, a scale or a translation: three values.
 constexpr std::size_t kMaxOperands = 3;
 
+using Operands = std::array<std::string_view, kMaxOperands>;
+
 struct KeywordUse;
 
 // One keyword of a scene line and the shape of its operands.
@@ -39,8 +41,8 @@ struct SceneKeyword {
 struct KeywordUse {
     const SceneKeyword* keyword = nullptr;
     std::string_view token;
-    std::array<std::string_view, kMaxOperands> from{};
-    std::array<std::string_view, kMaxOperands> to{};
+    Operands from{};
+    Operands to{};
     bool hasTo = false;
 };
 
@@ -58,7 +60,7 @@ public:
     bool next(KeywordUse& use);
 
 private:
-    void readOperands(std::array<std::string_view, kMaxOperands>& operands, std::size_t count);
+    void readOperands(Operands& operands, std::size_t count);
 
     TokenReader tokens_;
     std::string_view time_;

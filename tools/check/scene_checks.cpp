@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,11 +43,10 @@ bool holdsKeyword(const Uses& uses, std::string_view name)
                        [&](const KeywordUse& use) { return use.keyword != nullptr && use.keyword->name == name; });
 }
 
-// The keywords the player reads: none after "end", which stops it.
-Uses usesOf(std::string_view line)
+// The rest of the line after its start time, keyword by keyword.
+Uses usesOf(SceneLineReader& reader)
 {
     Uses uses;
-    SceneLineReader reader(line);
     for (KeywordUse use; reader.next(use);)
         uses.push_back(use);
     return uses;
@@ -85,7 +85,7 @@ private:
     const WrittenScript& written_;
     Report& report_;
     int first_ = 0;         // file line of the scene line being checked
-    int32_t latestTime_ = 0;
+    int32_t latestTime_ = std::numeric_limits<int32_t>::min();
     int latestLine_ = 0;    // file line of the latest start time so far
 };
 
@@ -96,11 +96,12 @@ std::set<int32_t> SceneChecker::run()
     for (std::size_t i = 0; i < store_.sceneLines.size(); ++i) {
         const std::string& line = store_.sceneLines[i];
         first_ = store_.sceneLineNumbers[i];
-        const SceneLineReader reader(line);
+        SceneLineReader reader(line);
         if (reader.timeToken().empty())
-            continue;  // a blank line: a scene that nobody meant
+            continue;  // a line of blanks: a scene that nobody meant
         checkStartTime(i, reader.timeToken());
-        const Uses uses = usesOf(line);
+        const Uses uses = usesOf(reader);
+        // The player stops at "end" and reads nothing after it.
         const auto end = std::find_if(uses.begin(), uses.end(), [](const KeywordUse& use) {
             return use.keyword != nullptr && use.keyword->name == "end";
         });
