@@ -138,6 +138,7 @@ void CScript::parse()
     if (static_cast<std::size_t>(nextLine) >= sceneLines.size())
         return;
     const int32_t batchTime = sceneTimes[nextLine];
+    // Zeroed for the first line; later lines take over what they do not set.
     CScene record{};
     do {
         readSceneLine(record, sceneLines[nextLine]);

@@ -16,6 +16,11 @@ constexpr std::array<bool, 256> kBlanks = [] {
     return blanks;
 }();
 
+bool isBlank(char c)
+{
+    return kBlanks[static_cast<unsigned char>(c)];
+}
+
 bool isDigit(char c)
 {
     return c >= '0' && c <= '9';
@@ -57,11 +62,6 @@ std::size_t decimalNumberLength(std::string_view token)
 }
 
 }  // namespace
-
-bool isBlank(char c)
-{
-    return kBlanks[static_cast<unsigned char>(c)];
-}
 
 std::string_view nextToken(std::string_view text, std::size_t& pos)
 {

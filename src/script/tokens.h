@@ -7,10 +7,8 @@
 #include <optional>
 #include <string_view>
 
-// Space, tab, vertical tab, form feed, carriage return or line feed.
-bool isBlank(char c);
-
-// The next run of non-blank characters at or after `pos`, which moves past
+// The next run of non-blank characters (blanks: space, tab, vertical tab,
+// form feed, carriage return, line feed) at or after `pos`, which moves past
 // it; empty when the text holds no further token.
 std::string_view nextToken(std::string_view text, std::size_t& pos);
 

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
 namespace {
 
 // With no display at all, reaching the window would give another message.
@@ -20,19 +23,22 @@ TEST(ScriptFailure, MissingScriptOrSyncStopsWithStatusOne)
 {
     struct Case {
         const char* name;
-        const char* script;  // nullptr: no file at all
+        const char* script;  // nullptr: no file at all; "/": a folder in its place
         const char* message;
     };
     const Case cases[] = {
         {"no script file", nullptr,
          "vormix: data/script.txt: cannot be opened: No such file or directory\n"},
+        {"a folder in its place", "/", "vormix: data/script.txt: cannot be read: Is a directory\n"},
         {"no @sync", "Default !fullscreen\n0.0 end\n",
          "vormix: data/script.txt: no \"@sync\" ends the option section\n"},
         {"@sync only as a value", "Sync 1 @sync\n", "vormix: data/script.txt: no \"@sync\" ends the option section\n"},
     };
     for (const Case& c : cases) {
         ShowFolder show;
-        if (c.script)
+        if (c.script && std::string(c.script) == "/")
+            std::filesystem::create_directory(show.dataPath("script.txt"));
+        else if (c.script)
             show.script(c.script);
         const PlayerResult result = runWithoutDisplay(show);
         EXPECT_TRUE(result.exited) << c.name;

@@ -105,6 +105,7 @@ TEST_F(Parser, OneLine)
          }},
         {"0 opacity x", [](const CScene& s) { EXPECT_TRUE(s.hasOpacity); EXPECT_EQ(s.opacityFrom, 0.0f); }},
         {"0 opacity 1e3 to -2", [](const CScene& s) { EXPECT_EQ(s.opacityFrom, 1000.0f); EXPECT_EQ(s.opacityTo, -2.0f); }},
+        {"0 opacity nan to .5e1", [](const CScene& s) { EXPECT_EQ(s.opacityFrom, 0.0f); EXPECT_EQ(s.opacityTo, 5.0f); }},
         {"0 object 12", [](const CScene& s) { EXPECT_EQ(s.objectFrom, 12); }},
         {"0 object 0012", [](const CScene& s) { EXPECT_EQ(s.objectFrom, 12); }},
         {"0 object a.jpg to b.JPG",

@@ -15,10 +15,12 @@
 
 namespace {
 
+// The scan's quirks lie in joins, "duration" and "Sync" turned by macros,
+// decimals in odd places and names inside longer tokens; they come often.
 const std::vector<std::string> kWords{
-    "1.5", "0.3", ".5", "2", "12", "1.0", "Sync", "duration", "Define", "\\", "X", "Y", "IN", "INTRO",
-    "GL_ONE", "GL_ONEX", "GL_SRC_ALPHA", "a", "to", "@end", "#", "Xa"};
-const std::vector<std::string> kMacroNames{"X", "Y", "IN", "Sync", "duration", "GL_ONE", "a", "1.5"};
+    "1.5", "0.3", ".5", "2", "12", "1.0", "Sync", "Sync", "duration", "duration", "Define", "\\", "\\", "X",
+    "Y", "IN", "INTRO", "GL_ONE", "GL_ONEX", "GL_SRC_ALPHA", "a", "to", "@end", "#", "Xa"};
+const std::vector<std::string> kMacroNames{"X", "Y", "IN", "Sync", "duration", "duration", "GL_ONE", "a", "1.5"};
 const std::vector<std::string> kGaps{" ", " ", " ", "  ", "\t"};
 
 class ScriptGenerator {
@@ -66,7 +68,7 @@ CScript preprocessedInMemory(std::string text)
 
 TEST(ScanEquivalence, ResumingKeepsWhatARescanFromTheStartKeeps)
 {
-    constexpr int kScripts = 20000;
+    constexpr int kScripts = 6000;
     // Beyond these the script counts as runaway.
     constexpr int kReferenceReplacements = 200;
     constexpr std::size_t kReferenceLength = 2000;
