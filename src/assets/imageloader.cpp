@@ -8,32 +8,24 @@
 
 namespace {
 
-constexpr int kRgbaComponents = 4;
 constexpr GLint kFourComponents = 4;  // the internal format the textures are built with
 
-std::vector<unsigned char> expandToRgba(const tImageJPG& picture)
-{
-    const std::size_t pixelCount = static_cast<std::size_t>(picture.width) * picture.height;
-    std::vector<unsigned char> rgba(pixelCount * kRgbaComponents);
-    const unsigned char* in = picture.pixels.data();
-    unsigned char* out = rgba.data();
-    for (std::size_t i = 0; i < pixelCount; ++i, in += 3, out += kRgbaComponents) {
-        out[0] = in[0];
-        out[1] = in[1];
-        out[2] = in[2];
-        out[3] = 255;
-    }
-    return rgba;
-}
-
-// Uploads RGBA pixels as a new mipmapped texture, left bound; returns its name.
-GLuint buildTexture(int width, int height, const std::vector<unsigned char>& rgba)
+// Uploads the picture as a new mipmapped texture, left bound; returns its
+// name. GLU takes the rows as decoded, three bytes a pixel and packed: the
+// texture still has four components with alpha at 255, and GLU's rescaling
+// and mipmapping do a quarter less work than on an RGBA copy.
+GLuint buildTexture(const tImageJPG& picture)
 {
     GLuint id = 0;
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
-    gluBuild2DMipmaps(GL_TEXTURE_2D, kFourComponents, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    GLint alignment = 4;
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    gluBuild2DMipmaps(GL_TEXTURE_2D, kFourComponents, picture.width, picture.height, GL_RGB, GL_UNSIGNED_BYTE,
+                      picture.pixels.data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
     return id;
 }
 
@@ -57,20 +49,16 @@ void loadTexture(const char* path)
         std::fprintf(stderr, "vormix: %s: cannot open: %s\n", path, why.c_str());
         return;
     }
-    std::optional<tImageJPG> picture = readJpeg(file.get(), path);
+    const std::optional<tImageJPG> picture = readJpeg(file.get(), path);
     file.reset();
     if (!picture)
         return;
-    const int width = picture->width;
-    const int height = picture->height;
-    const std::vector<unsigned char> rgba = expandToRgba(*picture);
-    picture.reset();
 
     auto record = std::make_unique<STextures>();
     record->name = nameInData(path);
-    record->width = static_cast<int16_t>(width);
-    record->height = static_cast<int16_t>(height);
-    record->textureId = buildTexture(width, height, rgba);
+    record->width = static_cast<int16_t>(picture->width);
+    record->height = static_cast<int16_t>(picture->height);
+    record->textureId = buildTexture(*picture);
     record->next = std::move(gfx.textures);
     gfx.textures = std::move(record);
     glBindTexture(GL_TEXTURE_2D, 0);

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 struct BadPicture {
@@ -13,6 +15,11 @@ struct BadPicture {
     std::function<std::string()> bytes;
     const char* message;
 };
+
+void PrintTo(const BadPicture& bad, std::ostream* out)
+{
+    *out << bad.name;
+}
 
 std::string goodPicture()
 {

@@ -111,6 +111,41 @@ TEST_F(TextureTable, TextureIsMipmappedRgbaAndLeftUnbound)
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+// Rows of an odd width are not padded: a misread row would shift the colours
+// of every row after the first.
+TEST_F(TextureTable, OddWidthRowsArriveStraight)
+{
+    JpegPicture picture;
+    picture.width = 37;
+    picture.height = 5;
+    picture.paint = [](int x, int) {
+        return x < 16 ? std::vector<uint8_t>{250, 0, 0} : std::vector<uint8_t>{0, 0, 250};
+    };
+    show.write("odd.jpg", writeJpeg(picture));
+    GLint alignment = 0;
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+    loadTexture("data/odd.jpg");
+
+    GLint unchanged = 0;
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &unchanged);
+    EXPECT_EQ(unchanged, alignment);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(getTexture(0, 0)));
+    GLint width = 0, height = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+    std::vector<uint8_t> texels(static_cast<std::size_t>(width) * height * 4);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* left = &texels[static_cast<std::size_t>(y) * width * 4];
+        const uint8_t* right = left + (width - 2) * 4;
+        EXPECT_GT(left[0], 200) << "row " << y;
+        EXPECT_LT(left[2], 50) << "row " << y;
+        EXPECT_LT(right[0], 50) << "row " << y;
+        EXPECT_GT(right[2], 200) << "row " << y;
+        EXPECT_EQ(right[3], 255) << "row " << y;
+    }
+}
+
 TEST_F(TextureTable, PictureThatCannotBeOpenedIsLeftOutWithOneLine)
 {
     std::filesystem::create_symlink("nowhere.jpg", show.dataPath("gone.jpg"));
