@@ -53,5 +53,7 @@ OpenedMusic openModule(const std::string& path)
                                                            nullptr, nullptr));
     if (!module)
         return {nullptr, "not a module file"};
+    // Dither is random: without it the same file always gives the same samples.
+    openmpt_module_ctl_set_integer(module.get(), "dither", 0);
     return {std::make_unique<ModuleDecoder>(std::move(module)), ""};
 }

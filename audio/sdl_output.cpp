@@ -32,7 +32,7 @@ void SdlOutput::stopDriver()
     driverStarted_ = false;
 }
 
-// Without an `obtained` spec SDL converts to the device's own format itself,
+// Without an `obtained` SDL_AudioSpec, SDL converts to the device's own format itself,
 // so the callback always works in the music's format.
 bool SdlOutput::open(MusicFormat format, Fill fill, void* user)
 {

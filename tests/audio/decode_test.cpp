@@ -70,6 +70,15 @@ TEST(MusicDecode, RealFilesGiveTheirFormatAndWholeLength)
     }
 }
 
+// The project's own piece for the example show: a module of about a minute.
+TEST(MusicDecode, ExampleSoundtrackLastsAboutAMinute)
+{
+    const Decoded decoded = decodeAll(std::string(VORMIX_SOURCE_DIR) + "/examples/data/soundtrack.xm");
+    EXPECT_EQ(decoded.format.rate, 48000);
+    EXPECT_GT(decoded.frames, 50u * 48000);
+    EXPECT_LT(decoded.frames, 60u * 48000);
+}
+
 // The content decides; the name only when the first bytes say nothing.
 TEST(MusicDecode, ContentChoosesTheDecoderBeforeTheName)
 {

@@ -136,12 +136,13 @@ std::string encodeMp3(const std::vector<int16_t>& pcm, int rate, int channels)
     const int frames = static_cast<int>(pcm.size() / channels);
     std::vector<unsigned char> out(frames * 5 / 4 + 7200);
     std::vector<int16_t> copy(pcm);  // lame takes non-const buffers
+    const int room = static_cast<int>(out.size());
     const int written = channels == 1
-                            ? lame_encode_buffer(lame.get(), copy.data(), copy.data(), frames, out.data(), static_cast<int>(out.size()))
-                            : lame_encode_buffer_interleaved(lame.get(), copy.data(), frames, out.data(), static_cast<int>(out.size()));
+                            ? lame_encode_buffer(lame.get(), copy.data(), copy.data(), frames, out.data(), room)
+                            : lame_encode_buffer_interleaved(lame.get(), copy.data(), frames, out.data(), room);
     if (written < 0)
         throw std::runtime_error("lame_encode_buffer failed");
-    const int flushed = lame_encode_flush(lame.get(), out.data() + written, static_cast<int>(out.size()) - written);
+    const int flushed = lame_encode_flush(lame.get(), out.data() + written, room - written);
     // The first frame was left blank for the tag that tells decoders the
     // encoder's delay and padding, which only now is known.
     lame_get_lametag_frame(lame.get(), out.data(), out.size());

@@ -57,7 +57,8 @@ void expectPlayedExactlyThenSilent(const std::vector<int16_t>& captured, const s
     ASSERT_GE(captured.size(), start + decoded.size()) << "the capture stops before the music ends";
     const auto played = captured.begin() + static_cast<std::ptrdiff_t>(start);
     const auto mismatch = std::mismatch(decoded.begin(), decoded.end(), played);
-    EXPECT_EQ(mismatch.first, decoded.end()) << "differs from the decoder at sample " << mismatch.first - decoded.begin();
+    EXPECT_EQ(mismatch.first, decoded.end())
+        << "differs from the decoder at sample " << mismatch.first - decoded.begin();
     EXPECT_TRUE(allSilent(played + static_cast<std::ptrdiff_t>(decoded.size()), captured.end()))
         << "sound after the end of the music";
 }
@@ -128,8 +129,9 @@ TEST(MusicPlayback, CallsFollowInitPlayExit)
     EXPECT_NE(sound.channel, nullptr);
     EXPECT_TRUE(musiclibLive().deviceOpen);
     sound.exit();
-    const std::vector<std::string> expected = {"System_Create", "System_Init",   "System_CreateSound", "System_PlaySound",
-                                               "Sound_Release", "System_Close", "System_Release"};
+    const std::vector<std::string> expected = {"System_Create",    "System_Init",   "System_CreateSound",
+                                               "System_PlaySound", "Sound_Release", "System_Close",
+                                               "System_Release"};
     EXPECT_EQ(musiclibCalls(), expected);
     EXPECT_EQ(musiclibLive().systems, 0);
     EXPECT_EQ(musiclibLive().sounds, 0);

@@ -66,7 +66,8 @@ xm::Instrument snareDrum()
 {
     Noise noise;
     return drum("snare", render(0.25, kDrumRate, [&](double t) {
-                    return 0.6 * noise.next() * std::exp(-t * 18.0) + 0.5 * std::sin(2.0 * kPi * 190.0 * t) * std::exp(-t * 25.0);
+                    const double body = std::sin(2.0 * kPi * 190.0 * t) * std::exp(-t * 25.0);
+                    return 0.6 * noise.next() * std::exp(-t * 18.0) + 0.5 * body;
                 }));
 }
 
@@ -90,12 +91,14 @@ xm::Instrument looped(const char* name, const std::vector<double>& harmonics,
     for (size_t i = 0; i < cycle.size(); ++i)
         for (size_t h = 0; h < harmonics.size(); ++h)
             cycle[i] += harmonics[h] * std::sin(2.0 * kPi * static_cast<double>((h + 1) * i) / kCycleSamples);
-    const double peak = *std::max_element(cycle.begin(), cycle.end(), [](double a, double b) { return std::abs(a) < std::abs(b); });
+    double peak = 0.0;
+    for (double value : cycle)
+        peak = std::max(peak, std::abs(value));
 
     xm::Instrument instrument;
     instrument.name = name;
     for (double value : cycle)
-        instrument.sample.data.push_back(static_cast<int16_t>(std::lround(value / std::abs(peak) * kPeak)));
+        instrument.sample.data.push_back(static_cast<int16_t>(std::lround(value / peak * kPeak)));
     instrument.sample.loopLength = kCycleSamples;
     instrument.sample.relativeNote = 12 * kCycleOctaves;
     instrument.sample.finetune = kCycleFinetune;
