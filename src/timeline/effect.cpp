@@ -1,12 +1,130 @@
 #include "timeline/effect.h"
 
+#include "assets/objectloader.h"
+#include "effects/ribbon.h"
+#include "runtime/timer.h"
+#include "script/initscript.h"
+#include "timeline/layer.h"
+#include "timeline/perspective.h"
+#include "timeline/sync.h"
+
 #include <GL/gl.h>
 #include <SDL.h>
 
 CEffect effect;
 
+namespace {
+
+constexpr float kLineWidth = 3.0f;  // wire-frame models and the ribbon's strands
+
+constexpr int32_t kModelType = 0;
+constexpr int32_t kImageLayerType = 1;
+constexpr int32_t kOrdinaryScene = 0;
+constexpr int32_t kRibbonScene = 1;
+
+void setUpFrame()
+{
+    glEnable(GL_LINE_SMOOTH);
+    glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
+    glLineWidth(kLineWidth);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    loadPerspective();
+}
+
+// At most one batch of scene lines becomes scenes per frame.
+void parseDueLines()
+{
+    const auto next = static_cast<size_t>(script.nextLine);
+    if (script.nextLine >= 0 && next < script.sceneLines.size() && next < script.sceneTimes.size() &&
+        timer.now >= script.sceneTimes[next])
+        script.parse();
+}
+
+void sceneStateOn(const CScene& s)
+{
+    if (s.blend) {
+        glBlendFunc(s.blendSrc, s.blendDst);
+        glEnable(GL_BLEND);
+    }
+    if (s.wireframe)
+        glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+    if (s.envmap) {
+        glEnable(GL_TEXTURE_GEN_S);
+        glEnable(GL_TEXTURE_GEN_T);
+    }
+}
+
+void sceneStateOff(const CScene& s)
+{
+    if (s.blend)
+        glDisable(GL_BLEND);
+    if (s.wireframe)
+        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    if (s.envmap) {
+        glDisable(GL_TEXTURE_GEN_S);
+        glDisable(GL_TEXTURE_GEN_T);
+    }
+}
+
+// The model's transform goes into the projection matrix, saved around it.
+void drawModel(CScene& s)
+{
+    glPushAttrib(GL_CURRENT_BIT | GL_COLOR_BUFFER_BIT);
+    glPushMatrix();
+    s.objUpdate();
+    Show3DS(s.objectId, s.maskId);
+    glPopMatrix();
+    glPopAttrib();
+}
+
+void drawOrdinaryScene(CScene& s)
+{
+    s.timeUpdate();
+    s.typeUpdate();
+    if (s.type == kModelType)
+        drawModel(s);
+    else if (s.type == kImageLayerType)
+        drawImageLayer(s);
+}
+
+void drawScene(CScene& s)
+{
+    if (s.sync)
+        advanceSync(s);
+    sceneStateOn(s);
+    if (s.sceneKind == kOrdinaryScene)
+        drawOrdinaryScene(s);
+    else if (s.sceneKind == kRibbonScene)
+        scene1.Bezier();  // the list entry gives only timing and state
+    sceneStateOff(s);
+}
+
+// One pass: drive, draw or retire each scene. Templates stay for ever.
+void walkScenes()
+{
+    auto& scenes = script.scenes;
+    script.sceneCursor = scenes.begin();
+    while (script.sceneCursor != scenes.end()) {
+        CScene& s = *script.sceneCursor;
+        if (s.sync)
+            prepareSync(s);
+        if (s.isRunning()) {
+            drawScene(s);
+            ++script.sceneCursor;
+        } else if (!s.insync) {
+            script.sceneCursor = scenes.erase(script.sceneCursor);
+        } else {
+            ++script.sceneCursor;
+        }
+    }
+}
+
+}  // namespace
+
 void CEffect::DrawGLScene()
 {
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    setUpFrame();
+    parseDueLines();
+    walkScenes();
     SDL_GL_SwapBuffers();
 }

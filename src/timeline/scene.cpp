@@ -45,14 +45,15 @@ int32_t CScene::valuePosition<int32_t>(int32_t from, int32_t to) const
 
 void CScene::timeUpdate()
 {
-    const int32_t span = startTime - endTime;
+    // 64-bit differences: times anywhere in the 32-bit range cannot overflow.
+    const int64_t span = int64_t{startTime} - endTime;
     if (span == 0) {
         // A step of no length is over as soon as it starts.
         remaining = 0.0f;
         return;
     }
-    const int32_t toGo = startTime - timer.now;
-    remaining = static_cast<float>(1.0 - static_cast<double>(toGo) / span);
+    const int64_t toGo = int64_t{startTime} - timer.now;
+    remaining = static_cast<float>(1.0 - static_cast<double>(toGo) / static_cast<double>(span));
 }
 
 void CScene::typeUpdate()

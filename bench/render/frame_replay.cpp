@@ -1,0 +1,248 @@
+#include "frame_replay.h"
+
+#include "assets/gfx.h"
+#include "effects/bezier.h"
+#include "effects/ribbon.h"
+#include "runtime/camera.h"
+#include "runtime/init.h"
+#include "script/initscript.h"
+
+#include <GL/gl.h>
+#include <SDL.h>
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+constexpr int kStrands = 500;
+constexpr double kPi = 3.14159265358979323846;
+
+const SObjects* modelAt(int position)
+{
+    const SObjects* model = gfx.objects.get();
+    for (int i = 0; model && i < position; ++i)
+        model = model->next.get();
+    return position < 0 ? nullptr : model;
+}
+
+int modelTexture(const SObjects& model, int maskId)
+{
+    if (maskId >= 0)
+        return maskId;
+    return getTexture(getTextureNum(std::string(model.textureName)), 0);
+}
+
+void stateOn(const CScene& s)
+{
+    if (s.blend) {
+        glBlendFunc(s.blendSrc, s.blendDst);
+        glEnable(GL_BLEND);
+    }
+    if (s.wireframe)
+        glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+    if (s.envmap) {
+        glEnable(GL_TEXTURE_GEN_S);
+        glEnable(GL_TEXTURE_GEN_T);
+    }
+}
+
+void stateOff(const CScene& s)
+{
+    if (s.blend)
+        glDisable(GL_BLEND);
+    if (s.wireframe)
+        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    if (s.envmap) {
+        glDisable(GL_TEXTURE_GEN_S);
+        glDisable(GL_TEXTURE_GEN_T);
+    }
+}
+
+void drawQuad(const Quad& q)
+{
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 1);
+    glVertex2f(q.x1, q.y1);
+    glTexCoord2f(0, 0);
+    glVertex2f(q.x1, q.y2);
+    glTexCoord2f(1, 0);
+    glVertex2f(q.x2, q.y2);
+    glTexCoord2f(1, 1);
+    glVertex2f(q.x2, q.y1);
+    glEnd();
+}
+
+}  // namespace
+
+FrameReplay FrameReplay::capture()
+{
+    FrameReplay replay;
+    replay.cameraPosition_ = camera.position;
+    replay.cameraRotation_ = camera.rotation;
+    for (const CScene& s : script.scenes) {
+        if (!s.isRunning())
+            continue;
+        Step step{s, layerQuad(s, einit.screenWidth, einit.screenHeight)};
+        const SObjects* model = s.sceneKind == 0 && s.type == 0 ? modelAt(s.objectId) : nullptr;
+        if (model) {
+            Model m{modelTexture(*model, s.maskId), model->hasMapcoords, {}};
+            for (int i = 0; i < model->polygonCount; ++i) {
+                const polygon_type& p = model->polygons[i];
+                for (int k : {p.a, p.b, p.c})
+                    m.corners.push_back({model->vertices[k], model->hasMapcoords ? model->mapcoords[k] : mapcoord_type{}});
+            }
+            step.model = static_cast<int>(replay.models_.size());
+            replay.models_.push_back(std::move(m));
+        }
+        replay.steps_.push_back(step);
+    }
+
+    replay.ribbonScene_ = scene1;
+    const float angle = scene1.angle;
+    for (int i = 0; i < kStrands; ++i) {
+        const double a = 2.0 * kPi * i / kStrands;
+        const float y = static_cast<float>(10.0 * std::sin(a));
+        const float z = static_cast<float>(10.0 * std::cos(a));
+        const VECTOR controlPoints[4] = {
+            {-10.0f, y, z}, {-5.0f, y, z}, {5.0f, y, z},
+            {static_cast<float>(10.0 * std::cos(0.05 * angle) + 15.0), y,
+             static_cast<float>(10.0 * std::cos(a) + 10.0 * std::cos(0.02 * angle))}};
+        Strand strand;
+        CompBez(controlPoints, kStrandPoints, strand.points.data());
+        for (int j = 0; j < kStrandPoints; ++j) {
+            const double s = 0.5 + 0.5 * std::sin(j * kPi / kStrandPoints);
+            strand.colors[j] = {static_cast<float>(0.5 * s * (1.0 + std::sin(a))), 0.0f,
+                                static_cast<float>(0.5 * s * (1.0 + std::cos(a)))};
+        }
+        replay.ribbon_.push_back(strand);
+    }
+    return replay;
+}
+
+void FrameReplay::loadPerspective() const
+{
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glFrustum(-1.33, 1.33, -1.0, 1.0, 1.5, 10000.0);
+    glRotatef(-cameraRotation_.x, 0, 1, 0);
+    glRotatef(-cameraRotation_.y, 1, 0, 0);
+    glRotatef(-cameraRotation_.z, 0, 0, 1);
+    glTranslatef(-cameraPosition_.x, -cameraPosition_.y, -cameraPosition_.z);
+}
+
+void FrameReplay::drawLayer(const Step& step) const
+{
+    const CScene& s = step.scene;
+    glPushAttrib(GL_CURRENT_BIT | GL_COLOR_BUFFER_BIT);
+    glPushMatrix();
+    glBlendFunc(s.blendSrc, s.blendDst);
+    glEnable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glLoadIdentity();
+    if (s.hasRotate)
+        glRotatef(s.angle, s.rotateAxis.x, s.rotateAxis.y, s.rotateAxis.z);
+    glOrtho(0, einit.screenWidth, 0, einit.screenHeight, 0, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    if (s.hasColor)
+        glColor4f(s.color.r, s.color.g, s.color.b, s.hasOpacity ? s.opacity : 1.0f);
+    else if (s.hasOpacity)
+        glColor4f(1, 1, 1, s.opacity);
+    if (s.hasMask) {
+        glBindTexture(GL_TEXTURE_2D, s.maskId);
+        drawQuad(step.quad);
+    }
+    if (s.objectId >= 0)
+        glBindTexture(GL_TEXTURE_2D, s.objectId);
+    drawQuad(step.quad);
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glPopAttrib();
+    loadPerspective();
+}
+
+void FrameReplay::drawModel(const Step& step) const
+{
+    const CScene& s = step.scene;
+    glPushAttrib(GL_CURRENT_BIT | GL_COLOR_BUFFER_BIT);
+    glPushMatrix();
+    if (s.hasColor)
+        glColor4f(s.color.r, s.color.g, s.color.b, s.opacity);
+    else if (s.hasOpacity)
+        glColor4f(1, 1, 1, s.opacity);
+    if (s.hasTranslate)
+        glTranslatef(s.translate.x, s.translate.y, s.translate.z);
+    if (s.hasRotate)
+        glRotatef(s.angle, s.rotateAxis.x, s.rotateAxis.y, s.rotateAxis.z);
+    if (s.hasScale)
+        glScalef(s.scale.x, s.scale.y, s.scale.z);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    if (step.model >= 0) {
+        const Model& m = models_[step.model];
+        glPushMatrix();
+        if (m.texture >= 0)
+            glBindTexture(GL_TEXTURE_2D, m.texture);
+        glBegin(GL_TRIANGLES);
+        for (const Corner& c : m.corners) {
+            glNormal3f(c.vertex.x, c.vertex.y, c.vertex.z);
+            if (m.hasMapcoords)
+                glTexCoord2f(c.uv.u, c.uv.v);
+            else
+                glTexCoord3f(c.vertex.x, c.vertex.y, c.vertex.z);
+            glVertex3f(c.vertex.x, c.vertex.y, c.vertex.z);
+        }
+        glEnd();
+        glPopMatrix();
+    }
+    glPopMatrix();
+    glPopAttrib();
+}
+
+void FrameReplay::drawRibbon() const
+{
+    const CScene& s = ribbonScene_;
+    glPushMatrix();
+    glPushAttrib(GL_COLOR_BUFFER_BIT | GL_CURRENT_BIT);
+    glDisable(GL_TEXTURE_2D);
+    glTranslatef(s.translateFrom.x, s.translateFrom.y, s.translateFrom.z);
+    glRotatef(-90.0f, 0.0f, 1.0f, 0.0f);
+    const float twist = static_cast<float>(0.01 * s.angle);
+    for (const Strand& strand : ribbon_) {
+        for (int j = 1; j < kStrandPoints; ++j) {
+            glBegin(GL_LINE_STRIP);
+            for (int k : {j - 1, j}) {
+                glColor3f(strand.colors[k][0], strand.colors[k][1], strand.colors[k][2]);
+                glVertex3f(strand.points[k].x, strand.points[k].y, strand.points[k].z);
+            }
+            glEnd();
+        }
+        glRotatef(twist, s.rotateFrom.x, s.rotateFrom.y, s.rotateFrom.z);
+    }
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_DEPTH_TEST);
+    glPopAttrib();
+    glPopMatrix();
+}
+
+void FrameReplay::play() const
+{
+    glEnable(GL_LINE_SMOOTH);
+    glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
+    glLineWidth(3.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    loadPerspective();
+    for (const Step& step : steps_) {
+        stateOn(step.scene);
+        if (step.scene.sceneKind == 1)
+            drawRibbon();
+        else if (step.scene.sceneKind == 0 && step.scene.type == 1)
+            drawLayer(step);
+        else if (step.scene.sceneKind == 0 && step.scene.type == 0)
+            drawModel(step);
+        stateOff(step.scene);
+    }
+    SDL_GL_SwapBuffers();
+}

@@ -1,0 +1,52 @@
+// A replay of one frame of the show: the same OpenGL calls that the renderer
+// makes for the running scenes, with every value taken from the frame just
+// drawn, so that playing it costs the driver's work and nothing of the engine.
+#pragma once
+
+#include "assets/objectloader.h"
+#include "timeline/layer.h"
+
+#include <array>
+#include <vector>
+
+class FrameReplay {
+public:
+    // Takes the running scenes at the current show time, as the last frame left them.
+    static FrameReplay capture();
+
+    void play() const;
+
+private:
+    static constexpr int kStrandPoints = 25;
+
+    struct Strand {
+        std::array<VECTOR, kStrandPoints> points;
+        std::array<std::array<float, 3>, kStrandPoints> colors;
+    };
+    struct Corner {
+        VECTOR vertex;
+        mapcoord_type uv;
+    };
+    struct Model {
+        int texture;  // bound when 0 or more
+        bool hasMapcoords;
+        std::vector<Corner> corners;
+    };
+    struct Step {
+        CScene scene;
+        Quad quad;       // image layers
+        int model = -1;  // model scenes: index into models_
+    };
+
+    void loadPerspective() const;
+    void drawLayer(const Step& step) const;
+    void drawModel(const Step& step) const;
+    void drawRibbon() const;
+
+    std::vector<Step> steps_;
+    std::vector<Model> models_;
+    std::vector<Strand> ribbon_;
+    CScene ribbonScene_{};
+    VECTOR cameraPosition_{};
+    VECTOR cameraRotation_{};
+};

@@ -1,0 +1,56 @@
+// The example show's busiest moment, drawn by the engine and by a replay of
+// the same OpenGL calls, side by side: their ratio is what the engine adds.
+//   render_bench --benchmark_repetitions=5
+// Needs an X display (xvfb-run) for the window.
+#include "frame_replay.h"
+#include "show_run.h"
+
+#include "runtime/timer.h"
+#include "timeline/effect.h"
+
+#include <GL/gl.h>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// 12.1 s: the ribbon, the textured torus, the masked plasma, the moved title
+// and the beat layer all run, and no sync step begins at this time.
+constexpr int32_t kBusiestMoment = 12100;
+
+// Once per process: the show is played up to the moment and then held there.
+const FrameReplay& prepared()
+{
+    static const FrameReplay replay = [] {
+        openExampleShow();
+        playUntil(kBusiestMoment);
+        return FrameReplay::capture();
+    }();
+    return replay;
+}
+
+void BM_EngineFrame(benchmark::State& state)
+{
+    prepared();
+    for (auto _ : state) {
+        timer.now = kBusiestMoment;
+        effect.DrawGLScene();
+        glFinish();
+    }
+}
+
+void BM_ReplayFrame(benchmark::State& state)
+{
+    const FrameReplay& replay = prepared();
+    for (auto _ : state) {
+        replay.play();
+        glFinish();
+    }
+}
+
+}  // namespace
+
+// llvmpipe draws on worker threads, so only wall-clock time counts.
+BENCHMARK(BM_EngineFrame)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReplayFrame)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs the whole test suite under a virtual display:
+# once plain, once with AddressSanitizer and UndefinedBehaviorSanitizer.
+set -euo pipefail
+top="$(cd "$(dirname "$0")/.." && pwd)"
+jobs="$(nproc)"
+display=(xvfb-run -a -s "-screen 0 1280x1024x24")
+
+"$top/scripts/install-deps.sh" --test
+
+run_suite() {
+  local dir="$1"; shift
+  cmake -S "$top" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+  cmake --build "$dir" -j"$jobs"
+  (cd "$dir" && "${display[@]}" ctest -j"$jobs" --output-on-failure)
+}
+
+echo "== plain build"
+run_suite "$top/build-test"
+
+echo "== AddressSanitizer and UndefinedBehaviorSanitizer"
+# The GL driver keeps allocations for the life of the process; leak reports
+# would be its, not ours.
+export ASAN_OPTIONS=detect_leaks=0
+export UBSAN_OPTIONS=print_stacktrace=1
+run_suite "$top/build-asan" -DVORMIX_SANITIZE=ON
+
+if [ -x "$top/fuzz/run-regression.sh" ]; then
+  echo "== fuzz seed corpus"
+  "$top/fuzz/run-regression.sh" "$top/build-fuzz"
+fi

@@ -1,0 +1,17 @@
+// Image layers: a picture drawn as a blended 2D quad in screen pixels, with
+// the scene's optional mask drawn first at the same place.
+#pragma once
+
+#include "timeline/scene.h"
+
+// Where a layer's quad lies, in screen pixels from the lower left corner.
+struct Quad {
+    float x1, y1, x2, y2;
+};
+
+// A move replaces the centred place; a scale grows the picture about its own centre.
+Quad layerQuad(const CScene& s, int32_t screenWidth, int32_t screenHeight);
+
+// Draws an image layer whose times and values are up to date; leaves the
+// perspective with the camera current again.
+void drawImageLayer(CScene& scene);
