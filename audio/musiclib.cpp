@@ -141,8 +141,7 @@ FMOD_RESULT FMOD_System_PlaySound(FMOD_SYSTEM* system, int channelIndex, FMOD_SO
         SdlOutput::Lock lock(system->output);
         system->channel.sound = sound;
     }
-    if (!paused)
-        system->output.play();
+    system->output.setPaused(paused != 0);
     if (channel != nullptr)
         *channel = &system->channel;
     return FMOD_OK;

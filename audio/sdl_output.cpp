@@ -58,10 +58,10 @@ bool SdlOutput::isOpenFor(MusicFormat format) const
     return open_ && format_.rate == format.rate && format_.channels == format.channels;
 }
 
-void SdlOutput::play()
+void SdlOutput::setPaused(bool paused)
 {
     if (open_)
-        SDL_PauseAudio(0);
+        SDL_PauseAudio(paused ? 1 : 0);
 }
 
 // SDL_CloseAudio returns only once the callback has finished for good.

@@ -24,7 +24,7 @@ public:
     bool open(MusicFormat format, Fill fill, void* user);
     bool isOpen() const { return open_; }
     bool isOpenFor(MusicFormat format) const;
-    void play();
+    void setPaused(bool paused);
     void close();
 
     static bool anyOpen();
