@@ -1,10 +1,198 @@
-// Placeholder until the decoders land: every call fails, so the show is silent.
+// The seven calls of the music library, and what tests may observe of them.
 #include "musiclib.h"
 
-FMOD_RESULT FMOD_System_Create(FMOD_SYSTEM** system) { *system = nullptr; return FMOD_ERR_OUTPUT; }
-FMOD_RESULT FMOD_System_Init(FMOD_SYSTEM*, int, FMOD_INITFLAGS, void*) { return FMOD_ERR_OUTPUT; }
-FMOD_RESULT FMOD_System_CreateSound(FMOD_SYSTEM*, const char*, FMOD_MODE, void*, FMOD_SOUND** sound) { *sound = nullptr; return FMOD_ERR_OUTPUT; }
-FMOD_RESULT FMOD_System_PlaySound(FMOD_SYSTEM*, int, FMOD_SOUND*, int, FMOD_CHANNEL** channel) { *channel = nullptr; return FMOD_ERR_OUTPUT; }
-FMOD_RESULT FMOD_Sound_Release(FMOD_SOUND*) { return FMOD_OK; }
-FMOD_RESULT FMOD_System_Close(FMOD_SYSTEM*) { return FMOD_OK; }
-FMOD_RESULT FMOD_System_Release(FMOD_SYSTEM*) { return FMOD_OK; }
+#include "handles.h"
+#include "musiclib_probe.h"
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+
+namespace {
+
+constexpr FMOD_MODE kSupportedModes = FMOD_SOFTWARE | FMOD_CREATESTREAM;
+constexpr int kChannels = 1;
+
+// Every system alive; a handle not found here is refused rather than used.
+std::vector<std::unique_ptr<FMOD_SYSTEM>>& systems()
+{
+    static std::vector<std::unique_ptr<FMOD_SYSTEM>> all;
+    return all;
+}
+
+std::vector<std::string>& callLog()
+{
+    static std::vector<std::string> log;
+    return log;
+}
+
+bool isLive(const FMOD_SYSTEM* system)
+{
+    return std::any_of(systems().begin(), systems().end(), [&](const auto& live) { return live.get() == system; });
+}
+
+bool isLive(const FMOD_SOUND* sound)
+{
+    return std::any_of(systems().begin(), systems().end(), [&](const auto& system) {
+        return std::any_of(system->sounds.begin(), system->sounds.end(),
+                           [&](const auto& live) { return live.get() == sound; });
+    });
+}
+
+void silence(FMOD_SYSTEM& system)
+{
+    SdlOutput::Lock lock(system.output);
+    system.channel.sound = nullptr;
+}
+
+// The device is opened in the sound's own format, and reopened for a sound in another.
+bool openOutputFor(FMOD_SYSTEM& system, MusicFormat format)
+{
+    if (system.output.isOpenFor(format))
+        return true;
+    silence(system);
+    system.output.close();
+    return system.output.open(format, &FMOD_CHANNEL::fill, &system.channel);
+}
+
+void closeSystem(FMOD_SYSTEM& system)
+{
+    silence(system);
+    system.output.stopDriver();
+    system.initialised = false;
+}
+
+}  // namespace
+
+void FMOD_CHANNEL::fill(void* user, Uint8* stream, int bytes)
+{
+    const FMOD_CHANNEL& channel = *static_cast<FMOD_CHANNEL*>(user);
+    size_t filled = 0;
+    if (channel.sound != nullptr) {
+        const size_t frameBytes = sizeof(int16_t) * channel.sound->format.channels;
+        const size_t frames = static_cast<size_t>(bytes) / frameBytes;
+        filled = channel.sound->decoder->read(reinterpret_cast<int16_t*>(stream), frames) * frameBytes;
+    }
+    std::memset(stream + filled, 0, static_cast<size_t>(bytes) - filled);
+}
+
+FMOD_RESULT FMOD_System_Create(FMOD_SYSTEM** system)
+{
+    callLog().push_back("System_Create");
+    if (system == nullptr)
+        return FMOD_ERR_INVALID_PARAM;
+    systems().push_back(std::make_unique<FMOD_SYSTEM>());
+    *system = systems().back().get();
+    return FMOD_OK;
+}
+
+FMOD_RESULT FMOD_System_Init(FMOD_SYSTEM* system, int maxChannels, FMOD_INITFLAGS, void*)
+{
+    callLog().push_back("System_Init");
+    if (!isLive(system) || maxChannels < kChannels)
+        return FMOD_ERR_INVALID_PARAM;
+    system->initialised = true;
+    return system->output.startDriver() ? FMOD_OK : FMOD_ERR_OUTPUT;
+}
+
+FMOD_RESULT FMOD_System_CreateSound(FMOD_SYSTEM* system, const char* path, FMOD_MODE mode, void*,
+                                    FMOD_SOUND** sound)
+{
+    callLog().push_back("System_CreateSound");
+    if (sound == nullptr)
+        return FMOD_ERR_INVALID_PARAM;
+    *sound = nullptr;
+    if (!isLive(system) || path == nullptr || (mode & ~kSupportedModes) != 0)
+        return FMOD_ERR_INVALID_PARAM;
+    if (!system->initialised)
+        return FMOD_ERR_UNINITIALIZED;
+    if (!std::ifstream(path))
+        return FMOD_ERR_FILE;
+    OpenedMusic music = openMusic(path);
+    if (!music.decoder)
+        return FMOD_ERR_FORMAT;
+
+    auto created = std::make_unique<FMOD_SOUND>();
+    created->owner = system;
+    created->format = music.decoder->format();
+    created->decoder = std::move(music.decoder);
+    *sound = created.get();
+    system->sounds.push_back(std::move(created));
+    // Opened now, while the show loads, so that playing starts at once.
+    if (!system->output.isOpen())
+        openOutputFor(*system, (*sound)->format);
+    return FMOD_OK;
+}
+
+FMOD_RESULT FMOD_System_PlaySound(FMOD_SYSTEM* system, int channelIndex, FMOD_SOUND* sound, int paused,
+                                  FMOD_CHANNEL** channel)
+{
+    callLog().push_back("System_PlaySound");
+    if (channel != nullptr)
+        *channel = nullptr;
+    const bool knownChannel = channelIndex == FMOD_CHANNEL_FREE || (channelIndex >= 0 && channelIndex < kChannels);
+    if (!isLive(system) || !isLive(sound) || sound->owner != system || !knownChannel)
+        return FMOD_ERR_INVALID_PARAM;
+    if (!system->initialised)
+        return FMOD_ERR_UNINITIALIZED;
+    if (!openOutputFor(*system, sound->format))
+        return FMOD_ERR_OUTPUT;
+    {
+        SdlOutput::Lock lock(system->output);
+        system->channel.sound = sound;
+    }
+    system->output.setPaused(paused != 0);
+    if (channel != nullptr)
+        *channel = &system->channel;
+    return FMOD_OK;
+}
+
+FMOD_RESULT FMOD_Sound_Release(FMOD_SOUND* sound)
+{
+    callLog().push_back("Sound_Release");
+    if (!isLive(sound))
+        return FMOD_ERR_INVALID_PARAM;
+    FMOD_SYSTEM& system = *sound->owner;
+    if (system.channel.sound == sound)
+        silence(system);
+    auto& sounds = system.sounds;
+    sounds.erase(std::find_if(sounds.begin(), sounds.end(), [&](const auto& live) { return live.get() == sound; }));
+    return FMOD_OK;
+}
+
+FMOD_RESULT FMOD_System_Close(FMOD_SYSTEM* system)
+{
+    callLog().push_back("System_Close");
+    if (!isLive(system))
+        return FMOD_ERR_INVALID_PARAM;
+    if (!system->initialised)
+        return FMOD_ERR_UNINITIALIZED;
+    closeSystem(*system);
+    return FMOD_OK;
+}
+
+FMOD_RESULT FMOD_System_Release(FMOD_SYSTEM* system)
+{
+    callLog().push_back("System_Release");
+    if (!isLive(system))
+        return FMOD_ERR_INVALID_PARAM;
+    closeSystem(*system);
+    auto& all = systems();
+    all.erase(std::find_if(all.begin(), all.end(), [&](const auto& live) { return live.get() == system; }));
+    return FMOD_OK;
+}
+
+const std::vector<std::string>& musiclibCalls()
+{
+    return callLog();
+}
+
+MusiclibLive musiclibLive()
+{
+    MusiclibLive live;
+    live.systems = static_cast<int>(systems().size());
+    for (const auto& system : systems())
+        live.sounds += static_cast<int>(system->sounds.size());
+    live.deviceOpen = SdlOutput::anyOpen();
+    return live;
+}

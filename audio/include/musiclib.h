@@ -1,5 +1,5 @@
 // The music library: seven C calls that open, play and release one piece of
-// music (MP3, Ogg Vorbis, XM, IT). Handles are opaque.
+// music (MP3, Ogg Vorbis, XM, IT) on SDL's audio device. Handles are opaque.
 #pragma once
 
 #ifdef __cplusplus
@@ -17,23 +17,36 @@ typedef unsigned int FMOD_INITFLAGS;
 enum {
     FMOD_OK = 0,
     FMOD_ERR_INVALID_PARAM = 1,
-    FMOD_ERR_FILE = 2,
-    FMOD_ERR_FORMAT = 3,
-    FMOD_ERR_OUTPUT = 4,
+    FMOD_ERR_FILE = 2,           // the file cannot be opened or read
+    FMOD_ERR_FORMAT = 3,         // no decoder accepts the file
+    FMOD_ERR_OUTPUT = 4,         // no audio device, or it is busy
+    FMOD_ERR_UNINITIALIZED = 5,  // the system was never initialised, or is closed
 };
 
-#define FMOD_SOFTWARE 0x40u
-#define FMOD_CREATESTREAM 0x80u
-#define FMOD_CHANNEL_FREE (-1)
+// Every sound is mixed in software and streamed: read and decoded while it
+// plays. The two flags are accepted because callers name them; any other mode
+// bit (looping, for one) is not supported.
+enum {
+    FMOD_SOFTWARE = 0x40u,
+    FMOD_CREATESTREAM = 0x80u,
+};
+enum { FMOD_CHANNEL_FREE = -1 };
 
+// A new system, not yet initialised.
 FMOD_RESULT FMOD_System_Create(FMOD_SYSTEM** system);
+// Starts SDL's audio. One channel is all there is; flags and driver data are unused.
 FMOD_RESULT FMOD_System_Init(FMOD_SYSTEM* system, int maxChannels, FMOD_INITFLAGS flags, void* driverData);
+// Opens the music at path for streaming; *sound is null when it cannot be decoded.
 FMOD_RESULT FMOD_System_CreateSound(FMOD_SYSTEM* system, const char* path, FMOD_MODE mode,
                                     void* extendedInfo, FMOD_SOUND** sound);
+// Plays the sound once, from the call on unless paused; it falls silent at its end.
 FMOD_RESULT FMOD_System_PlaySound(FMOD_SYSTEM* system, int channelIndex, FMOD_SOUND* sound,
                                   int paused, FMOD_CHANNEL** channel);
+// Stops the sound if it plays and frees it.
 FMOD_RESULT FMOD_Sound_Release(FMOD_SOUND* sound);
+// Closes the audio device and stops SDL's audio.
 FMOD_RESULT FMOD_System_Close(FMOD_SYSTEM* system);
+// Closes the system if needed and frees it with every sound still open on it.
 FMOD_RESULT FMOD_System_Release(FMOD_SYSTEM* system);
 
 #ifdef __cplusplus

@@ -1,5 +1,91 @@
 #include "assets/dir.h"
 
+#include "assets/imageloader.h"
+#include "assets/objectloader.h"
+#include "runtime/sound.h"
+
+#include <dirent.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+constexpr const char* kDataFolder = "data";
+
+// The music endings, exactly as they must be written.
+constexpr std::array<const char*, 8> kMusicEndings = {"mp3", "MP3", "ogg", "OGG", ".xm", ".XM", ".it", ".IT"};
+
+// Owns what scandir hands back.
+class FolderListing {
+public:
+    explicit FolderListing(const char* folder) : count_(scandir(folder, &entries_, nullptr, alphasort)) {}
+    ~FolderListing()
+    {
+        for (int i = 0; i < count_; ++i)
+            std::free(entries_[i]);
+        std::free(entries_);
+    }
+    FolderListing(const FolderListing&) = delete;
+    FolderListing& operator=(const FolderListing&) = delete;
+
+    int size() const { return count_ > 0 ? count_ : 0; }
+    const char* name(int i) const { return entries_[i]->d_name; }
+
+private:
+    dirent** entries_ = nullptr;
+    int count_;
+};
+
+// Every entry but "." and "..", subfolders included, in byte order.
+std::vector<std::string> entryNames(const char* folder)
+{
+    const FolderListing listing(folder);
+    std::vector<std::string> names;
+    for (int i = 0; i < listing.size(); ++i) {
+        const std::string name = listing.name(i);
+        if (name != "." && name != "..")
+            names.push_back(name);
+    }
+    // std::string compares bytes as unsigned, and a prefix sorts first.
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace
+
+AssetKind assetKindOf(const std::string& path)
+{
+    if (path.size() < 3)
+        return AssetKind::Ignored;
+    const std::string ending = path.substr(path.size() - 3);
+    if (ending == "jpg" || ending == "JPG")
+        return AssetKind::Texture;
+    if (ending == "3ds")
+        return AssetKind::Model;
+    if (std::find(kMusicEndings.begin(), kMusicEndings.end(), ending) != kMusicEndings.end())
+        return AssetKind::Music;
+    return AssetKind::Ignored;
+}
+
 void CInit::dir()
 {
+    for (const std::string& name : entryNames(kDataFolder)) {
+        const std::string path = std::string(kDataFolder) + "/" + name;
+        switch (assetKindOf(path)) {
+        case AssetKind::Texture:
+            loadTexture(path.c_str());
+            break;
+        case AssetKind::Model:
+            Load3DS(path.c_str());
+            break;
+        case AssetKind::Music:
+            sound.init(path.c_str());
+            break;
+        case AssetKind::Ignored:
+            break;
+        }
+    }
 }

@@ -3,3 +3,11 @@
 #pragma once
 
 #include "runtime/init.h"
+
+#include <string>
+
+enum class AssetKind { Texture, Model, Music, Ignored };
+
+// What the scan does with the entry at path ("data/" + name), chosen by the
+// last three characters of the path alone.
+AssetKind assetKindOf(const std::string& path);

@@ -1,17 +1,92 @@
 #include "assets/imageloader.h"
 
+#include "assets/assetfile.h"
 #include "assets/gfx.h"
 
-void loadTexture(const char*)
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+namespace {
+
+constexpr GLint kFourComponents = 4;  // the internal format the textures are built with
+
+// Uploads the picture as a new mipmapped texture, left bound; returns its
+// name. GLU takes the rows as decoded, three bytes a pixel and packed: the
+// texture still has four components with alpha at 255, and GLU's rescaling
+// and mipmapping do a quarter less work than on an RGBA copy.
+GLuint buildTexture(const tImageJPG& picture)
 {
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+    GLint alignment = 4;
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    gluBuild2DMipmaps(GL_TEXTURE_2D, kFourComponents, picture.width, picture.height, GL_RGB, GL_UNSIGNED_BYTE,
+                      picture.pixels.data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+    return id;
 }
 
-int getTextureNum(const std::string&)
+const STextures* textureAt(int index)
 {
+    if (index < 0)
+        return nullptr;
+    const STextures* record = gfx.textures.get();
+    for (int i = 0; record != nullptr && i < index; ++i)
+        record = record->next.get();
+    return record;
+}
+
+}  // namespace
+
+void loadTexture(const char* path)
+{
+    std::string why;
+    File file = openAssetFile(path, why);
+    if (!file) {
+        std::fprintf(stderr, "vormix: %s: cannot open: %s\n", path, why.c_str());
+        return;
+    }
+    const std::optional<tImageJPG> picture = readJpeg(file.get(), path);
+    file.reset();
+    if (!picture)
+        return;
+
+    auto record = std::make_unique<STextures>();
+    record->name = nameInData(path);
+    record->width = static_cast<int16_t>(picture->width);
+    record->height = static_cast<int16_t>(picture->height);
+    record->textureId = buildTexture(*picture);
+    record->next = std::move(gfx.textures);
+    gfx.textures = std::move(record);
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+int getTextureNum(const std::string& name)
+{
+    int index = 0;
+    for (const STextures* record = gfx.textures.get(); record != nullptr; record = record->next.get(), ++index)
+        if (record->name == name)
+            return index;
     return -1;
 }
 
-int getTexture(int, int)
+// Positions that do not exist answer -1, as -1 itself does.
+int getTexture(int index, int what)
 {
-    return -1;
+    const STextures* record = textureAt(index);
+    if (record == nullptr)
+        return -1;
+    switch (what) {
+    case 0:
+        return static_cast<int>(record->textureId);
+    case 1:
+        return record->width;
+    case 2:
+        return record->height;
+    default:
+        return -1;
+    }
 }

@@ -1,22 +1,52 @@
 #include "assets/objectloader.h"
 
+#include "assets/assetfile.h"
 #include "assets/gfx.h"
 
-int Load3DS(const char*)
+#include <sys/stat.h>
+
+namespace {
+
+// The whole file in one read: the chunk walk then jumps about in memory.
+std::vector<unsigned char> readWhole(std::FILE* file)
 {
-    return 0;
+    const long size = filelength(fileno(file));
+    std::vector<unsigned char> bytes(size > 0 ? static_cast<std::size_t>(size) : 0);
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
+    return bytes;
 }
 
-int getObjectNum(const std::string&)
+}  // namespace
+
+int Load3DS(const char* path)
 {
+    std::string why;
+    File file = openAssetFile(path, why);
+    if (!file)
+        return 0;
+    auto model = std::make_unique<SObjects>();
+    model->name = nameInData(path);
+    const std::vector<unsigned char> bytes = readWhole(file.get());
+    file.reset();
+    read3DS(bytes.data(), bytes.size(), *model);
+    model->next = std::move(gfx.objects);
+    gfx.objects = std::move(model);
+    return 1;
+}
+
+int getObjectNum(const std::string& name)
+{
+    int index = 0;
+    for (const SObjects* model = gfx.objects.get(); model != nullptr; model = model->next.get(), ++index)
+        if (model->name == name)
+            return index;
     return -1;
 }
 
-long filelength(int)
+long filelength(int fd)
 {
-    return 0;
-}
-
-void Show3DS(int, int)
-{
+    struct stat status {};
+    if (fstat(fd, &status) != 0)
+        return 0;
+    return static_cast<long>(status.st_size);
 }

@@ -4,14 +4,52 @@
 
 CSound sound;
 
-void CSound::init(const char*)
+namespace {
+
+constexpr int kMaxChannels = 1;
+constexpr FMOD_INITFLAGS kNoInitFlags = 0;
+constexpr FMOD_MODE kStreamMode = FMOD_SOFTWARE | FMOD_CREATESTREAM;  // read while it plays, played once
+constexpr int kUnpaused = 0;
+
+}  // namespace
+
+// Called for every music file in name order: the last one is what plays, and
+// the system and stream of an earlier call are released, not left running.
+void CSound::init(const char* path)
 {
+    if (!einit.soundEnabled)
+        return;
+    release();
+    stream = nullptr;
+    FMOD_System_Create(&system);
+    FMOD_System_Init(system, kMaxChannels, kNoInitFlags, nullptr);
+    FMOD_System_CreateSound(system, path, kStreamMode, nullptr, &stream);
 }
 
+// A stream that could not be opened leaves the show silent.
 void CSound::play()
 {
+    if (!einit.soundEnabled || stream == nullptr)
+        return;
+    FMOD_System_PlaySound(system, FMOD_CHANNEL_FREE, stream, kUnpaused, &channel);
 }
 
 void CSound::exit()
 {
+    if (!einit.soundEnabled)
+        return;
+    release();
+}
+
+void CSound::release()
+{
+    if (stream != nullptr)
+        FMOD_Sound_Release(stream);
+    if (system != nullptr) {
+        FMOD_System_Close(system);
+        FMOD_System_Release(system);
+    }
+    system = nullptr;
+    stream = nullptr;
+    channel = nullptr;
 }

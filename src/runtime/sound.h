@@ -1,4 +1,5 @@
-// Music playback through the music library. Owns the global `sound`.
+// Music playback: one piece of music, opened while the show loads and played
+// once from the start of the show. Owns the global `sound`.
 #pragma once
 
 #include <musiclib.h>
@@ -12,6 +13,9 @@ public:
     void init(const char* path);
     void play();
     void exit();
+
+private:
+    void release();
 };
 
 extern CSound sound;

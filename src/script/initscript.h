@@ -7,7 +7,9 @@
 #include "timeline/scene.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,8 +23,8 @@ using SyncTrack = std::vector<SYNC>;
 class CScript {
 public:
     std::vector<std::string> lines;
-    std::map<std::string, std::string> defines;
-    std::map<std::string, int32_t> constants;
+    std::map<std::string, std::string, std::less<>> defines;
+    std::map<std::string, int32_t, std::less<>> constants;
     std::vector<std::string> sceneLines;
     std::vector<int32_t> sceneTimes;
     int32_t nextLine = 0;
@@ -32,10 +34,23 @@ public:
     std::vector<SyncTrack> syncTracks;
     SyncTrack::iterator syncCursor{};
 
+    // Where each entry of `lines` and `sceneLines` starts in the file, counted
+    // from 1, so that tools can point authors at the line as written.
+    std::vector<int> lineNumbers;
+    std::vector<int> sceneLineNumbers;
+    // File lines whose macros were still expanding when their budget ran out.
+    std::vector<int> runawayLines;
+    // The script file, for messages.
+    std::string sourcePath;
+
     void init(const char* path);
     void defineInit();
     void optionParse();
     void parse();
+
+    // Reads and preprocesses the file into `lines`; what went wrong when it
+    // cannot be read, nothing when it was.
+    std::optional<std::string> load(const char* path);
 };
 
 extern CScript script;

@@ -3,3 +3,25 @@
 #pragma once
 
 #include "script/initscript.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Where the parts of the option section stand, as indexes into `lines`.
+struct OptionSection {
+    struct IgnoredWord {
+        std::size_t line;
+        std::string word;
+    };
+
+    std::size_t syncLine = 0;                  // the line holding "@sync"
+    std::vector<std::size_t> syncTrackLines;   // the line of each sync track
+    std::vector<IgnoredWord> ignored;          // words that are no keyword or option
+};
+
+// The option reader without its way out, for tools: applies the options,
+// reads the sync tracks and builds the scene table from `lines`, moving the
+// scene lines out of it. Nothing when no "@sync" ends the option section.
+std::optional<OptionSection> readOptionSection(CScript& store);

@@ -1,0 +1,33 @@
+// Decoding a music file (MP3, Ogg Vorbis, or a module such as XM and IT) to
+// interleaved 16-bit PCM, apart from any output: what the player streams and
+// what tools that write the soundtrack elsewhere read.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+struct MusicFormat {
+    int rate = 0;      // frames per second
+    int channels = 0;  // samples per frame, interleaved
+};
+
+class MusicDecoder {
+public:
+    virtual ~MusicDecoder() = default;
+
+    virtual MusicFormat format() const = 0;
+    // Writes up to `frames` frames into `samples`; fewer only at the end of
+    // the music, and 0 from then on.
+    virtual size_t read(int16_t* samples, size_t frames) = 0;
+};
+
+struct OpenedMusic {
+    std::unique_ptr<MusicDecoder> decoder;  // null when the file cannot be used
+    std::string error;                      // why, when decoder is null
+};
+
+// Chooses the decoder by the file's first bytes, or by its name when they say
+// nothing. MP3 and Ogg are read as they are decoded; a module is read whole.
+OpenedMusic openMusic(const std::string& path);

@@ -1,0 +1,20 @@
+// The texture loads need a GL context: one window for the whole run, opened
+// as the player's start-up opens it.
+#include "bench_corpus.h"
+
+#include "runtime/init.h"
+
+#include <benchmark/benchmark.h>
+
+int main(int argc, char** argv)
+{
+    einit.setDefaults();
+    einit.windowed = true;
+    einit.window();
+    einit.opengl();
+    registerModelBenchmarks();
+    registerTextureBenchmarks();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+}

@@ -1,0 +1,109 @@
+// Loading a large generated script, side by side with a baseline that only
+// reads the same file line by line and splits it into tokens.
+#include "script/initscript.h"
+#include "script/tokens.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+// One scene line per kind in turn, some joined over two physical lines.
+std::string sceneLine(int i, bool macros)
+{
+    const std::string time = std::to_string(i / 4) + "." + std::to_string(i % 10) + " ";
+    const std::string track = "track " + std::to_string(i % 7) + " ";
+    switch (i % 4) {
+    case 0:
+        return time + track + "type 1 duration 2.5 object pic" + std::to_string(i % 50) +
+               ".jpg blendFunc GL_SRC_ALPHA GL_ONE_MINUS_SRC_ALPHA center " +
+               (macros ? "FADE" : "opacity 0 to 1 blend") + "\n";
+    case 1:
+        return time + track + "type 0 duration 1.5 object ship.3ds " + (macros ? "SPIN" : "rotate 0 1 0 angle 0 to 360") +
+               " translate 0 0 -5 \\\n  scale 1 1 1 to 2 2 2 envmap wireframe\n";
+    case 2:
+        return time + track + "sync 0 duration 8.0 object a.jpg mask m.jpg move 10 20 to 300 200\n";
+    default:
+        return "# a comment between the scenes\n";
+    }
+}
+
+// A script of `lineCount` physical lines in the temporary folder.
+std::string generatedScript(int lineCount, bool macros)
+{
+    static std::map<std::pair<int, bool>, std::string> made;
+    const auto key = std::make_pair(lineCount, macros);
+    if (const auto found = made.find(key); found != made.end())
+        return found->second;
+    std::string text = "# generated show\nDefault 800x600 !sound !fullscreen\nSync 2 0.5 3 0.5 \\\n  4 0.25 5 0.25\n";
+    if (macros)
+        text += "Define FADE opacity 0 to GL_ONE blend\nDefine SPIN rotate 0 1 0 angle 0 to 360\n";
+    text += "@sync\n";
+    int lines = static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+    for (int i = 0; lines < lineCount; ++i) {
+        const std::string line = sceneLine(i, macros);
+        text += line;
+        lines += static_cast<int>(std::count(line.begin(), line.end(), '\n'));
+    }
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("vormix-bench-" + std::to_string(lineCount) + (macros ? "-macros" : "") + ".txt"))
+                                 .string();
+    std::ofstream(path, std::ios::binary) << text;
+    return made[key] = path;
+}
+
+void BM_ReadAndSplit(benchmark::State& state)
+{
+    const std::string path = generatedScript(static_cast<int>(state.range(0)), false);
+    for (auto _ : state) {
+        std::ifstream in(path);
+        std::vector<std::string> tokens;
+        std::size_t count = 0;
+        for (std::string line; std::getline(in, line);) {
+            tokens.clear();
+            std::size_t pos = 0;
+            for (std::string_view token = nextToken(line, pos); !token.empty(); token = nextToken(line, pos))
+                tokens.emplace_back(token);
+            count += tokens.size();
+        }
+        benchmark::DoNotOptimize(count);
+    }
+}
+
+void loadScript(benchmark::State& state, bool macros)
+{
+    const std::string path = generatedScript(static_cast<int>(state.range(0)), macros);
+    for (auto _ : state) {
+        CScript store;
+        store.init(path.c_str());
+        benchmark::DoNotOptimize(store.sceneLines.data());
+    }
+}
+
+void BM_LoadScript(benchmark::State& state)
+{
+    loadScript(state, false);
+}
+
+void BM_LoadScriptWithMacros(benchmark::State& state)
+{
+    loadScript(state, true);
+}
+
+// The machine is shared: the fastest repetition is the one least disturbed.
+double fastest(const std::vector<double>& times)
+{
+    return *std::min_element(times.begin(), times.end());
+}
+
+}  // namespace
+
+BENCHMARK(BM_ReadAndSplit)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
+BENCHMARK(BM_LoadScript)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
+BENCHMARK(BM_LoadScriptWithMacros)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);

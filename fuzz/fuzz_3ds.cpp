@@ -1,0 +1,17 @@
+// The 3DS reader on any bytes: no read outside the file, and a model whose
+// face count and texture name the drawing can trust.
+#include "assets/objectloader.h"
+
+#include <cstdlib>
+#include <cstring>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
+{
+    SObjects model;
+    read3DS(data, size, model);
+    if (model.polygonCount < 0 || static_cast<std::size_t>(model.polygonCount) > model.polygons.size())
+        std::abort();
+    if (strnlen(model.textureName, kModelNameSize) == kModelNameSize)
+        std::abort();
+    return 0;
+}

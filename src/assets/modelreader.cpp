@@ -1,0 +1,235 @@
+// The 3DS chunk reader: one header after another, without nesting, acting on
+// the few chunks the show needs. Every count is checked against the bytes
+// left in its chunk and in the file.
+#include "assets/objectloader.h"
+
+#include <algorithm>
+#include <cstring>
+
+VECTOR tmpXYZ;
+polygon_type tmppolygon;
+mapcoord_type tmpmapcoord;
+
+namespace {
+
+enum ChunkId : uint16_t {
+    kMain = 0x4D4D,
+    kEditor = 0x3D3D,
+    kObjectBlock = 0x4000,
+    kTriangleMesh = 0x4100,
+    kVertexList = 0x4110,
+    kFaceList = 0x4120,
+    kMappingList = 0x4140,
+    kCamera = 0x4700,
+    kCameraRanges = 0x4720,
+    kMaterial = 0xAFFF,
+    kTextureMap = 0xA200,
+    kMapFileName = 0xA300,
+    kKeyframer = 0xB000,
+    kObjectNode = 0xB002,
+};
+
+constexpr std::size_t kHeaderSize = 6;
+constexpr std::size_t kCountSize = 2;
+constexpr std::size_t kVertexSize = 12;   // x, y, z
+constexpr std::size_t kFaceSize = 8;      // a, b, c, flags
+constexpr std::size_t kMapcoordSize = 8;  // u, v
+constexpr std::size_t kCameraSize = 32;   // position, target, bank, lens
+constexpr std::size_t kRangesSize = 8;    // near, far
+constexpr std::size_t kMaxNameLength = kModelNameSize - 1;
+
+uint16_t readU16(const unsigned char* p)
+{
+    return static_cast<uint16_t>(p[0] | p[1] << 8);
+}
+
+uint32_t readU32(const unsigned char* p)
+{
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
+           static_cast<uint32_t>(p[3]) << 24;
+}
+
+float readFloat(const unsigned char* p)
+{
+    const uint32_t bits = readU32(p);
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+// One chunk's data: from just after its header to its end, as declared and as
+// far as the file goes.
+struct Chunk {
+    uint16_t id;
+    std::size_t data;      // first byte after the header
+    std::size_t end;       // end as declared
+    std::size_t limit;     // end, or the end of the file when that comes first
+    bool cut() const { return limit < end; }
+    std::size_t left(std::size_t pos) const { return limit - pos; }
+};
+
+class ChunkReader {
+public:
+    ChunkReader(const unsigned char* bytes, std::size_t size, SObjects& model)
+        : bytes_(bytes), size_(size), model_(model)
+    {
+    }
+
+    void run()
+    {
+        if (size_ < kHeaderSize || readU16(bytes_) != kMain)
+            return;
+        std::size_t pos = 0;
+        while (pos < size_)
+            pos = step(pos);
+    }
+
+private:
+    // Past any file, so it ends the loop.
+    static constexpr std::size_t kStop = SIZE_MAX;
+
+    std::size_t step(std::size_t pos)
+    {
+        if (size_ - pos < kHeaderSize)
+            return kStop;
+        const uint32_t length = readU32(bytes_ + pos + 2);
+        if (length < kHeaderSize)
+            return kStop;
+        const std::size_t end = pos + length;
+        const Chunk chunk{readU16(bytes_ + pos), pos + kHeaderSize, end, std::min(end, size_)};
+        return handle(chunk);
+    }
+
+    // Where reading goes on after the chunk, or kStop.
+    std::size_t handle(const Chunk& chunk)
+    {
+        switch (chunk.id) {
+        case kMain:
+        case kEditor:
+        case kTriangleMesh:
+        case kMaterial:
+        case kTextureMap:
+        case kKeyframer:
+        case kObjectNode:
+            return chunk.data;
+        case kObjectBlock:
+            return readName(chunk, nullptr);
+        case kVertexList:
+            return dataOnly(chunk, readVertices(chunk));
+        case kFaceList:
+            return readFaces(chunk);
+        case kMappingList:
+            model_.hasMapcoords = true;
+            return dataOnly(chunk, readMapcoords(chunk));
+        case kCamera:
+            return skipData(chunk, kCameraSize);
+        case kCameraRanges:
+            return dataOnly(chunk, skipData(chunk, kRangesSize));
+        case kMapFileName:
+            return dataOnly(chunk, readName(chunk, model_.textureName));
+        default:
+            return chunk.cut() ? kStop : chunk.end;
+        }
+    }
+
+    // A chunk with nothing after its data ends the reading when the file
+    // ends inside it: the rest of the file is its own.
+    static std::size_t dataOnly(const Chunk& chunk, std::size_t next)
+    {
+        return chunk.cut() ? kStop : next;
+    }
+
+    // After data that did not fit: the next chunk, unless the file ended.
+    static std::size_t afterShortData(const Chunk& chunk)
+    {
+        return chunk.cut() ? kStop : chunk.end;
+    }
+
+    std::size_t skipData(const Chunk& chunk, std::size_t size)
+    {
+        return chunk.left(chunk.data) < size ? afterShortData(chunk) : chunk.data + size;
+    }
+
+    // A zero-terminated name, consumed to its terminator within the chunk and
+    // kept (when wanted) cut to what the record holds.
+    std::size_t readName(const Chunk& chunk, char* kept)
+    {
+        const unsigned char* first = bytes_ + chunk.data;
+        const unsigned char* last = bytes_ + chunk.limit;
+        const unsigned char* terminator = std::find(first, last, 0);
+        if (kept != nullptr) {
+            const std::size_t length = std::min<std::size_t>(terminator - first, kMaxNameLength);
+            std::memset(kept, 0, kModelNameSize);
+            std::memcpy(kept, first, length);
+        }
+        return terminator == last ? afterShortData(chunk) : chunk.data + (terminator - first) + 1;
+    }
+
+    // The whole elements of a list that its count announces and its chunk
+    // holds, and where reading goes on after them.
+    struct List {
+        const unsigned char* first;
+        std::size_t count;
+        std::size_t next;
+    };
+
+    List listIn(const Chunk& chunk, std::size_t elementSize) const
+    {
+        if (chunk.left(chunk.data) < kCountSize)
+            return {nullptr, 0, afterShortData(chunk)};
+        const std::size_t announced = readU16(bytes_ + chunk.data);
+        const std::size_t start = chunk.data + kCountSize;
+        const std::size_t count = std::min(announced, chunk.left(start) / elementSize);
+        const std::size_t next = count < announced ? afterShortData(chunk) : start + count * elementSize;
+        return {bytes_ + start, count, next};
+    }
+
+    std::size_t readVertices(const Chunk& chunk)
+    {
+        const List list = listIn(chunk, kVertexSize);
+        model_.vertices.reserve(model_.vertices.size() + list.count);
+        for (std::size_t i = 0; i < list.count; ++i) {
+            const unsigned char* p = list.first + i * kVertexSize;
+            tmpXYZ = {readFloat(p), readFloat(p + 4), readFloat(p + 8)};
+            model_.vertices.push_back(tmpXYZ);
+        }
+        return list.next;
+    }
+
+    // The flag word of each face is not needed.
+    std::size_t readFaces(const Chunk& chunk)
+    {
+        const List list = listIn(chunk, kFaceSize);
+        model_.polygons.reserve(model_.polygons.size() + list.count);
+        for (std::size_t i = 0; i < list.count; ++i) {
+            const unsigned char* p = list.first + i * kFaceSize;
+            tmppolygon = {readU16(p), readU16(p + 2), readU16(p + 4)};
+            model_.polygons.push_back(tmppolygon);
+        }
+        model_.polygonCount = static_cast<int>(list.count);
+        return list.next;
+    }
+
+    std::size_t readMapcoords(const Chunk& chunk)
+    {
+        const List list = listIn(chunk, kMapcoordSize);
+        model_.mapcoords.reserve(model_.mapcoords.size() + list.count);
+        for (std::size_t i = 0; i < list.count; ++i) {
+            const unsigned char* p = list.first + i * kMapcoordSize;
+            tmpmapcoord = {readFloat(p), readFloat(p + 4)};
+            model_.mapcoords.push_back(tmpmapcoord);
+        }
+        return list.next;
+    }
+
+    const unsigned char* bytes_;
+    std::size_t size_;
+    SObjects& model_;
+};
+
+}  // namespace
+
+void read3DS(const unsigned char* data, std::size_t size, SObjects& model)
+{
+    ChunkReader(data, size, model).run();
+}

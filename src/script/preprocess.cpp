@@ -1,0 +1,313 @@
+#include "script/preprocess.h"
+
+#include "script/tokens.h"
+
+#include <bitset>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <memory>
+#include <optional>
+
+using namespace std::string_view_literals;
+
+namespace {
+
+struct FreeDeleter {
+    void operator()(char* p) const { std::free(p); }
+};
+
+// The file read line by line, split at line feeds; every other character
+// stays in its line.
+class PhysicalLines {
+public:
+    explicit PhysicalLines(std::FILE* file) : file_(file) {}
+
+    // The next line, valid until the next call; false at the end of the file.
+    bool next(std::string_view& line)
+    {
+        char* data = buffer_.release();
+        const ssize_t length = ::getline(&data, &capacity_, file_);
+        buffer_.reset(data);
+        if (length < 0)
+            return false;
+        const bool feed = length > 0 && data[length - 1] == '\n';
+        line = std::string_view(data, static_cast<std::size_t>(length) - feed);
+        ++number_;
+        return true;
+    }
+
+    // The number of the line taken last, counted from 1.
+    int number() const { return number_; }
+
+private:
+    std::FILE* file_;
+    std::unique_ptr<char, FreeDeleter> buffer_;
+    std::size_t capacity_ = 0;
+    int number_ = 0;
+};
+
+// What the scan of one logical line works with.
+struct LogicalLine {
+    std::string work;            // the physical line being scanned, as replaced so far
+    std::string joined;          // the earlier physical lines of a joined line
+    std::string_view previous;   // the token read last, as it was read
+    std::string previousText;    // holds `previous` once the text it lay in changes
+    bool syncSeen = false;
+    bool definition = false;
+    bool expanding = true;       // cleared once the line has used up its budget
+    std::size_t workDone = 0;    // spent of kExpansionBudgetPerLine
+
+    // The current pass over the work text, which began at its start.
+    bool passSync = false;       // syncSeen when the pass began
+    bool passDefine = false;     // a definition was read in this pass
+    std::size_t passTokens = 0;  // tokens read in this pass before the current one
+
+    // Keeps `previous` valid while the work text changes.
+    void keepPrevious()
+    {
+        if (previous.data() != previousText.data()) {
+            previousText = previous;
+            previous = previousText;
+        }
+    }
+
+    void beginPass()
+    {
+        passSync = syncSeen;
+        passDefine = false;
+        passTokens = 0;
+    }
+};
+
+bool isDecimalSeconds(std::string_view token)
+{
+    bool digit = false;
+    bool point = false;
+    for (const char c : token) {
+        if (c == '.')
+            point = true;
+        else if (c >= '0' && c <= '9')
+            digit = true;
+        else
+            return false;
+    }
+    return digit && point;
+}
+
+// Whole milliseconds, truncated from the extended-precision product so that
+// 0.3 s gives 299 ms; values past 32 bits saturate.
+int32_t secondsToMilliseconds(std::string_view token)
+{
+    const double seconds = std::strtod(std::string(token).c_str(), nullptr);
+    const long double ms = static_cast<long double>(seconds) * 1000.0L;
+    if (ms >= static_cast<long double>(std::numeric_limits<int32_t>::max()))
+        return std::numeric_limits<int32_t>::max();
+    return static_cast<int32_t>(ms);
+}
+
+class Preprocessor {
+public:
+    Preprocessor(CScript& store, std::FILE* file) : store_(store), input_(file)
+    {
+        for (const auto& constant : store.constants)
+            noteName(constant.first);
+        for (const auto& macro : store.defines)
+            noteName(macro.first);
+    }
+
+    void run();
+
+private:
+    void scan(LogicalLine& line);
+    std::optional<std::string> secondsReplacement(const LogicalLine& line, std::string_view token) const;
+    std::optional<std::string> nameReplacement(const LogicalLine& line, std::string_view token) const;
+    bool replace(LogicalLine& line, std::string_view token, std::size_t tokenStart, const std::string& text,
+                 bool lastInLine, std::size_t& pos);
+    bool spendBudget(LogicalLine& line, std::size_t newLength, std::size_t rescanned);
+    void join(LogicalLine& line);
+    void define(LogicalLine& line, std::size_t& pos);
+    void store(std::string text, int lineNumber);
+    void noteName(std::string_view name) { nameStarts_.set(static_cast<unsigned char>(name[0])); }
+
+    CScript& store_;
+    PhysicalLines input_;
+    // The first characters of all constant and macro names: most tokens are
+    // no name, and this tells so without a search of the tables.
+    std::bitset<256> nameStarts_;
+};
+
+void Preprocessor::run()
+{
+    std::string_view physical;
+    while (input_.next(physical)) {
+        if (physical.empty() || physical[0] == '#')
+            continue;
+        const int firstLine = input_.number();
+        LogicalLine line;
+        line.work = physical;
+        scan(line);
+        // Only the last physical line of a joined line can end the script.
+        if (line.work == "@end") {
+            store("@end", firstLine);
+            return;
+        }
+        if (!line.definition)
+            store(line.joined.empty() ? std::move(line.work) : line.joined + line.work, firstLine);
+    }
+    store("@end", input_.number() + 1);
+}
+
+// Reads the tokens of the work text; a replacement starts the scan again from
+// the beginning, unless the replaced token was the last one of the line.
+void Preprocessor::scan(LogicalLine& line)
+{
+    std::size_t pos = 0;
+    line.beginPass();
+    for (;;) {
+        const std::string_view token = nextToken(line.work, pos);
+        if (token.empty())
+            return;
+        const std::size_t tokenStart = pos - token.size();
+        if (line.previous == "Sync"sv)
+            line.syncSeen = true;
+        std::optional<std::string> replacement = secondsReplacement(line, token);
+        if (!replacement) {
+            if (token == "\\") {
+                join(line);
+                pos = 0;
+                line.beginPass();
+                continue;
+            }
+            if (token == "Define") {
+                line.previous = token;
+                line.passDefine = true;
+                ++line.passTokens;
+                define(line, pos);
+                continue;
+            }
+            replacement = nameReplacement(line, token);
+        }
+        if (!replacement) {
+            line.previous = token;
+            ++line.passTokens;
+            continue;
+        }
+        const bool lastInLine = pos == line.work.size();
+        if (!replace(line, token, tokenStart, *replacement, lastInLine, pos))
+            return;
+    }
+}
+
+// Replaces the first occurrence of the token just read and sets where the scan
+// goes on; false when it ends. When the rescan from the start could change
+// nothing before the token, it resumes at the token instead: the text before
+// it is unchanged, no definition was read before it, the Sync flag has not
+// changed in this pass, and the replaced token cannot make the first token of
+// the line a converted position.
+bool Preprocessor::replace(LogicalLine& line, std::string_view token, std::size_t tokenStart,
+                           const std::string& text, bool lastInLine, std::size_t& pos)
+{
+    const std::size_t at = line.work.find(token);
+    const bool resume = at == tokenStart && line.passTokens > 0 && !line.passDefine &&
+                        line.syncSeen == line.passSync && token != "Sync"sv && token != "duration"sv;
+    const std::size_t newLength = line.work.size() - token.size() + text.size();
+    if (!spendBudget(line, newLength, resume ? 0 : tokenStart)) {
+        line.previous = token;
+        ++line.passTokens;
+        return true;
+    }
+    const std::size_t tokensBefore = line.passTokens;
+    if (resume) {
+        line.keepPrevious();
+        pos = tokenStart;
+    } else {
+        line.previousText = token;
+        line.previous = line.previousText;
+        pos = 0;
+    }
+    line.work.replace(at, token.size(), text);
+    if (lastInLine)
+        return false;
+    line.beginPass();
+    if (resume)
+        line.passTokens = tokensBefore;
+    return true;
+}
+
+std::optional<std::string> Preprocessor::secondsReplacement(const LogicalLine& line, std::string_view token) const
+{
+    const bool converted = line.previous.empty() || line.previous == "duration"sv || line.syncSeen;
+    if (!line.expanding || !converted || !isDecimalSeconds(token))
+        return std::nullopt;
+    return std::to_string(secondsToMilliseconds(token));
+}
+
+// A symbolic constant wins over a macro of the same name.
+std::optional<std::string> Preprocessor::nameReplacement(const LogicalLine& line, std::string_view token) const
+{
+    if (!line.expanding || !nameStarts_[static_cast<unsigned char>(token[0])])
+        return std::nullopt;
+    if (const auto constant = store_.constants.find(token); constant != store_.constants.end())
+        return std::to_string(constant->second);
+    if (const auto macro = store_.defines.find(token); macro != store_.defines.end())
+        return macro->second;
+    return std::nullopt;
+}
+
+// Charges one replacement to the line's budget; past it the line stops
+// expanding and stays as it stands.
+bool Preprocessor::spendBudget(LogicalLine& line, std::size_t newLength, std::size_t rescanned)
+{
+    line.workDone += kReplacementCost + newLength + kRescanCostPerByte * rescanned;
+    if (line.workDone <= kExpansionBudgetPerLine && newLength <= kMaxExpandedLineLength)
+        return true;
+    line.expanding = false;
+    store_.runawayLines.push_back(input_.number());
+    std::fputs(runawayMacroWarning(store_.sourcePath, input_.number()).c_str(), stderr);
+    return false;
+}
+
+// Drops the last character of the work text, normally the mark itself, and
+// goes on with the next physical line, whatever it holds.
+void Preprocessor::join(LogicalLine& line)
+{
+    line.joined.append(line.work, 0, line.work.size() - 1);
+    line.keepPrevious();
+    std::string_view next;
+    line.work = input_.next(next) ? std::string(next) : std::string();
+}
+
+// The name is the next token, the text everything after the one character
+// that follows the name. Without a name nothing is defined.
+void Preprocessor::define(LogicalLine& line, std::size_t& pos)
+{
+    line.definition = true;
+    const std::string_view name = nextToken(line.work, pos);
+    if (name.empty())
+        return;
+    line.previous = name;
+    noteName(name);
+    const std::size_t textStart = std::min(pos + 1, line.work.size());
+    store_.defines[std::string(name)] = line.work.substr(textStart);
+}
+
+void Preprocessor::store(std::string text, int lineNumber)
+{
+    store_.lines.push_back(std::move(text));
+    store_.lineNumbers.push_back(lineNumber);
+}
+
+}  // namespace
+
+void preprocess(CScript& store, std::FILE* file)
+{
+    Preprocessor(store, file).run();
+}
+
+std::string runawayMacroWarning(const std::string& path, int lineNumber)
+{
+    return "vormix: " + path + ": line " + std::to_string(lineNumber) +
+           ": macros keep expanding; the line is left as it stands\n";
+}

@@ -1,0 +1,311 @@
+#include "script/sceneline.h"
+
+#include "assets/imageloader.h"
+#include "assets/objectloader.h"
+#include "runtime/main.h"
+#include "script/tokens.h"
+
+#include <array>
+#include <cstdint>
+#include <limits>
+
+namespace {
+
+// Operands that are missing or do not begin with a number leave the member.
+void readInt(std::string_view token, int32_t& member)
+{
+    if (const auto value = leadingInt(token))
+        member = *value;
+}
+
+void readFloat(std::string_view token, float& member)
+{
+    if (const auto value = leadingFloat(token))
+        member = *value;
+}
+
+void readVector(const Operands& tokens, VECTOR& v)
+{
+    readFloat(tokens[0], v.x);
+    readFloat(tokens[1], v.y);
+    readFloat(tokens[2], v.z);
+}
+
+void readColor(const Operands& tokens, COLOR& c)
+{
+    readFloat(tokens[0], c.r);
+    readFloat(tokens[1], c.g);
+    readFloat(tokens[2], c.b);
+}
+
+void readPoint(const Operands& tokens, POINT2& p)
+{
+    readFloat(tokens[0], p.x);
+    readFloat(tokens[1], p.y);
+}
+
+bool endsWith(std::string_view name, std::string_view ending)
+{
+    return name.size() >= ending.size() && name.substr(name.size() - ending.size()) == ending;
+}
+
+// A picture gives its texture name (and, when asked for, its size), a model
+// its position in the model table, anything else the number written.
+void readObjectName(CScene& scene, std::string_view name, int32_t& member, bool withSize)
+{
+    if (isPictureName(name)) {
+        const int position = getTextureNum(std::string(name));
+        member = getTexture(position, 0);
+        if (withSize) {
+            scene.width = getTexture(position, 1);
+            scene.height = getTexture(position, 2);
+        }
+    } else if (isModelName(name)) {
+        member = getObjectNum(std::string(name));
+    } else {
+        readInt(name, member);
+    }
+}
+
+void readMaskName(std::string_view name, int32_t& member)
+{
+    if (isPictureName(name))
+        member = getTexture(getTextureNum(std::string(name)), 0);
+    else
+        readInt(name, member);
+}
+
+int32_t saturatingAdd(int32_t a, int32_t b)
+{
+    const int64_t sum = int64_t{a} + b;
+    if (sum > std::numeric_limits<int32_t>::max())
+        return std::numeric_limits<int32_t>::max();
+    if (sum < std::numeric_limits<int32_t>::min())
+        return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(sum);
+}
+
+void sceneKeyword(CScene& s, const KeywordUse& use) { readInt(use.from[0], s.sceneKind); }
+void trackKeyword(CScene& s, const KeywordUse& use) { readInt(use.from[0], s.track); }
+void typeKeyword(CScene& s, const KeywordUse& use) { readInt(use.from[0], s.type); }
+
+void syncKeyword(CScene& s, const KeywordUse& use)
+{
+    s.sync = true;
+    s.syncIndex = -1;
+    readInt(use.from[0], s.syncTrack);
+}
+
+void insyncKeyword(CScene& s, const KeywordUse&) { s.insync = true; }
+
+// An end time past the 32-bit range stays at its largest value.
+void durationKeyword(CScene& s, const KeywordUse& use)
+{
+    readInt(use.from[0], s.duration);
+    s.endTime = saturatingAdd(s.startTime, s.duration);
+}
+
+void objectKeyword(CScene& s, const KeywordUse& use)
+{
+    readObjectName(s, use.from[0], s.objectFrom, true);
+    if (use.hasTo) {
+        s.objectHasTo = true;
+        readObjectName(s, use.to[0], s.objectTo, false);
+    }
+}
+
+void maskKeyword(CScene& s, const KeywordUse& use)
+{
+    s.hasMask = true;
+    readMaskName(use.from[0], s.maskFrom);
+    if (use.hasTo) {
+        s.maskHasTo = true;
+        readMaskName(use.to[0], s.maskTo);
+    }
+}
+
+void blendFuncKeyword(CScene& s, const KeywordUse& use)
+{
+    readInt(use.from[0], s.blendSrc);
+    readInt(use.from[1], s.blendDst);
+}
+
+void opacityKeyword(CScene& s, const KeywordUse& use)
+{
+    s.hasOpacity = true;
+    readFloat(use.from[0], s.opacityFrom);
+    if (use.hasTo) {
+        s.opacityHasTo = true;
+        readFloat(use.to[0], s.opacityTo);
+    }
+}
+
+void colorKeyword(CScene& s, const KeywordUse& use)
+{
+    s.hasColor = true;
+    readColor(use.from, s.colorFrom);
+    if (use.hasTo) {
+        s.colorHasTo = true;
+        readColor(use.to, s.colorTo);
+    }
+}
+
+void angleKeyword(CScene& s, const KeywordUse& use)
+{
+    s.hasRotate = true;
+    readFloat(use.from[0], s.angleFrom);
+    if (use.hasTo) {
+        s.angleHasTo = true;
+        readFloat(use.to[0], s.angleTo);
+    }
+}
+
+void rotateKeyword(CScene& s, const KeywordUse& use)
+{
+    s.hasRotate = true;
+    readVector(use.from, s.rotateFrom);
+    if (use.hasTo) {
+        s.rotateHasTo = true;
+        readVector(use.to, s.rotateTo);
+    }
+}
+
+void scaleKeyword(CScene& s, const KeywordUse& use)
+{
+    s.hasScale = true;
+    readVector(use.from, s.scaleFrom);
+    if (use.hasTo) {
+        s.scaleHasTo = true;
+        readVector(use.to, s.scaleTo);
+    }
+}
+
+void translateKeyword(CScene& s, const KeywordUse& use)
+{
+    s.hasTranslate = true;
+    readVector(use.from, s.translateFrom);
+    if (use.hasTo) {
+        s.translateHasTo = true;
+        readVector(use.to, s.translateTo);
+    }
+}
+
+void moveKeyword(CScene& s, const KeywordUse& use)
+{
+    s.hasMove = true;
+    readPoint(use.from, s.moveFrom);
+    if (use.hasTo) {
+        s.moveHasTo = true;
+        readPoint(use.to, s.moveTo);
+    }
+}
+
+void blendKeyword(CScene& s, const KeywordUse&) { s.blend = true; }
+void envmapKeyword(CScene& s, const KeywordUse&) { s.envmap = true; }
+void wireframeKeyword(CScene& s, const KeywordUse&) { s.wireframe = true; }
+void centerKeyword(CScene& s, const KeywordUse&) { s.center = true; }
+void noEffect(CScene&, const KeywordUse&) {}
+void endKeyword(CScene&, const KeywordUse&) { engine.quit(); }
+
+constexpr int32_t kDefaultBlendSrc = 770;  // GL_SRC_ALPHA
+constexpr int32_t kDefaultBlendDst = 1;    // GL_ONE
+constexpr int32_t kNoMask = -1;
+constexpr int32_t kDefaultType = 100;      // a type that draws nothing
+
+void setLineDefaults(CScene& s)
+{
+    s.blend = s.envmap = s.wireframe = false;
+    s.rotateHasTo = s.translateHasTo = s.scaleHasTo = s.moveHasTo = false;
+    s.colorHasTo = s.angleHasTo = s.objectHasTo = s.opacityHasTo = false;
+    s.hasRotate = s.hasTranslate = s.hasScale = s.hasMove = false;
+    s.hasColor = s.hasOpacity = s.hasMask = s.maskHasTo = false;
+    s.sync = s.insync = s.center = false;
+    s.endTime = 0;
+    s.blendSrc = kDefaultBlendSrc;
+    s.blendDst = kDefaultBlendDst;
+    s.maskFrom = kNoMask;
+    s.type = kDefaultType;
+    s.sceneKind = 0;
+}
+
+}  // namespace
+
+bool isPictureName(std::string_view name)
+{
+    return endsWith(name, ".jpg") || endsWith(name, ".JPG");
+}
+
+bool isModelName(std::string_view name)
+{
+    return endsWith(name, ".3ds") || endsWith(name, ".3DS");
+}
+
+const std::array<SceneKeyword, 23> kSceneKeywords{{
+    {"scene", OperandKind::Int, 1, false, sceneKeyword},
+    {"track", OperandKind::Int, 1, false, trackKeyword},
+    {"type", OperandKind::Int, 1, false, typeKeyword},
+    {"sync", OperandKind::Int, 1, false, syncKeyword},
+    {"insync", OperandKind::None, 0, false, insyncKeyword},
+    {"duration", OperandKind::Int, 1, false, durationKeyword},
+    {"object", OperandKind::ObjectName, 1, true, objectKeyword},
+    {"mask", OperandKind::MaskName, 1, true, maskKeyword},
+    {"blendFunc", OperandKind::Int, 2, false, blendFuncKeyword},
+    {"opacity", OperandKind::Float, 1, true, opacityKeyword},
+    {"color", OperandKind::Float, 3, true, colorKeyword},
+    {"angle", OperandKind::Float, 1, true, angleKeyword},
+    {"rotate", OperandKind::Float, 3, true, rotateKeyword},
+    {"scale", OperandKind::Float, 3, true, scaleKeyword},
+    {"translate", OperandKind::Float, 3, true, translateKeyword},
+    {"move", OperandKind::Float, 2, true, moveKeyword},
+    {"blend", OperandKind::None, 0, false, blendKeyword},
+    {"envmap", OperandKind::None, 0, false, envmapKeyword},
+    {"reflect", OperandKind::None, 0, false, noEffect},
+    {"wireframe", OperandKind::None, 0, false, wireframeKeyword},
+    {"center", OperandKind::None, 0, false, centerKeyword},
+    {"???", OperandKind::None, 0, false, noEffect},
+    {"end", OperandKind::None, 0, false, endKeyword},
+}};
+
+SceneLineReader::SceneLineReader(std::string_view line) : tokens_(line), time_(tokens_.next()) {}
+
+// Operands are taken positionally, whatever they spell; after the last one a
+// "to" is looked for, and any other token stays to be read as a keyword.
+bool SceneLineReader::next(KeywordUse& use)
+{
+    use = KeywordUse{};
+    use.token = tokens_.next();
+    if (use.token.empty())
+        return false;
+    for (const SceneKeyword& keyword : kSceneKeywords) {
+        if (use.token == keyword.name) {
+            use.keyword = &keyword;
+            break;
+        }
+    }
+    if (use.keyword == nullptr)
+        return true;
+    readOperands(use.from, use.keyword->count);
+    if (use.keyword->allowsTo && tokens_.skipIf("to")) {
+        use.hasTo = true;
+        readOperands(use.to, use.keyword->count);
+    }
+    return true;
+}
+
+void SceneLineReader::readOperands(Operands& operands, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i)
+        operands[i] = tokens_.next();
+}
+
+void readSceneLine(CScene& record, std::string_view line)
+{
+    setLineDefaults(record);
+    SceneLineReader reader(line);
+    readInt(reader.timeToken(), record.startTime);
+    KeywordUse use;
+    while (reader.next(use)) {
+        if (use.keyword != nullptr)
+            use.keyword->apply(record, use);
+    }
+}

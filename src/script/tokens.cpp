@@ -1,0 +1,109 @@
+#include "script/tokens.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <limits>
+#include <string>
+
+namespace {
+
+// Tokens are read a character at a time, so the test is a table look-up.
+constexpr std::array<bool, 256> kBlanks = [] {
+    std::array<bool, 256> blanks{};
+    for (const char c : {' ', '\t', '\v', '\f', '\r', '\n'})
+        blanks[static_cast<unsigned char>(c)] = true;
+    return blanks;
+}();
+
+bool isBlank(char c)
+{
+    return kBlanks[static_cast<unsigned char>(c)];
+}
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+std::size_t skipDigits(std::string_view text, std::size_t pos)
+{
+    while (pos < text.size() && isDigit(text[pos]))
+        ++pos;
+    return pos;
+}
+
+std::size_t skipSign(std::string_view text, std::size_t pos)
+{
+    return pos < text.size() && (text[pos] == '+' || text[pos] == '-') ? pos + 1 : pos;
+}
+
+// Length of the decimal number at the start of `token`, 0 when there is none.
+std::size_t decimalNumberLength(std::string_view token)
+{
+    const std::size_t intStart = skipSign(token, 0);
+    const std::size_t intEnd = skipDigits(token, intStart);
+    std::size_t end = intEnd;
+    std::size_t digits = intEnd - intStart;
+    if (end < token.size() && token[end] == '.') {
+        const std::size_t fractionEnd = skipDigits(token, end + 1);
+        digits += fractionEnd - end - 1;
+        end = fractionEnd;
+    }
+    if (digits == 0)
+        return 0;
+    if (end < token.size() && (token[end] == 'e' || token[end] == 'E')) {
+        const std::size_t expStart = skipSign(token, end + 1);
+        const std::size_t expEnd = skipDigits(token, expStart);
+        if (expEnd > expStart)
+            end = expEnd;
+    }
+    return end;
+}
+
+}  // namespace
+
+std::string_view nextToken(std::string_view text, std::size_t& pos)
+{
+    while (pos < text.size() && isBlank(text[pos]))
+        ++pos;
+    const std::size_t start = pos;
+    while (pos < text.size() && !isBlank(text[pos]))
+        ++pos;
+    return text.substr(start, pos - start);
+}
+
+std::optional<int32_t> leadingInt(std::string_view token)
+{
+    const std::size_t digitsStart = skipSign(token, 0);
+    const std::size_t digitsEnd = skipDigits(token, digitsStart);
+    if (digitsEnd == digitsStart)
+        return std::nullopt;
+    const bool negative = token[0] == '-';
+    // One past the largest magnitude, so that the negative end fits too.
+    const int64_t limit = int64_t{std::numeric_limits<int32_t>::max()} + 1;
+    int64_t magnitude = 0;
+    for (std::size_t i = digitsStart; i < digitsEnd && magnitude < limit; ++i)
+        magnitude = magnitude * 10 + (token[i] - '0');
+    if (negative)
+        return static_cast<int32_t>(-std::min(magnitude, limit));
+    return static_cast<int32_t>(std::min(magnitude, limit - 1));
+}
+
+std::optional<float> leadingFloat(std::string_view token)
+{
+    const std::size_t length = decimalNumberLength(token);
+    if (length == 0)
+        return std::nullopt;
+    // strtof saturates to infinity rather than overflowing.
+    return std::strtof(std::string(token.substr(0, length)).c_str(), nullptr);
+}
+
+bool TokenReader::skipIf(std::string_view word)
+{
+    std::size_t pos = pos_;
+    if (nextToken(line_, pos) != word)
+        return false;
+    pos_ = pos;
+    return true;
+}

@@ -1,0 +1,26 @@
+// Writes JPEG pictures for the texture tests with libjpeg's compressor.
+#pragma once
+
+#include <cstdio>  // jpeglib.h needs FILE and size_t declared first
+#include <jpeglib.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+struct JpegPicture {
+    int width = 8;
+    int height = 8;
+    J_COLOR_SPACE input = JCS_RGB;        // JCS_RGB, JCS_GRAYSCALE, JCS_CMYK, or JCS_UNKNOWN with two components
+    J_COLOR_SPACE stored = JCS_UNKNOWN;   // colour space in the file; the library's choice when unknown
+    bool adobeMarker = true;              // only looked at for CMYK and YCCK
+    bool progressive = false;
+    // The components of the pixel at x, y (y = 0 is the top row).
+    std::function<std::vector<uint8_t>(int x, int y)> paint;
+};
+
+// A picture of one colour.
+std::function<std::vector<uint8_t>(int, int)> solid(std::vector<uint8_t> components);
+
+std::string writeJpeg(const JpegPicture& picture);

@@ -1,0 +1,224 @@
+// The 3DS chunk reader on files written by the tests, each as small as the
+// case it shows.
+#include "assets/objectloader.h"
+
+#include "chunk_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+using namespace chunks;
+
+namespace {
+
+SObjects readModel(const std::string& bytes)
+{
+    SObjects model;
+    read3DS(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), model);
+    return model;
+}
+
+const std::vector<Point> kTriangle = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0.5f}};
+const std::vector<Uv> kTriangleUvs = {{0, 0}, {1, 0}, {0, 1}};
+
+std::string triangleMesh()
+{
+    return vertexList(kTriangle) + faceList({{0, 1, 2}}) + mappingList(kTriangleUvs);
+}
+
+std::string textureNameOf(const SObjects& model)
+{
+    return std::string(model.textureName, strnlen(model.textureName, sizeof model.textureName));
+}
+
+bool textureNameIsAllZero(const SObjects& model)
+{
+    const char zeros[sizeof model.textureName] = {};
+    return std::memcmp(model.textureName, zeros, sizeof zeros) == 0;
+}
+
+}  // namespace
+
+TEST(ModelReader, OneTriangleWithMappingCoordinates)
+{
+    const SObjects model = readModel(file(object("tri", triangleMesh())));
+    ASSERT_EQ(model.vertices.size(), 3u);
+    ASSERT_EQ(model.polygons.size(), 1u);
+    ASSERT_EQ(model.mapcoords.size(), 3u);
+    EXPECT_EQ(model.polygonCount, 1);
+    EXPECT_TRUE(model.hasMapcoords);
+    EXPECT_FLOAT_EQ(model.vertices[2].y, 1.0f);
+    EXPECT_FLOAT_EQ(model.vertices[2].z, 0.5f);
+    EXPECT_EQ(model.polygons[0].a, 0);
+    EXPECT_EQ(model.polygons[0].b, 1);
+    EXPECT_EQ(model.polygons[0].c, 2);
+    EXPECT_FLOAT_EQ(model.mapcoords[1].u, 1.0f);
+    EXPECT_FLOAT_EQ(model.mapcoords[2].v, 1.0f);
+    EXPECT_TRUE(textureNameIsAllZero(model));
+}
+
+TEST(ModelReader, VertexIndicesAreUnsigned16Bit)
+{
+    const SObjects model = readModel(file(object("o", faceList({{65535, 32768, 1}}))));
+    ASSERT_EQ(model.polygons.size(), 1u);
+    EXPECT_EQ(model.polygons[0].a, 65535);
+    EXPECT_EQ(model.polygons[0].b, 32768);
+}
+
+TEST(ModelReader, ObjectNamesOfAnyLengthAreFollowedByTheirMesh)
+{
+    for (const std::string name : {"", "nineteen_characters", "a_name_of_thirty_characters_x"}) {
+        const SObjects model = readModel(file(object(name, triangleMesh())));
+        EXPECT_EQ(model.vertices.size(), 3u) << name;
+        EXPECT_EQ(model.polygonCount, 1) << name;
+    }
+}
+
+TEST(ModelReader, MapFileNameIsKeptCutTo19Characters)
+{
+    const struct {
+        const char* written;
+        const char* kept;
+    } cases[] = {
+        {"wall.jpg", "wall.jpg"},
+        {"nineteen_chars_.jpg", "nineteen_chars_.jpg"},
+        {"twenty_characters_.jpg", "twenty_characters_."},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        const SObjects model = readModel(file(material(c.written) + object("o", triangleMesh())));
+        EXPECT_EQ(textureNameOf(model), c.kept) << c.written;
+        EXPECT_EQ(model.vertices.size(), 3u) << "the chunks after the name are read: " << c.written;
+    }
+}
+
+TEST(ModelReader, UnterminatedMapFileNameEndsAtItsChunk)
+{
+    const std::string unterminated = chunk(0xAFFF, chunk(0xA200, chunk(0xA300, "abc.jpg")));
+    const SObjects model = readModel(file(unterminated + object("o", triangleMesh())));
+    EXPECT_EQ(textureNameOf(model), "abc.jpg");
+    EXPECT_EQ(model.vertices.size(), 3u);
+}
+
+TEST(ModelReader, TheTextureMapReadLastWins)
+{
+    const SObjects model = readModel(file(material("first.jpg") + material("second.jpg")));
+    EXPECT_EQ(textureNameOf(model), "second.jpg");
+
+    const SObjects shorterLast = readModel(file(material("a_long_name.jpg") + material("b.jpg")));
+    EXPECT_TRUE(std::memcmp(shorterLast.textureName, "b.jpg\0\0\0\0\0\0\0\0\0\0\0\0\0\0", 20) == 0)
+        << "nothing of the longer name is left behind";
+}
+
+TEST(ModelReader, NamesInOtherMapsAreNotRead)
+{
+    const std::string reflectionMap = chunk(0xAFFF, chunk(0xA220, chunk(0xA300, text("refl.gif"))));
+    EXPECT_TRUE(textureNameIsAllZero(readModel(file(reflectionMap))));
+}
+
+TEST(ModelReader, UnknownChunksAreSkippedWhole)
+{
+    const std::string smoothing = chunk(0x4150, u32(1));
+    const std::string unknown = chunk(0x1234, vertexList({{9, 9, 9}}));
+    const std::string mesh = vertexList(kTriangle) + unknown + faceList({{0, 1, 2}}, smoothing) +
+                             mappingList(kTriangleUvs);
+    const SObjects model = readModel(file(object("o", mesh)));
+    EXPECT_EQ(model.vertices.size(), 3u);
+    EXPECT_EQ(model.polygonCount, 1);
+    EXPECT_EQ(model.mapcoords.size(), 3u);
+}
+
+TEST(ModelReader, CamerasAndKeyframerAreStepped)
+{
+    const std::string camera = chunk(0x4000, text("cam") + chunk(0x4700, std::string(32, '\x01') +
+                                                                              chunk(0x4720, std::string(8, '\x02'))));
+    const std::string keyframer = chunk(0xB000, chunk(0xB002, chunk(0xB010, text("tri") + vertexList({{1, 1, 1}}))));
+    const std::string objects = object("a", triangleMesh()) + camera + object("b", triangleMesh());
+    const SObjects model = readModel(file(objects, keyframer));
+    EXPECT_EQ(model.vertices.size(), 6u);
+    EXPECT_EQ(model.polygons.size(), 2u);
+    EXPECT_EQ(model.mapcoords.size(), 6u);
+}
+
+TEST(ModelReader, SeveralObjectsAppendAndTheLastFaceListCounts)
+{
+    const std::string second = vertexList({{5, 5, 5}, {6, 6, 6}}) + faceList({{0, 1, 1}, {1, 0, 0}, {0, 0, 1}});
+    const SObjects model = readModel(file(object("a", triangleMesh()) + object("b", second)));
+    EXPECT_EQ(model.vertices.size(), 5u);
+    EXPECT_EQ(model.polygons.size(), 4u);
+    EXPECT_EQ(model.polygonCount, 3);
+    EXPECT_EQ(model.polygons[1].a, 0) << "indices of later objects are not re-based";
+    EXPECT_FLOAT_EQ(model.vertices[3].x, 5.0f);
+}
+
+TEST(ModelReader, EmptyListsStillCount)
+{
+    const SObjects model = readModel(file(object("o", vertexList({}) + faceList({}) + mappingList({}))));
+    EXPECT_EQ(model.polygonCount, 0);
+    EXPECT_TRUE(model.polygons.empty());
+    EXPECT_TRUE(model.hasMapcoords) << "set by the chunk, whatever its count";
+}
+
+// Damaged and foreign files: what is read before the damage is kept, and
+// nothing is read from outside the file.
+TEST(ModelReader, DamagedFilesKeepWhatCameBefore)
+{
+    const std::string vertices = vertexList(kTriangle);
+    const std::string faces = faceList({{0, 1, 2}, {2, 1, 0}});
+    const std::string whole = file(object("o", vertices + faces));
+    const std::string facesFirst = file(object("o", faces + vertices));
+    constexpr std::size_t kListHead = 6 + 2;  // chunk header and count
+
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::size_t vertices;
+        std::size_t polygons;
+    } cases[] = {
+        {"empty file", "", 0, 0},
+        {"text file", "This is no model, just some text.\n", 0, 0},
+        {"lists without a main chunk", chunk(0x3D3D, object("o", vertices + faces)), 0, 0},
+        {"header cut short", whole + "\x10\x41\x20", 3, 2},
+        {"length below 6", file(object("o", vertices + chunkDeclaring(0x4150, 5, "") + faces)), 3, 0},
+        {"length of 0", file(object("o", vertices + chunkDeclaring(0x1234, 0, "") + faces)), 3, 0},
+        {"skip past the end", file(object("o", vertices + chunkDeclaring(0x1234, 1000, "") + faces)), 3, 0},
+        {"vertex list cut inside its third vertex", facesFirst.substr(0, facesFirst.size() - 5), 2, 2},
+        {"face list cut inside its second face", whole.substr(0, whole.size() - faces.size() + kListHead + 8 + 3), 3,
+         1},
+        {"main chunk longer than the file",
+         chunkDeclaring(0x4D4D, 100000, chunk(0x3D3D, object("o", vertices + faces))), 3, 2},
+    };
+    for (const auto& c : cases) {
+        const SObjects model = readModel(c.bytes);
+        EXPECT_EQ(model.vertices.size(), c.vertices) << c.name;
+        EXPECT_EQ(model.polygons.size(), c.polygons) << c.name;
+        EXPECT_EQ(static_cast<std::size_t>(model.polygonCount), c.polygons) << c.name;
+    }
+}
+
+TEST(ModelReader, CountsBeyondTheirChunkReadOnlyWhatItHolds)
+{
+    // Each list claims more elements than its chunk holds; the reading goes
+    // on with the chunk after it.
+    std::string vertices = vertexList(kTriangle);
+    vertices[6] = 100;
+    std::string faces = faceList({{0, 1, 2}});
+    faces[6] = 50;
+    std::string uvs = mappingList(kTriangleUvs);
+    uvs[6] = 40;
+    const SObjects model = readModel(file(object("o", vertices + faces + uvs) + material("after.jpg")));
+    EXPECT_EQ(model.vertices.size(), 3u);
+    EXPECT_EQ(model.polygons.size(), 1u);
+    EXPECT_EQ(model.polygonCount, 1);
+    EXPECT_EQ(model.mapcoords.size(), 3u);
+    EXPECT_EQ(textureNameOf(model), "after.jpg");
+}
+
+TEST(ModelReader, DataChunkLongerThanTheFileEndsTheReading)
+{
+    const std::string longVertexList = chunkDeclaring(0x4110, 5000, vertexList(kTriangle).substr(6));
+    const SObjects model = readModel(file(object("o", longVertexList + faceList({{0, 1, 2}}))));
+    EXPECT_EQ(model.vertices.size(), 3u) << "its own data is read";
+    EXPECT_TRUE(model.polygons.empty()) << "what follows lies inside it, as declared";
+}

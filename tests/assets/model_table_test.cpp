@@ -1,0 +1,84 @@
+// The model table: Load3DS on files of a data folder, and lookups by name.
+#include "assets/gfx.h"
+
+#include "chunk_writer.h"
+#include "show_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+
+namespace {
+
+std::string triangleFile()
+{
+    using namespace chunks;
+    return file(object("tri", vertexList({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}) + faceList({{0, 1, 2}})));
+}
+
+class ModelTable : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(chdir(show.path().c_str()), 0); }
+    ShowFolder show;
+};
+
+}  // namespace
+
+TEST_F(ModelTable, EmptyTableFindsNothing)
+{
+    EXPECT_EQ(getObjectNum("a.3ds"), -1);
+    EXPECT_EQ(getObjectNum(""), -1);
+}
+
+TEST_F(ModelTable, LastLoadedIsPositionZeroAndNamesMatchExactly)
+{
+    show.write("a.3ds", triangleFile());
+    show.write("b.3ds", triangleFile());
+    EXPECT_EQ(Load3DS("data/a.3ds"), 1);
+    EXPECT_EQ(Load3DS("data/b.3ds"), 1);
+    EXPECT_EQ(getObjectNum("b.3ds"), 0);
+    EXPECT_EQ(getObjectNum("a.3ds"), 1);
+    EXPECT_EQ(getObjectNum("A.3ds"), -1);
+    EXPECT_EQ(getObjectNum("a.3d"), -1);
+    EXPECT_EQ(getObjectNum("data/a.3ds"), -1);
+    EXPECT_EQ(gfx.objects->polygonCount, 1);
+}
+
+TEST_F(ModelTable, FilesThatCannotBeOpenedAreLeftOut)
+{
+    show.write("a.3ds", triangleFile());
+    std::filesystem::create_symlink("nowhere.3ds", show.dataPath("gone.3ds"));
+    std::filesystem::create_directory(show.dataPath("folder.3ds"));
+    EXPECT_EQ(Load3DS("data/a.3ds"), 1);
+    EXPECT_EQ(Load3DS("data/gone.3ds"), 0);
+    EXPECT_EQ(Load3DS("data/folder.3ds"), 0);
+    EXPECT_EQ(getObjectNum("a.3ds"), 0);
+    EXPECT_EQ(getObjectNum("gone.3ds"), -1);
+    EXPECT_EQ(getObjectNum("folder.3ds"), -1);
+    EXPECT_EQ(gfx.objects->next, nullptr);
+}
+
+TEST_F(ModelTable, AFileThatIsNoModelGivesAnEmptyModel)
+{
+    show.write("notes.3ds", "Just some text that happens to end in 3ds.\n");
+    show.write("empty.3ds", "");
+    EXPECT_EQ(Load3DS("data/notes.3ds"), 1);
+    EXPECT_EQ(Load3DS("data/empty.3ds"), 1);
+    for (const char* name : {"notes.3ds", "empty.3ds"}) {
+        ASSERT_NE(getObjectNum(name), -1) << name;
+    }
+    EXPECT_TRUE(gfx.objects->vertices.empty());
+    EXPECT_EQ(gfx.objects->next->polygonCount, 0);
+    EXPECT_TRUE(gfx.objects->next->polygons.empty());
+}
+
+TEST_F(ModelTable, FileLengthIsTheSizeOfTheOpenFile)
+{
+    show.write("a.3ds", std::string(1234, 'x'));
+    std::FILE* file = std::fopen("data/a.3ds", "rb");
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(filelength(fileno(file)), 1234);
+    std::fclose(file);
+}

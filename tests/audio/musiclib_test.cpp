@@ -1,0 +1,82 @@
+// The music library's calls used out of the usual order or with wrong
+// handles: refused with an error, never a crash.
+#include "disk_capture.h"
+#include "musiclib.h"
+#include "musiclib_probe.h"
+#include "show_folder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr FMOD_MODE kStream = FMOD_SOFTWARE | FMOD_CREATESTREAM;
+constexpr FMOD_MODE kLoopNormal = 0x2;  // a mode bit the library does not support
+
+FMOD_SYSTEM* initialisedSystem()
+{
+    FMOD_SYSTEM* system = nullptr;
+    EXPECT_EQ(FMOD_System_Create(&system), FMOD_OK);
+    EXPECT_EQ(FMOD_System_Init(system, 1, 0, nullptr), FMOD_OK);
+    return system;
+}
+
+}  // namespace
+
+TEST(MusicLibrary, WrongUseIsRefused)
+{
+    DiskCapture capture(Pace::RealTime);
+    const std::string music = corpusPath("music/test.ogg");
+    FMOD_SOUND* sound = nullptr;
+
+    EXPECT_EQ(FMOD_System_Create(nullptr), FMOD_ERR_INVALID_PARAM);
+    FMOD_SYSTEM* fresh = nullptr;
+    FMOD_System_Create(&fresh);
+    EXPECT_EQ(FMOD_System_Init(fresh, 0, 0, nullptr), FMOD_ERR_INVALID_PARAM);
+    EXPECT_EQ(FMOD_System_CreateSound(fresh, music.c_str(), kStream, nullptr, &sound), FMOD_ERR_UNINITIALIZED);
+    EXPECT_EQ(sound, nullptr);
+    EXPECT_EQ(FMOD_System_Release(fresh), FMOD_OK);
+    EXPECT_EQ(FMOD_System_Release(fresh), FMOD_ERR_INVALID_PARAM) << "released twice";
+
+    FMOD_SYSTEM* system = initialisedSystem();
+    EXPECT_EQ(FMOD_System_CreateSound(system, music.c_str(), kStream | kLoopNormal, nullptr, &sound),
+              FMOD_ERR_INVALID_PARAM);
+    EXPECT_EQ(FMOD_System_CreateSound(system, "no/such/file.ogg", kStream, nullptr, &sound), FMOD_ERR_FILE);
+    EXPECT_EQ(FMOD_System_CreateSound(system, corpusPath("music/zero_samples.xm").c_str(), kStream, nullptr, &sound),
+              FMOD_ERR_FORMAT);
+    EXPECT_EQ(sound, nullptr);
+
+    ASSERT_EQ(FMOD_System_CreateSound(system, music.c_str(), kStream, nullptr, &sound), FMOD_OK);
+    FMOD_SYSTEM* other = initialisedSystem();
+    FMOD_CHANNEL* channel = nullptr;
+    EXPECT_EQ(FMOD_System_PlaySound(other, FMOD_CHANNEL_FREE, sound, 0, &channel), FMOD_ERR_INVALID_PARAM)
+        << "a sound plays only on its own system";
+    EXPECT_EQ(FMOD_System_PlaySound(system, 1, sound, 0, &channel), FMOD_ERR_INVALID_PARAM) << "there is one channel";
+    EXPECT_EQ(channel, nullptr);
+    EXPECT_EQ(FMOD_Sound_Release(sound), FMOD_OK);
+    EXPECT_EQ(FMOD_Sound_Release(sound), FMOD_ERR_INVALID_PARAM) << "released twice";
+    EXPECT_EQ(FMOD_System_PlaySound(system, FMOD_CHANNEL_FREE, sound, 0, &channel), FMOD_ERR_INVALID_PARAM);
+
+    EXPECT_EQ(FMOD_System_Close(system), FMOD_OK);
+    EXPECT_EQ(FMOD_System_Close(system), FMOD_ERR_UNINITIALIZED) << "closed twice";
+    FMOD_System_Release(system);
+    FMOD_System_Release(other);
+    EXPECT_EQ(musiclibLive().systems, 0);
+}
+
+// Releasing a system frees whatever is still open on it, even while it plays.
+TEST(MusicLibrary, ReleasingASystemFreesItsSounds)
+{
+    DiskCapture capture(Pace::RealTime);
+    FMOD_SYSTEM* system = initialisedSystem();
+    FMOD_SOUND* first = nullptr;
+    FMOD_SOUND* second = nullptr;
+    FMOD_System_CreateSound(system, corpusPath("music/test.ogg").c_str(), kStream, nullptr, &first);
+    FMOD_System_CreateSound(system, corpusPath("music/test.xm").c_str(), kStream, nullptr, &second);
+    EXPECT_EQ(FMOD_System_PlaySound(system, FMOD_CHANNEL_FREE, second, 0, nullptr), FMOD_OK)
+        << "a sound in another format reopens the device";
+    EXPECT_EQ(musiclibLive().sounds, 2);
+    EXPECT_TRUE(musiclibLive().deviceOpen);
+    EXPECT_EQ(FMOD_System_Release(system), FMOD_OK);
+    EXPECT_EQ(musiclibLive().sounds, 0);
+    EXPECT_FALSE(musiclibLive().deviceOpen);
+}

@@ -1,0 +1,213 @@
+// vormix-capture, run for real in small show folders.
+#include "../assets/jpeg_writer.h"
+#include "gl_window.h"
+#include "player_run.h"
+#include "show_folder.h"
+
+#include "assets/dir.h"
+#include "runtime/camera.h"
+#include "runtime/init.h"
+#include "runtime/timer.h"
+#include "script/initscript.h"
+#include "timeline/effect.h"
+
+#include <musicdecode.h>
+
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+#include <png.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+
+namespace {
+
+// A red square that fades in from 0.2 s to 1.2 s, the show ending at 0.5 s
+// unless the script is given another end.
+std::string fadeScript(const std::string& end = "0.5 end\n")
+{
+    return "Default !fullscreen !sound\n@sync\n"
+           "0.2 track 1 type 1 duration 1.0 object red.jpg center opacity 0 to 1\n" +
+           end;
+}
+
+void writeRedPicture(const ShowFolder& show)
+{
+    JpegPicture picture;
+    picture.width = picture.height = 64;
+    picture.paint = solid({255, 0, 0});
+    show.write("red.jpg", writeJpeg(picture));
+}
+
+PlayerResult capture(const ShowFolder& show, std::vector<std::string> args)
+{
+    PlayerOptions options;
+    options.program = VORMIX_CAPTURE;
+    options.args = std::move(args);
+    options.timeoutMs = 60000;
+    return runPlayer(show.path(), options);
+}
+
+std::vector<uint8_t> readPngRgb(const std::string& path, int& width, int& height)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str()))
+        return {};
+    image.format = PNG_FORMAT_RGB;
+    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+    // A negative stride gives the rows bottom-up, as OpenGL reads them.
+    png_image_finish_read(&image, nullptr, pixels.data(), -static_cast<int>(PNG_IMAGE_ROW_STRIDE(image)), nullptr);
+    width = static_cast<int>(image.width);
+    height = static_cast<int>(image.height);
+    return pixels;
+}
+
+std::string framePath(const ShowFolder& show, int n)
+{
+    char name[32];
+    std::snprintf(name, sizeof name, "/frame%06d.png", n);
+    return show.path() + "/frames" + name;
+}
+
+int countFrames(const std::string& y4m, size_t frameBytes)
+{
+    const size_t header = y4m.find('\n') + 1;
+    const size_t perFrame = std::strlen("FRAME\n") + frameBytes;
+    return static_cast<int>((y4m.size() - header) / perFrame);
+}
+
+uint32_t le32(const std::string& bytes, size_t at)
+{
+    uint32_t v = 0;
+    for (int i = 3; i >= 0; --i)
+        v = v << 8 | static_cast<uint8_t>(bytes[at + i]);
+    return v;
+}
+
+}  // namespace
+
+TEST(Capture, Y4mStreamHasItsHeaderAndOneFramePerStepUntilTheEnd)
+{
+    ShowFolder show;
+    writeRedPicture(show);
+    show.script(fadeScript());
+    const PlayerResult result = capture(show, {"--fps", "10"});
+    ASSERT_TRUE(result.exited) << result.stdErr;
+    EXPECT_EQ(result.status, 0) << result.stdErr;
+    const std::string header = "YUV4MPEG2 W640 H480 F10:1 Ip A1:1 C444\n";
+    ASSERT_EQ(result.stdOut.compare(0, header.size(), header), 0) << result.stdOut.substr(0, 60);
+    // Frames at 0, 100, ..., 400 ms; the frame at 500 ms meets "end" and is not written.
+    EXPECT_EQ(countFrames(result.stdOut, 640 * 480 * 3), 5);
+    EXPECT_EQ((result.stdOut.size() - header.size()) % (6 + 640 * 480 * 3), 0u);
+}
+
+TEST(Capture, DurationStopsTheCaptureAtTheScriptsSize)
+{
+    ShowFolder show;
+    writeRedPicture(show);
+    show.script("Default 800x600 !fullscreen !sound\n@sync\n0.1 track 1 type 1 duration 1.0 object red.jpg center\n");
+    const PlayerResult result = capture(show, {"--fps", "25", "--duration", "1"});
+    EXPECT_EQ(result.status, 0) << result.stdErr;
+    EXPECT_EQ(result.stdOut.rfind("YUV4MPEG2 W800 H600 F25:1", 0), 0u);
+    EXPECT_EQ(countFrames(result.stdOut, 800 * 600 * 3), 25);
+}
+
+TEST(Capture, TwoCapturesAreByteIdentical)
+{
+    ShowFolder show;
+    writeRedPicture(show);
+    show.script(fadeScript("1.5 end\n"));
+    ASSERT_EQ(capture(show, {"--fps", "20", "--png", "frames"}).status, 0);
+    std::filesystem::rename(show.path() + "/frames", show.path() + "/first");
+    ASSERT_EQ(capture(show, {"--fps", "20", "--png", "frames"}).status, 0);
+    for (int n = 0; n < 30; ++n) {
+        char name[32];
+        std::snprintf(name, sizeof name, "/frame%06d.png", n);
+        const std::string first = readFile(show.path() + "/first" + name);
+        ASSERT_FALSE(first.empty()) << name;
+        EXPECT_EQ(first, readFile(show.path() + "/frames" + name)) << name;
+    }
+    EXPECT_FALSE(std::filesystem::exists(framePath(show, 30)));
+}
+
+// Frame n must be exactly what the renderer draws at n * 1000 / fps.
+TEST(Capture, FrameNIsTheRendererAtItsShowTime)
+{
+    ShowFolder show;
+    writeRedPicture(show);
+    show.script(fadeScript("1.5 end\n"));
+    constexpr int kFps = 8;
+    ASSERT_EQ(capture(show, {"--fps", "8", "--png", "frames"}).status, 0);
+
+    ASSERT_EQ(chdir(show.path().c_str()), 0);
+    einit.setDefaults();
+    script.init("data/script.txt");
+    openTestWindow();
+    einit.dir();
+    for (int n = 0; n < 12; ++n) {
+        timer.now = n * 1000 / kFps;
+        effect.DrawGLScene();
+        std::vector<uint8_t> rendered(640 * 480 * 3);
+        glReadBuffer(GL_FRONT);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, 640, 480, GL_RGB, GL_UNSIGNED_BYTE, rendered.data());
+        int width = 0, height = 0;
+        const std::vector<uint8_t> captured = readPngRgb(framePath(show, n), width, height);
+        ASSERT_EQ(width, 640);
+        ASSERT_EQ(height, 480);
+        EXPECT_TRUE(captured == rendered) << "frame " << n;
+        const size_t centre = (240 * 640 + 320) * 3;
+        if (timer.now < 200 || timer.now >= 1200)
+            EXPECT_EQ(captured[centre], 0) << "frame " << n << " lies outside the layer's time";
+        else
+            EXPECT_NEAR(captured[centre], 255.0 * (timer.now - 200) / 1000, 3) << "frame " << n;
+    }
+}
+
+TEST(Capture, SoundtrackHoldsTheDecodedMusicOfTheCapturedStretch)
+{
+    ShowFolder show;
+    show.copyIn(corpusPath("music/test.ogg"), "music.ogg");
+    show.script("Default !fullscreen\n@sync\n0.5 end\n");
+    const PlayerResult result = capture(show, {"--fps", "10", "--png", "frames"});
+    ASSERT_EQ(result.status, 0) << result.stdErr;
+
+    const std::string wav = readFile(show.path() + "/frames/soundtrack.wav");
+    ASSERT_GT(wav.size(), 44u);
+    EXPECT_EQ(wav.compare(0, 4, "RIFF"), 0);
+    EXPECT_EQ(le32(wav, 24), 44100u);
+    const uint32_t dataBytes = le32(wav, 40);
+    EXPECT_EQ(dataBytes, 22050u * 2 * 2) << "half a second of 44.1 kHz stereo";
+
+    OpenedMusic music = openMusic(corpusPath("music/test.ogg"));
+    ASSERT_TRUE(music.decoder);
+    std::vector<int16_t> decoded(22050 * 2);
+    ASSERT_EQ(music.decoder->read(decoded.data(), 22050), 22050u);
+    EXPECT_EQ(std::memcmp(wav.data() + 44, decoded.data(), dataBytes), 0);
+}
+
+TEST(Capture, ReportsABadFolderAndAFailedWrite)
+{
+    ShowFolder show;
+    std::filesystem::remove_all(show.path() + "/data");
+    PlayerResult result = capture(show, {});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_NE(result.stdErr.find("vormix-capture: data: no such folder"), std::string::npos) << result.stdErr;
+
+    ShowFolder other;
+    other.script(fadeScript());
+    result = capture(other, {"--png", "/proc/vormix-frames"});
+    EXPECT_EQ(result.status, 2) << result.stdErr;
+    EXPECT_EQ(result.stdErr.rfind("vormix-capture: /proc/vormix-frames: ", 0), 0u) << result.stdErr;
+
+    ShowFolder withMusic;
+    withMusic.copyIn(corpusPath("music/test.ogg"), "music.ogg");
+    withMusic.script("Default !fullscreen\n@sync\n0.2 end\n");
+    result = capture(withMusic, {"--png", "frames", "--wav", "/nonexistent/sound.wav"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.stdErr.find("vormix-capture: /nonexistent/sound.wav: No such file or directory"),
+              std::string::npos)
+        << result.stdErr;
+}

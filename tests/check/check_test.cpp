@@ -1,0 +1,215 @@
+// vormix-check run in small show folders: what it reports, where, and how it
+// exits.
+#include "player_run.h"
+#include "show_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+PlayerResult runCheck(const ShowFolder& show, std::vector<std::string> args = {})
+{
+    PlayerOptions options;
+    options.program = VORMIX_CHECK;
+    options.args = std::move(args);
+    return runPlayer(show.path(), options);
+}
+
+// The compiler-style lines of a report, without the quoted script lines.
+std::vector<std::string> findingLines(const std::string& report)
+{
+    std::vector<std::string> findings;
+    std::istringstream lines(report);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("data/script.txt", 0) == 0)
+            findings.push_back(line);
+    return findings;
+}
+
+struct FaultCase {
+    const char* name;
+    std::vector<std::string> files;  // in data/ besides the script
+    std::string script;
+    std::string finding;             // the start of the one line reported
+    int status;
+};
+
+}  // namespace
+
+TEST(Check, EachKindOfFaultIsReportedOnceAtItsLine)
+{
+    const std::string end = "9.0 end\n";
+    const FaultCase cases[] = {
+        {"unknown keyword", {"a.jpg"},
+         "@sync\n0 track 1 type 1 duration 1.0 object a.jpg Blend\n" + end,
+         "data/script.txt:2: warning: \"Blend\" is no keyword; the player skips it (did you mean \"blend\"?)", 0},
+        {"operand that is no number", {"a.jpg"},
+         "@sync\n0 track 1 type 1 duration 1.0 object a.jpg opacity x\n" + end,
+         "data/script.txt:2: warning: operand \"x\" of \"opacity\" is not a number", 0},
+        {"picture name in the wrong letter case", {"a.jpg"},
+         "@sync\n0 track 1 type 1 duration 1.0 object A.jpg\n" + end,
+         "data/script.txt:2: error: picture \"A.jpg\" is not in data/ (did you mean \"a.jpg\"?)", 1},
+        {"picture file ending in .jpeg", {"b.jpeg"},
+         "@sync\n0 track 1 type 1 duration 1.0 object b.jpg\n" + end,
+         "data/script.txt:2: error: picture \"b.jpg\" is not in data/ (data/ holds \"b.jpeg\", but the player "
+         "does not load files with that ending)", 1},
+        {"model file ending in .3DS", {"m.3DS"},
+         "@sync\n0 track 1 type 0 duration 1.0 object m.3ds\n" + end,
+         "data/script.txt:2: error: model \"m.3ds\" is not in data/ (data/ holds \"m.3DS\"", 1},
+        {"mask that names no picture", {"a.jpg"},
+         "@sync\n0 track 1 type 1 duration 1.0 object a.jpg mask m.png\n" + end,
+         "data/script.txt:2: error: mask \"m.png\" is no number and names no picture", 1},
+        {"sync scene naming a track that does not exist", {"a.jpg"},
+         "Sync 1 500\n@sync\n0 track 1 type 1 duration 1.0 object a.jpg sync 1\n" + end,
+         "data/script.txt:3: error: sync track 1 does not exist; the script defines 0 to 0", 1},
+        {"sync entry whose track no scene carries", {"a.jpg"},
+         "Default !sound\nSync 1 0.5 2 0.5\n@sync\n0 track 1 type 1 duration 1.0 object a.jpg sync 0\n" + end,
+         "data/script.txt:2: warning: sync track 0 shows track 2, but no scene line is on that track", 0},
+        {"start time earlier than the line before", {"a.jpg"},
+         "@sync\n2.0 track 1 type 1 duration 1.0 object a.jpg\n1.0 track 1 type 1 duration 1.0 object a.jpg\n" + end,
+         "data/script.txt:3: warning: start time 1000 ms is earlier than 2000 ms of line 2 above", 0},
+        {"scene without a duration", {"a.jpg"},
+         "@sync\n0 track 1 type 1 object a.jpg\n" + end,
+         "data/script.txt:2: error: the line has no \"duration\"; its scene is never drawn", 1},
+        {"second line of a batch without a type", {"a.jpg"},
+         "@sync\n0 track 1 type 1 duration 1.0 object a.jpg\n0 duration 1.0 object a.jpg\n" + end,
+         "data/script.txt:3: error: the line has no \"type\"; its scene draws nothing", 1},
+        {"type that draws nothing", {"a.jpg"},
+         "@sync\n0 track 1 type 2 duration 1.0 object a.jpg\n" + end,
+         "data/script.txt:2: error: type 2 draws nothing", 1},
+        {"macro that never ends", {},
+         "Define LOOP LOOP z\n@sync\n" + end,
+         "data/script.txt:1: error: the macros of this line keep expanding for ever", 1},
+        {"word the option section ignores", {},
+         "Default 1280x1024\n@sync\n" + end,
+         "data/script.txt:1: warning: \"1280x1024\" is no keyword or option of the option section", 0},
+        {"fault on the continuation of a joined line", {"a.jpg"},
+         "@sync\n0 track 1 type 1 duration 1.0 \\\n   object A.jpg\n" + end,
+         "data/script.txt:3: error: picture \"A.jpg\"", 1},
+        {"fault brought in by a macro", {"a.jpg"},
+         "Define LOGO object A.jpg\n@sync\n0 track 1 type 1 duration 1.0 LOGO\n" + end,
+         "data/script.txt:3: error: picture \"A.jpg\"", 1},
+        {"lines after end", {"a.jpg"},
+         "@sync\n" + end + "10.0 track 1 type 1 duration 1.0 object a.jpg\n",
+         "data/script.txt:3: warning: the show ends at \"end\" in line 2, so this scene line is never read", 0},
+        {"no end", {"a.jpg"},
+         "@sync\n0 track 1 type 1 duration 1.0 object a.jpg\n",
+         "data/script.txt: warning: no scene line holds \"end\"", 0},
+        {"no @sync", {},
+         "Default !sound\n0 track 1 type 1 duration 1.0\n",
+         "data/script.txt: error: no \"@sync\" ends the option section", 1},
+    };
+    for (const FaultCase& c : cases) {
+        ShowFolder show;
+        for (const std::string& file : c.files)
+            show.write(file, "");
+        show.script(c.script);
+        const PlayerResult result = runCheck(show);
+        const std::vector<std::string> findings = findingLines(result.stdErr);
+        ASSERT_EQ(findings.size(), 1u) << c.name << "\n" << result.stdErr;
+        EXPECT_EQ(findings[0].substr(0, c.finding.size()), c.finding) << c.name;
+        EXPECT_EQ(result.status, c.status) << c.name;
+        EXPECT_EQ(result.stdOut, "") << c.name;
+    }
+}
+
+TEST(Check, FindingIsFollowedByTheLineAsWritten)
+{
+    ShowFolder show;
+    show.write("logo.jpg", "");
+    show.script("# title\nDefault !sound\n@sync\n0.0 track 1 type 1 duration 1.0 object Logo.jpg\n2.0 end\n");
+    const PlayerResult result = runCheck(show);
+    EXPECT_EQ(result.stdErr,
+              "data/script.txt:4: error: picture \"Logo.jpg\" is not in data/ (did you mean \"logo.jpg\"?)\n"
+              "    0.0 track 1 type 1 duration 1.0 object Logo.jpg\n");
+    EXPECT_EQ(result.status, 1);
+}
+
+TEST(Check, CleanShowReportsNothing)
+{
+    ShowFolder show;
+    for (const char* file : {"a.jpg", "B.JPG", "m.3ds", "song.xm"})
+        show.write(file, "");
+    show.script("# a show that uses every kind of line\n"
+                "Default !fullscreen !sound 800x600\n"
+                "Define LAYER type 1 blendFunc GL_SRC_ALPHA GL_ONE center\n"
+                "Sync 2 0.5 3 0.5\n"
+                "@sync\n"
+                "0 track 2 LAYER duration 100 object a.jpg insync\n"
+                "0 track 3 LAYER duration 100 object B.JPG insync\n"
+                "1.0 track 1 LAYER sync 0 duration 8.0 object a.jpg\n"
+                "1.0 track 4 type 0 duration 8.0 object m.3ds mask a.jpg envmap \\\n"
+                "    translate 0 0 -9 rotate 0 1 0 angle 0 to 360 color 1 1 1 to 0 0 0 wireframe\n"
+                "\n"
+                "2.0 scene 1 track 5 duration 3.0 translate 0 0 -40 blend\n"
+                "3.0 track 0 LAYER duration 2.0 object a.jpg to B.JPG move 0 0 to 10 10 opacity 0 to 1 blend\n"
+                "10.0 end\n");
+    const PlayerResult result = runCheck(show);
+    EXPECT_EQ(result.stdErr, "");
+    EXPECT_EQ(result.stdOut, "");
+    EXPECT_EQ(result.status, 0);
+}
+
+TEST(Check, ExampleShowChecksClean)
+{
+    ShowFolder show;
+    const std::string examples = std::string(VORMIX_SOURCE_DIR) + "/examples/data";
+    for (const auto& entry : std::filesystem::directory_iterator(examples))
+        show.copyIn(entry.path().string(), entry.path().filename().string());
+    const PlayerResult result = runCheck(show);
+    EXPECT_EQ(result.stdErr, "");
+    EXPECT_EQ(result.stdOut, "");
+    EXPECT_EQ(result.status, 0);
+}
+
+TEST(Check, FolderThatCannotBeReadExitsWithTwo)
+{
+    ShowFolder noScript;
+    const PlayerResult missingScript = runCheck(noScript);
+    EXPECT_EQ(missingScript.status, 2);
+    EXPECT_EQ(missingScript.stdErr, "vormix-check: data/script.txt: cannot be opened: No such file or directory\n");
+
+    ShowFolder noData;
+    std::filesystem::remove_all(noData.path() + "/data");
+    const PlayerResult missingData = runCheck(noData);
+    EXPECT_EQ(missingData.status, 2);
+    EXPECT_NE(missingData.stdErr.find("data: no such folder"), std::string::npos) << missingData.stdErr;
+
+    ShowFolder elsewhere;
+    elsewhere.script("@sync\n9.0 end\n");
+    const PlayerResult named = runCheck(noData, {elsewhere.path()});
+    EXPECT_EQ(named.status, 0) << "a folder named on the command line is checked instead";
+    EXPECT_EQ(named.stdErr, "");
+}
+
+TEST(Check, DumpPrintsOptionsSceneTableAndSyncTracks)
+{
+    ShowFolder show;
+    show.write("a.jpg", "");
+    show.script("Default !sound\n"
+                "Define FADE opacity 0 to 1\n"
+                "Sync 1 0.25 1 500\n"
+                "@sync\n"
+                "0 track 1 type 1 duration 1.0 object a.jpg insync\n"
+                "1.5 track 2 type 1 duration 2.0 object a.jpg FADE sync 0\n"
+                "4.0 end\n");
+    const PlayerResult result = runCheck(show, {"--dump"});
+    EXPECT_EQ(result.stdOut,
+              "option lines:\n"
+              "     1  Default !sound\n"
+              "     3  Sync 1 250 1 500\n"
+              "     4  @sync\n"
+              "scene table:\n"
+              "  line     start s    start ms  scene line\n"
+              "     5       0.000           0  0 track 1 type 1 duration 1000 object a.jpg insync\n"
+              "     6       1.500        1500  1500 track 2 type 1 duration 2000 object a.jpg opacity 0 to 1 sync 0\n"
+              "     7       4.000        4000  4000 end\n"
+              "sync tracks:\n"
+              "     0  line 3: track 1 for 250 ms, track 1 for 500 ms\n");
+    EXPECT_EQ(result.stdErr, "");
+    EXPECT_EQ(result.status, 0);
+}

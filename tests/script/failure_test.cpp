@@ -1,0 +1,48 @@
+// A show that cannot run: the real player stops before any window opens.
+#include "player_run.h"
+#include "show_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+// With no display at all, reaching the window would give another message.
+PlayerResult runWithoutDisplay(const ShowFolder& show)
+{
+    PlayerOptions options;
+    options.env = {"DISPLAY=:4242", "SDL_VIDEODRIVER=x11"};
+    return runPlayer(show.path(), options);
+}
+
+}  // namespace
+
+TEST(ScriptFailure, MissingScriptOrSyncStopsWithStatusOne)
+{
+    struct Case {
+        const char* name;
+        const char* script;  // nullptr: no file at all; "/": a folder in its place
+        const char* message;
+    };
+    const Case cases[] = {
+        {"no script file", nullptr,
+         "vormix: data/script.txt: cannot be opened: No such file or directory\n"},
+        {"a folder in its place", "/", "vormix: data/script.txt: cannot be read: Is a directory\n"},
+        {"no @sync", "Default !fullscreen\n0.0 end\n",
+         "vormix: data/script.txt: no \"@sync\" ends the option section\n"},
+        {"@sync only as a value", "Sync 1 @sync\n", "vormix: data/script.txt: no \"@sync\" ends the option section\n"},
+    };
+    for (const Case& c : cases) {
+        ShowFolder show;
+        if (c.script && std::string(c.script) == "/")
+            std::filesystem::create_directory(show.dataPath("script.txt"));
+        else if (c.script)
+            show.script(c.script);
+        const PlayerResult result = runWithoutDisplay(show);
+        EXPECT_TRUE(result.exited) << c.name;
+        EXPECT_EQ(result.status, 1) << c.name;
+        EXPECT_EQ(result.stdErr, c.message) << c.name;
+    }
+}

@@ -1,0 +1,161 @@
+// Reading and preprocessing: the file as written, the logical lines as kept.
+#include "script/initscript.h"
+#include "script/preprocess.h"
+#include "script_fixture.h"
+#include "show_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+struct Case {
+    const char* name;
+    std::string written;
+    Lines stored;  // without the closing "@end"
+};
+
+void expectStored(const Case& c)
+{
+    Lines expected = c.stored;
+    expected.push_back("@end");
+    EXPECT_EQ(preprocessedLines(c.written), expected) << c.name;
+}
+
+}  // namespace
+
+TEST(Preprocess, OneLineWithoutMacros)
+{
+    const Case cases[] = {
+        {"opening value and value after duration", "1.5 scene 0 duration 2.5", {"1500 scene 0 duration 2500"}},
+        {"whole numbers are milliseconds", "2 scene 0 duration 2", {"2 scene 0 duration 2"}},
+        {"truncation of the extended product", "0.3 scene 0", {"299 scene 0"}},
+        {"truncation again", "2.3 scene 0", {"2299 scene 0"}},
+        {"only converted positions", "1.0 scene 0 angle 0.5 to 1.5", {"1000 scene 0 angle 0.5 to 1.5"}},
+        {"every value after Sync", "Sync 0 1.5 1 0.25", {"Sync 0 1500 1 250"}},
+        {"track number with a point", "Sync 1.0 500", {"Sync 1000 500"}},
+        {"point first", ".5 x", {"500 x"}},
+        {"read as far as a number goes", "1.2.3 x", {"1199 x"}},
+        {"a sign keeps a token from conversion", "+1.5 scene 0", {"+1.5 scene 0"}},
+        {"symbolic constants", "blendFunc GL_SRC_ALPHA GL_ONE", {"blendFunc 770 1"}},
+        {"more constants", "blendFunc GL_SRC_ALPHA GL_ONE_MINUS_SRC_ALPHA", {"blendFunc 770 771"}},
+        {"constants at the end of the line", "blendFunc GL_ONE GL_ZERO", {"blendFunc 1 0"}},
+        {"letter case matters", "blendFunc gl_one gl_zero", {"blendFunc gl_one gl_zero"}},
+        {"a constant lands inside a longer token", "GL_ONEX GL_ONE y", {"1X 1 y"}},
+        {"definition lines are not stored", "Define X scene 2", {}},
+        {"a definition without a name", "Define", {}},
+        {"blanks only", " \t ", {" \t "}},
+        {"blank before the hash", " # not a comment", {" # not a comment"}},
+        {"@end with a blank", "@end \nx", {"@end ", "x"}},
+        {"carriage return stays", "1.5 x\r\n", {"1500 x\r"}},
+        {"largest value that fits", "2147483.647 x", {"2147483646 x"}},
+        {"saturates past 32 bits", "2147483.648 x", {"2147483647 x"}},
+        {"saturates far past 32 bits", std::string(400, '9') + ".0 x", {"2147483647 x"}},
+    };
+    for (const Case& c : cases)
+        expectStored(c);
+}
+
+TEST(Preprocess, LinesAfterEarlierLines)
+{
+    const Case cases[] = {
+        {"macro with a decimal duration", "Define X scene 2 duration 0.5\n1.0 X blend",
+         {"1000 scene 2 duration 500 blend"}},
+        {"a replaced last token is not examined again", "Define X scene 2 duration 0.5\n1.0 scene 0 X",
+         {"1000 scene 0 scene 2 duration 0.5"}},
+        {"the replaced name is the previous token", "Define X 1.5\nX scene 0", {"1.5 scene 0"}},
+        {"first occurrence, then rescan", "Define IN x\n1.0 INTRO IN blend", {"1000 xTRO x blend"}},
+        {"first occurrence of the last token", "Define IN x\n1.0 INTRO IN", {"1000 xTRO IN"}},
+        {"a definition is recorded again after a replacement", "Define F opacity 0 to GL_ONE blend\n1.0 F",
+         {"1000 opacity 0 to 1 blend"}},
+        {"not when the last token was replaced", "Define F a GL_ONE\n1.0 F", {"1000 a GL_ONE"}},
+        {"a definition with empty text", "Define E\n1.0 x E y", {"1000 x  y"}},
+        {"a definition inside a line", "a Define X b\nX", {"b"}},
+        {"the constant wins over a macro", "Define GL_ONE 5\nx GL_ONE", {"x 1"}},
+        {"redefinition applies to later lines", "Define X a\nX y\nDefine X b\nX y", {"a y", "b y"}},
+        {"comments and empty lines are skipped", "# c\n\na", {"a"}},
+    };
+    for (const Case& c : cases)
+        expectStored(c);
+}
+
+TEST(Preprocess, JoiningMark)
+{
+    const Case cases[] = {
+        {"the 2.0 does not open its line", "1.0 a \\\nb 2.0", {"1000 a b 2.0"}},
+        {"previous token carries over", "x duration \\\n2.5 y", {"x duration 2500 y"}},
+        {"Sync flag carries over", "Sync 1 \\\n0.5 2 0.5", {"Sync 1 500 2 500"}},
+        {"a comment line is joined", "a \\\n# c\nb", {"a # c", "b"}},
+        {"an empty line is joined", "a \\\n\nb", {"a ", "b"}},
+        {"the last character goes, whatever it is", "a \\ b\nc", {"a \\ c"}},
+        {"at the end of the file", "a \\", {"a "}},
+        {"a definition's text ends with its physical line", "Define X a \\\nb\nX", {"a \\"}},
+    };
+    for (const Case& c : cases)
+        expectStored(c);
+}
+
+TEST(Preprocess, EndOfTheScript)
+{
+    EXPECT_EQ(preprocessedLines("a\n@end\nb\n@end\n"), (Lines{"a", "@end"}));
+    EXPECT_EQ(preprocessedLines("a \\\n@end\nb"), (Lines{"@end"})) << "the join buffer is dropped";
+    EXPECT_EQ(preprocessedLines(""), (Lines{"@end"}));
+}
+
+TEST(Preprocess, LineNumbersNameWhereEachLineStarts)
+{
+    preprocessedLines("# c\n\na \\\nb\nDefine X y\nX\n");
+    EXPECT_EQ(script.lines, (Lines{"a b", "y", "@end"}));
+    EXPECT_EQ(script.lineNumbers, (std::vector<int>{3, 6, 7}));
+}
+
+TEST(Preprocess, ConstantsTable)
+{
+    script.defineInit();
+    const std::map<std::string, int32_t, std::less<>> expected{
+        {"GL_TRUE", 1}, {"GL_FALSE", 0}, {"GL_NEVER", 512}, {"GL_LESS", 513}, {"GL_EQUAL", 514},
+        {"GL_LEQUAL", 515}, {"GL_GREATER", 516}, {"GL_NOTEQUAL", 517}, {"GL_GEQUAL", 518},
+        {"GL_ALWAYS", 519}, {"GL_LIGHT0", 0}, {"GL_LIGHT1", 1}, {"GL_LIGHT2", 2}, {"GL_LIGHT3", 3},
+        {"GL_LIGHT4", 4}, {"GL_LIGHT5", 5}, {"GL_LIGHT6", 6}, {"GL_LIGHT7", 7}, {"GL_AMBIENT", 0},
+        {"GL_DIFFUSE", 1}, {"GL_SPECULAR", 2}, {"GL_SHININESS", 3}, {"GL_EMISSION", 4},
+        {"GL_POSITION", 5}, {"GL_ONE", 1}, {"GL_ZERO", 0}, {"GL_SRC_COLOR", 768},
+        {"GL_ONE_MINUS_SRC_COLOR", 769}, {"GL_SRC_ALPHA", 770}, {"GL_ONE_MINUS_SRC_ALPHA", 771},
+        {"GL_DST_ALPHA", 772}, {"GL_ONE_MINUS_DST_ALPHA", 773}, {"GL_DST_COLOR", 774},
+        {"GL_ONE_MINUS_DST_COLOR", 775}, {"GL_SRC_ALPHA_SATURATE", 776},
+    };
+    EXPECT_EQ(script.constants, expected);
+}
+
+// A macro that brings back its own name would rescan its line for ever.
+TEST(Preprocess, RunawayMacrosEndWithOneWarningAndLoadingGoesOn)
+{
+    struct Runaway {
+        const char* name;
+        std::string written;
+        std::vector<int> lines;
+    };
+    const Runaway cases[] = {
+        {"growing", "Define X y X\n\nX z\n1.5 ok", {3}},
+        {"circular", "Define A B\nDefine B A\nA z\n1.5 ok", {3}},
+        {"on a joined line", "Define A B\nDefine B A\nok \\\nA z\n1.5 ok", {4}},
+        {"inside its own definition", "Define X X X\n1.5 ok", {1}},
+    };
+    for (const Runaway& c : cases) {
+        testing::internal::CaptureStderr();
+        const Lines lines = preprocessedLines(c.written);
+        const std::string warnings = testing::internal::GetCapturedStderr();
+        std::string expected;
+        for (const int line : c.lines)
+            expected += runawayMacroWarning(script.sourcePath, line);
+        EXPECT_EQ(warnings, expected) << c.name;
+        EXPECT_EQ(script.runawayLines, c.lines) << c.name;
+        ASSERT_GE(lines.size(), 2u) << c.name;
+        EXPECT_EQ(lines[lines.size() - 2], "1500 ok") << c.name;
+    }
+    EXPECT_EQ(runawayMacroWarning("data/script.txt", 12),
+              "vormix: data/script.txt: line 12: macros keep expanding; the line is left as it stands\n");
+}

@@ -1,0 +1,13 @@
+// Scripts for the script tests: written to a file and loaded the way the
+// player loads data/script.txt.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The logical lines that reading and preprocessing keep of `text`.
+std::vector<std::string> preprocessedLines(const std::string& text);
+
+// Loads `text` as a whole script into a fresh store, the settings at their
+// defaults first, as start-up does.
+void loadScript(const std::string& text);

@@ -1,0 +1,12 @@
+// The soundtrack as a 16-bit PCM WAV file.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+// Pulls up to `frames` interleaved frames into `out`; returns how many it gave, 0 at the end.
+using PcmPull = std::function<size_t(int16_t* out, size_t frames)>;
+
+// Writes at most maxFrames frames; ends the program with status 1 when writing fails.
+void writeWav(const std::string& path, int rate, int channels, const PcmPull& pull, uint64_t maxFrames);

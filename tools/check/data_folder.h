@@ -1,0 +1,28 @@
+// The names in the data folder and what the player's scan makes of them;
+// only names are looked at, nothing is decoded.
+#pragma once
+
+#include "assets/dir.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class DataFolder {
+public:
+    // Lists `folder`, which must exist.
+    explicit DataFolder(const std::string& folder);
+
+    bool holds(std::string_view name) const;
+    // What the scan does with the entry; Ignored when there is none.
+    AssetKind kindOf(std::string_view name) const;
+    bool loads(std::string_view name, AssetKind kind) const { return kindOf(name) == kind; }
+    // Entries that differ from `name` only in letter case or in the form of
+    // their ending (".jpeg" for ".jpg"), `name` itself included.
+    std::vector<std::string> lookAlikes(std::string_view name) const;
+
+private:
+    std::string folder_;
+    std::vector<std::string> names_;  // in byte order
+};

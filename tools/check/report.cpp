@@ -1,0 +1,79 @@
+#include "report.h"
+
+#include <algorithm>
+
+namespace {
+
+const char* severityName(Severity severity)
+{
+    return severity == Severity::Error ? "error" : "warning";
+}
+
+bool inFileOrder(const Finding& a, const Finding& b)
+{
+    const bool aWhole = a.line == 0;
+    const bool bWhole = b.line == 0;
+    if (aWhole != bWhole)
+        return bWhole;
+    return a.line < b.line;
+}
+
+}  // namespace
+
+void Report::error(int line, std::string message)
+{
+    add({Severity::Error, line, std::move(message)});
+}
+
+void Report::warning(int line, std::string message)
+{
+    add({Severity::Warning, line, std::move(message)});
+}
+
+// A line whose macros bring back the same words says the same thing many
+// times; once is enough.
+void Report::add(Finding finding)
+{
+    const bool known = std::any_of(findings_.begin(), findings_.end(), [&](const Finding& f) {
+        return f.line == finding.line && f.message == finding.message;
+    });
+    if (!known)
+        findings_.push_back(std::move(finding));
+}
+
+bool Report::hasErrors() const
+{
+    return std::any_of(findings_.begin(), findings_.end(),
+                       [](const Finding& f) { return f.severity == Severity::Error; });
+}
+
+void Report::print(std::FILE* out, const std::string& path, const WrittenScript& written) const
+{
+    std::vector<Finding> ordered = findings_;
+    std::stable_sort(ordered.begin(), ordered.end(), inFileOrder);
+    for (const Finding& f : ordered) {
+        if (f.line == 0) {
+            std::fprintf(out, "%s: %s: %s\n", path.c_str(), severityName(f.severity), f.message.c_str());
+            continue;
+        }
+        const std::string_view text = written.line(f.line);
+        std::fprintf(out, "%s:%d: %s: %s\n    %.*s\n", path.c_str(), f.line, severityName(f.severity),
+                     f.message.c_str(), static_cast<int>(text.size()), text.data());
+    }
+}
+
+std::string quoted(std::string_view word)
+{
+    return "\"" + std::string(word) + "\"";
+}
+
+std::string quotedList(const std::vector<std::string>& words)
+{
+    std::string list;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (i > 0)
+            list += i + 1 == words.size() ? " and " : ", ";
+        list += quoted(words[i]);
+    }
+    return list;
+}

@@ -1,0 +1,39 @@
+// The checker's findings, and how they are printed: a compiler-style line
+// each, followed by the script line as written.
+#pragma once
+
+#include "written_script.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+enum class Severity { Warning, Error };
+
+struct Finding {
+    Severity severity;
+    int line;  // in the script file, from 1; 0 for the script as a whole
+    std::string message;
+};
+
+class Report {
+public:
+    void error(int line, std::string message);
+    void warning(int line, std::string message);
+
+    bool hasErrors() const;
+    const std::vector<Finding>& findings() const { return findings_; }
+
+    // In the order of the file; findings about the whole script come last.
+    void print(std::FILE* out, const std::string& path, const WrittenScript& written) const;
+
+private:
+    void add(Finding finding);
+
+    std::vector<Finding> findings_;
+};
+
+// A word of the script in quotes, as messages show it.
+std::string quoted(std::string_view word);
+// "a", "b" and "c".
+std::string quotedList(const std::vector<std::string>& words);
