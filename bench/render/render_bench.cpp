@@ -1,7 +1,8 @@
 // The example show's busiest moment, drawn by the engine and by a replay of
 // the same OpenGL calls, side by side: their ratio is what the engine adds.
-//   render_bench --benchmark_repetitions=5
-// Needs an X display (xvfb-run) for the window.
+//   render_bench --benchmark_repetitions=10 --benchmark_enable_random_interleaving=true
+// Needs an X display (xvfb-run) for the window. check_replay.sh confirms with
+// apitrace that both arms make the very same calls.
 #include "frame_replay.h"
 #include "show_run.h"
 

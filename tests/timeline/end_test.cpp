@@ -1,0 +1,35 @@
+// The script's "end" line ends the real player, in the middle of its frame.
+#include "player_run.h"
+#include "show_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+TEST(End, EndsThePlayerWithStatusZeroBeforeThatFrameIsShown)
+{
+    ShowFolder show;
+    show.copyIn(corpusPath("jpeg/testorig.jpg"), "red.jpg");
+    // The picture would cover the centre of the frame that reads the end line.
+    show.script("Default !fullscreen !sound\n"
+                "@sync\n"
+                "0.5 track 1 type 1 duration 1000 object red.jpg center scale 4 4 1\n"
+                "0.5 end\n");
+    const std::string log = show.path() + "/swaps.log";
+    PlayerOptions options;
+    options.env = {"LD_PRELOAD=" SWAP_PROBE, "SWAP_PROBE_LOG=" + log,
+                   // The probe is preloaded ahead of a sanitizer runtime.
+                   "ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0"};
+    const PlayerResult result = runPlayer(show.path(), options);
+
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_TRUE(result.exited);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.stdErr, "");
+    std::istringstream swaps(readFile(log));
+    int frames = 0;
+    for (std::string line; std::getline(swaps, line); ++frames)
+        EXPECT_EQ(line, "0 0 0") << "frame " << frames << " shows the picture";
+    EXPECT_GT(frames, 10) << "the show ran until half a second";
+}

@@ -1,0 +1,97 @@
+// Model scenes drawn by the renderer: colour, transform and wire frame.
+#include "assets/gfx.h"
+#include "script/initscript.h"
+
+#include "frame_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A square of side 2 in the xy plane, entered at position 0 of the model table.
+void addSquareModel()
+{
+    auto model = std::make_unique<SObjects>();
+    model->name = "square.3ds";
+    model->vertices = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
+    model->polygons = {{0, 1, 2}, {0, 2, 3}};
+    model->polygonCount = 2;
+    model->next = std::move(gfx.objects);
+    gfx.objects = std::move(model);
+}
+
+// An untextured red square five units in front of the camera; it covers
+// about 72 pixels either side of the centre.
+CScene squareScene()
+{
+    CScene s{};
+    s.type = 0;
+    s.endTime = 10000;
+    s.objectFrom = 0;
+    s.maskFrom = 0;
+    s.hasColor = true;
+    s.colorFrom = {1, 0, 0};
+    s.hasTranslate = true;
+    s.translateFrom = {0, 0, -5};
+    s.blendSrc = GL_SRC_ALPHA;
+    s.blendDst = GL_ONE;
+    return s;
+}
+
+class Model : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        openTestWindow(640, 480);
+        addSquareModel();
+        script.scenes.clear();
+    }
+};
+
+}  // namespace
+
+TEST_F(Model, ColourAndTransformPlaceTheModel)
+{
+    struct Case {
+        const char* name;
+        VECTOR translate;
+        VECTOR scale;
+        int litX, darkX;
+    };
+    const Case cases[] = {
+        {"in front of the camera", {0, 0, -5}, {1, 1, 1}, 320, 400},
+        {"moved right", {2, 0, -5}, {1, 1, 1}, 464, 320},
+        {"stretched", {0, 0, -5}, {2.5f, 1, 1}, 480, 520},
+    };
+    for (const Case& c : cases) {
+        CScene s = squareScene();
+        s.translateFrom = c.translate;
+        s.hasScale = true;
+        s.scaleFrom = c.scale;
+        script.scenes = {s};
+        glColor4f(0.2f, 0.4f, 0.6f, 0.8f);
+        drawFrameAt(0);
+        EXPECT_TRUE(sameColor(shownPixel(c.litX, 240), kRed)) << c.name;
+        EXPECT_TRUE(sameColor(shownPixel(c.darkX, 240), kBlack)) << c.name;
+        GLfloat color[4];
+        glGetFloatv(GL_CURRENT_COLOR, color);
+        EXPECT_FLOAT_EQ(color[1], 0.4f) << c.name << ": the colour is restored";
+    }
+}
+
+TEST_F(Model, WireframeModelIsDrawnInLinesAndTheNextSceneFilled)
+{
+    CScene outline = squareScene();
+    outline.wireframe = true;
+    CScene filled = squareScene();
+    filled.translateFrom = {0, -2.5f, -5};
+    filled.colorFrom = {0, 1, 0};
+    script.scenes = {outline, filled};
+    drawFrameAt(0);
+    EXPECT_TRUE(sameColor(shownPixel(350, 220), kBlack)) << "inside the outline, off the diagonal";
+    int litOnEdge = 0;
+    for (int x = 240; x < 256; ++x)
+        litOnEdge += sameColor(shownPixel(x, 240), kRed) ? 1 : 0;
+    EXPECT_GE(litOnEdge, 2) << "the left edge, three pixels wide";
+    EXPECT_TRUE(sameColor(shownPixel(320, 100), kGreen)) << "the next model is filled";
+}
