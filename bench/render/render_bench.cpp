@@ -12,6 +12,8 @@
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 namespace {
 
 // 12.1 s: the ribbon, the textured torus, the masked plasma, the moved title
@@ -48,10 +50,37 @@ void BM_ReplayFrame(benchmark::State& state)
     }
 }
 
+// Engine and replay frames in turn, so that both meet the same load on a
+// shared machine; reports the ratio of their total times.
+void BM_EngineOverReplay(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    const FrameReplay& replay = prepared();
+    Clock::duration engine{}, replayed{};
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        timer.now = kBusiestMoment;
+        effect.DrawGLScene();
+        glFinish();
+        const auto middle = Clock::now();
+        replay.play();
+        glFinish();
+        engine += middle - start;
+        replayed += Clock::now() - middle;
+    }
+    const auto ms = [&](Clock::duration d) {
+        return std::chrono::duration<double, std::milli>(d).count() / static_cast<double>(state.iterations());
+    };
+    state.counters["engine_ms"] = ms(engine);
+    state.counters["replay_ms"] = ms(replayed);
+    state.counters["ratio"] = ms(engine) / ms(replayed);
+}
+
 }  // namespace
 
 // llvmpipe draws on worker threads, so only wall-clock time counts.
 BENCHMARK(BM_EngineFrame)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReplayFrame)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineOverReplay)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
