@@ -5,7 +5,7 @@
 #include "runtime/timer.h"
 #include "script/initscript.h"
 #include "timeline/layer.h"
-#include "timeline/perspective.h"
+#include "timeline/frustum.h"
 #include "timeline/sync.h"
 
 #include <GL/gl.h>

@@ -1,7 +1,7 @@
 #include "timeline/layer.h"
 
 #include "runtime/init.h"
-#include "timeline/perspective.h"
+#include "timeline/frustum.h"
 
 #include <GL/gl.h>
 

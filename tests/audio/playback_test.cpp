@@ -1,10 +1,10 @@
 // What CSound makes the music library do, and what reaches the audio device:
 // caught with SDL's disk driver and compared with the decoder's own output.
 #include "disk_capture.h"
-#include "gl_window.h"
 #include "fixtures.h"
-#include "musicdecode.h"
+#include "gl_window.h"
 #include "musiclib_probe.h"
+#include "played_music.h"
 #include "runtime/init.h"
 #include "runtime/sound.h"
 #include "show_folder.h"
@@ -12,7 +12,6 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -20,48 +19,6 @@ namespace {
 
 constexpr int kWaitMs = 20000;
 const std::vector<std::string> kNoCalls;
-
-std::vector<int16_t> decodeAll(const std::string& path)
-{
-    OpenedMusic music = openMusic(path);
-    EXPECT_NE(music.decoder, nullptr) << path << ": " << music.error;
-    std::vector<int16_t> pcm;
-    if (!music.decoder)
-        return pcm;
-    const int channels = music.decoder->format().channels;
-    std::vector<int16_t> chunk(4096 * channels);
-    while (const size_t got = music.decoder->read(chunk.data(), 4096))
-        pcm.insert(pcm.end(), chunk.begin(), chunk.begin() + got * channels);
-    return pcm;
-}
-
-size_t firstSound(const std::vector<int16_t>& samples)
-{
-    return static_cast<size_t>(std::find_if(samples.begin(), samples.end(), [](int16_t s) { return s != 0; }) -
-                               samples.begin());
-}
-
-bool allSilent(std::vector<int16_t>::const_iterator from, std::vector<int16_t>::const_iterator to)
-{
-    return std::all_of(from, to, [](int16_t s) { return s == 0; });
-}
-
-// The device may start with silence while it waits for play; the music is
-// lined up on its first sound, must then come sample for sample, and be
-// followed by nothing but silence.
-void expectPlayedExactlyThenSilent(const std::vector<int16_t>& captured, const std::vector<int16_t>& decoded)
-{
-    ASSERT_LT(firstSound(decoded), decoded.size()) << "the decoded music is silent";
-    ASSERT_GE(firstSound(captured), firstSound(decoded)) << "nothing of the music was played";
-    const size_t start = firstSound(captured) - firstSound(decoded);
-    ASSERT_GE(captured.size(), start + decoded.size()) << "the capture stops before the music ends";
-    const auto played = captured.begin() + static_cast<std::ptrdiff_t>(start);
-    const auto mismatch = std::mismatch(decoded.begin(), decoded.end(), played);
-    EXPECT_EQ(mismatch.first, decoded.end())
-        << "differs from the decoder at sample " << mismatch.first - decoded.begin();
-    EXPECT_TRUE(allSilent(played + static_cast<std::ptrdiff_t>(decoded.size()), captured.end()))
-        << "sound after the end of the music";
-}
 
 // Plays the file through CSound until the device has written `bytes`, then exits.
 void playUntil(const DiskCapture& capture, const std::string& path, size_t bytes)
@@ -113,7 +70,7 @@ TEST(MusicPlayback, MonoAndLowRateMusicIsHeard)
         DiskCapture capture(Pace::AsFastAsPossible);
         playUntil(capture, corpusPath(std::string("music/") + file), 400000);
         const std::vector<int16_t> captured = capture.samples();
-        EXPECT_FALSE(allSilent(captured.begin(), captured.end()));
+        EXPECT_FALSE(allSilent(captured));
     }
 }
 
@@ -221,7 +178,7 @@ TEST(MusicPlayback, ExitStopsTheMusicBeforeTheWindowCloses)
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_EQ(capture.bytes(), bytesAtExit) << "the device went on playing";
     const std::vector<int16_t> captured = capture.samples();
-    EXPECT_FALSE(allSilent(captured.begin(), captured.end()));
+    EXPECT_FALSE(allSilent(captured));
     SDL_Quit();
 }
 

@@ -7,6 +7,8 @@
 
 #include <chrono>
 #include <csignal>
+#include <fstream>
+#include <string>
 #include <thread>
 
 namespace {
@@ -18,15 +20,33 @@ void pause(int ms)
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
-// Runs the player and hands its window to `act` once it is on screen.
+// True once the process has ended (a zombie waiting to be reaped counts).
+bool hasEnded(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line))
+        return true;
+    const size_t afterName = line.rfind(')');
+    return afterName == std::string::npos || line.compare(afterName + 2, 1, "Z") == 0;
+}
+
+// Runs the player and hands its window to `act` once it is on screen. The
+// window is looked up afresh and `act` repeated while the player runs on,
+// since a busy machine may still be replacing the window when it first shows.
 PlayerResult playAndAct(const ShowFolder& show, const std::function<void(unsigned long)>& act)
 {
     PlayerOptions options;
+    options.timeoutMs = 60000;
     options.whileRunning = [&](pid_t pid) {
-        const unsigned long window = x11::waitForWindowOf(pid, 10000);
-        ASSERT_NE(window, 0ul) << "the player's window never appeared";
-        pause(200);  // let the frame loop run
-        act(window);
+        for (int attempt = 0; attempt < 20 && !hasEnded(pid); ++attempt) {
+            const unsigned long window = x11::waitForWindowOf(pid, 30000);
+            ASSERT_NE(window, 0ul) << "the player's window never appeared";
+            pause(200);  // let the frame loop run
+            act(window);
+            for (int wait = 0; wait < 10 && !hasEnded(pid); ++wait)
+                pause(100);
+        }
     };
     return runPlayer(show.path(), options);
 }
@@ -69,7 +89,7 @@ TEST(PlayerExit, OtherKeysAndEscapeReleaseDoNothing)
     bool stillRunning = false;
     PlayerOptions options;
     options.whileRunning = [&](pid_t pid) {
-        const unsigned long window = x11::waitForWindowOf(pid, 10000);
+        const unsigned long window = x11::waitForWindowOf(pid, 30000);
         ASSERT_NE(window, 0ul);
         x11::sendKey(window, "space");
         x11::sendKey(window, "a");

@@ -16,8 +16,16 @@ struct DisplayCloser {
 };
 using DisplayPtr = std::unique_ptr<Display, DisplayCloser>;
 
+// Other tests' windows come and go while we walk the tree; a BadWindow from
+// one of them must not end this process, as Xlib's default handler would.
+int ignoreXErrors(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
 DisplayPtr openDisplay()
 {
+    XSetErrorHandler(ignoreXErrors);
     return DisplayPtr(XOpenDisplay(nullptr));
 }
 

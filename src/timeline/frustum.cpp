@@ -1,4 +1,4 @@
-#include "timeline/perspective.h"
+#include "timeline/frustum.h"
 
 #include "runtime/camera.h"
 

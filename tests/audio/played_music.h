@@ -1,0 +1,16 @@
+// Comparing what reached the audio device with what the decoder gives.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The whole file through the library's decoder, interleaved.
+std::vector<int16_t> decodeAll(const std::string& path);
+
+bool allSilent(const std::vector<int16_t>& samples);
+
+// The device may start with silence while it waits for play; the music is
+// lined up on its first sound, must then come sample for sample, and be
+// followed by nothing but silence.
+void expectPlayedExactlyThenSilent(const std::vector<int16_t>& captured, const std::vector<int16_t>& decoded);

@@ -1,0 +1,65 @@
+// The real player with music in its data folder, heard through SDL's disk
+// driver. Each show ends itself with the script's end keyword, which quits
+// the way Escape does.
+#include "disk_capture.h"
+#include "fixtures.h"
+#include "played_music.h"
+#include "player_run.h"
+#include "show_folder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string soundtrack()
+{
+    return std::string(VORMIX_SOURCE_DIR) + "/examples/data/soundtrack.xm";
+}
+
+PlayerResult play(const ShowFolder& show, const DiskCapture& capture)
+{
+    PlayerOptions options;
+    options.env = capture.environment();
+    return runPlayer(show.path(), options);
+}
+
+}  // namespace
+
+TEST(PlayerMusic, TheSoundtrackPlaysUntilTheShowEnds)
+{
+    ShowFolder show;
+    show.script("Default !fullscreen\n@sync\n1.5 end\n");
+    show.copyIn(soundtrack(), "soundtrack.xm");
+    DiskCapture capture(Pace::RealTime);
+    const PlayerResult result = play(show, capture);
+    EXPECT_FALSE(result.timedOut) << "the player hung on its way out";
+    EXPECT_EQ(result.status, 0);
+    EXPECT_FALSE(allSilent(capture.samples()));
+    // Real-time pace: about as much music as show time, not the whole minute.
+    EXPECT_LT(capture.bytes(), 10u * 4 * 48000);
+}
+
+TEST(PlayerMusic, SoundSwitchedOffNeverOpensTheDevice)
+{
+    ShowFolder show;
+    show.script("Default !fullscreen !sound\n@sync\n0.5 end\n");
+    show.copyIn(soundtrack(), "soundtrack.xm");
+    DiskCapture capture(Pace::RealTime);
+    const PlayerResult result = play(show, capture);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(capture.bytes(), 0u);
+}
+
+// The data folder is read in name order: b.mp3 comes after a.ogg and is what plays.
+TEST(PlayerMusic, OnlyTheMusicFileThatSortsLastPlays)
+{
+    ShowFolder show;
+    show.script("Default !fullscreen\n@sync\n2.5 end\n");
+    show.write("a.ogg", encodeOggVorbis(tone(220.0, 2.0, 44100, 2), 44100, 2));
+    const std::string last = corpusPath("music/sweep.mp3");  // one second long
+    show.copyIn(last, "b.mp3");
+    DiskCapture capture(Pace::RealTime);
+    const PlayerResult result = play(show, capture);
+    EXPECT_EQ(result.status, 0);
+    expectPlayedExactlyThenSilent(capture.samples(), decodeAll(last));
+}
