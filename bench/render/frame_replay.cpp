@@ -120,7 +120,7 @@ FrameReplay FrameReplay::capture()
     return replay;
 }
 
-void FrameReplay::loadPerspective() const
+void FrameReplay::loadFrustum() const
 {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
@@ -161,7 +161,7 @@ void FrameReplay::drawLayer(const Step& step) const
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
     glPopAttrib();
-    loadPerspective();
+    loadFrustum();
 }
 
 void FrameReplay::drawModel(const Step& step) const
@@ -233,7 +233,7 @@ void FrameReplay::play() const
     glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
     glLineWidth(3.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    loadPerspective();
+    loadFrustum();
     for (const Step& step : steps_) {
         stateOn(step.scene);
         if (step.scene.sceneKind == 1)

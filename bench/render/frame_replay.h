@@ -38,7 +38,7 @@ private:
         int model = -1;  // model scenes: index into models_
     };
 
-    void loadPerspective() const;
+    void loadFrustum() const;
     void drawLayer(const Step& step) const;
     void drawModel(const Step& step) const;
     void drawRibbon() const;

@@ -28,7 +28,7 @@ void setUpFrame()
     glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
     glLineWidth(kLineWidth);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    loadPerspective();
+    loadFrustum();
 }
 
 // At most one batch of scene lines becomes scenes per frame.

@@ -15,7 +15,7 @@ constexpr double kFarPlane = 10000.0;
 
 }  // namespace
 
-void loadPerspective()
+void loadFrustum()
 {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();

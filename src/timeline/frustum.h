@@ -1,5 +1,5 @@
-// The show's fixed perspective projection with the camera's view, loaded
+// The show's fixed frustum with the camera's view, loaded
 // into the projection matrix, which stays the current matrix all frame.
 #pragma once
 
-void loadPerspective();
+void loadFrustum();

@@ -91,5 +91,5 @@ void drawImageLayer(CScene& scene)
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
     glPopAttrib();
-    loadPerspective();
+    loadFrustum();
 }

@@ -13,5 +13,5 @@ struct Quad {
 Quad layerQuad(const CScene& s, int32_t screenWidth, int32_t screenHeight);
 
 // Draws an image layer whose times and values are up to date; leaves the
-// perspective with the camera current again.
+// frustum with the camera current again.
 void drawImageLayer(CScene& scene);

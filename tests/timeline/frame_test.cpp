@@ -21,7 +21,7 @@ Matrix matrixOf(GLenum which)
 }
 
 // The frustum with the camera's view, built independently of the renderer.
-Matrix perspectiveWithCamera()
+Matrix frustumWithCamera()
 {
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
@@ -44,7 +44,7 @@ void expectFrameState(const char* what)
     GLint mode = 0;
     glGetIntegerv(GL_MATRIX_MODE, &mode);
     EXPECT_EQ(mode, GL_PROJECTION) << what;
-    expectMatrix(matrixOf(GL_PROJECTION_MATRIX), perspectiveWithCamera(), what);
+    expectMatrix(matrixOf(GL_PROJECTION_MATRIX), frustumWithCamera(), what);
     const Matrix identity{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     expectMatrix(matrixOf(GL_MODELVIEW_MATRIX), identity, what);
     EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST)) << what;
@@ -70,7 +70,7 @@ protected:
 
 }  // namespace
 
-TEST_F(Frame, EmptyListClearsAndLoadsThePerspectiveWithTheCamera)
+TEST_F(Frame, EmptyListClearsAndLoadsTheFrustumWithTheCamera)
 {
     script.scenes = {imageLayer(makeTexture(8, 8, kWhite), 640, 480)};
     drawFrameAt(0);

@@ -22,11 +22,11 @@ const std::map<char, Glyph> kGlyphs = {
 };
 
 // Is (u, v) inside a letter of `text`, laid out across the middle of the picture?
-bool inTitle(const std::string& text, float u, float v, float aspect)
+bool inTitle(const std::string& text, float u, float v, float widthToHeight)
 {
     const float cellsWide = text.size() * 6.0f - 1.0f;
     const float cell = 0.84f / cellsWide;        // the title fills 84% of the width
-    const float cellV = cell * aspect;            // square cells on a wide picture
+    const float cellV = cell * widthToHeight;  // square cells on a wide picture
     const float left = 0.08f;
     const float top = 0.5f - 3.5f * cellV;
     const int column = static_cast<int>(std::floor((u - left) / cell));
@@ -41,9 +41,9 @@ bool inTitle(const std::string& text, float u, float v, float aspect)
 Picture title()
 {
     const int w = 256, h = 64;
-    const float aspect = static_cast<float>(w) / h;
-    return paint(w, h, [aspect](float u, float v) {
-        if (!inTitle("VORMIX", u, v, aspect))
+    const float widthToHeight = static_cast<float>(w) / h;
+    return paint(w, h, [widthToHeight](float u, float v) {
+        if (!inTitle("VORMIX", u, v, widthToHeight))
             return kBlackColor;
         return mix({1.0f, 0.75f, 0.2f}, {0.9f, 0.2f, 0.6f}, v);
     });
