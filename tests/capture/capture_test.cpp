@@ -150,7 +150,6 @@ TEST(Capture, FrameNIsTheRendererAtItsShowTime)
         timer.now = n * 1000 / kFps;
         effect.DrawGLScene();
         std::vector<uint8_t> rendered(640 * 480 * 3);
-        glReadBuffer(GL_FRONT);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, 640, 480, GL_RGB, GL_UNSIGNED_BYTE, rendered.data());
         int width = 0, height = 0;

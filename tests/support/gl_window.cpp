@@ -19,7 +19,6 @@ void openTestWindow(int width, int height)
 Rgba readPixel(int x, int y)
 {
     Rgba pixel{};
-    glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel.data());
     return pixel;

@@ -11,5 +11,5 @@ void openTestWindow(int width = 640, int height = 480);
 
 using Rgba = std::array<uint8_t, 4>;
 
-// One pixel of the back buffer, x and y from the lower left corner.
+// One pixel of the frame being drawn, x and y from the lower left corner.
 Rgba readPixel(int x, int y);

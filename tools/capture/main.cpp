@@ -86,13 +86,14 @@ void startShow()
     timer.init();
 }
 
-Frame grabFrontBuffer()
+// The frame just shown: the player draws into SDL's own framebuffer, so the
+// buffer that reads see after the swap is that frame.
+Frame grabShownFrame()
 {
     Frame frame;
     frame.width = einit.screen ? einit.screen->w : einit.modeWidth;
     frame.height = einit.screen ? einit.screen->h : einit.modeHeight;
     frame.rgb.resize(static_cast<size_t>(frame.width) * frame.height * 3);
-    glReadBuffer(GL_FRONT);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, frame.width, frame.height, GL_RGB, GL_UNSIGNED_BYTE, frame.rgb.data());
     return frame;
@@ -136,7 +137,7 @@ int main(int argc, char** argv)
         if (options.durationMs && timer.now >= *options.durationMs)
             engine.quit();
         effect.DrawGLScene();
-        session->sink->write(grabFrontBuffer());
+        session->sink->write(grabShownFrame());
         ++session->frames;
         session->progress->update(session->frames, timer.now);
         SDL_PumpEvents();
