@@ -1,5 +1,6 @@
 #include "script/scriptstore.h"
 
+#include "runtime/main.h"
 #include "runtime/report.h"
 #include "script/preprocess.h"
 
@@ -24,7 +25,7 @@ void CScript::init(const char* path)
 {
     if (const auto failure = load(path)) {
         reportError(path, *failure);
-        std::exit(1);
+        engine.fail();
     }
     optionParse();
 }

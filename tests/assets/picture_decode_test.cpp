@@ -24,7 +24,7 @@ struct MemoryFile {
 std::optional<tImageJPG> decode(const std::string& bytes)
 {
     MemoryFile memory(bytes);
-    return readJpeg(memory.file, "data/test.jpg");
+    return readJpeg(memory.file, "data/test.jpg").picture;
 }
 
 // The same bytes with another size in the frame header, to stand for a
