@@ -2,6 +2,7 @@
 
 #include "runtime/main.h"
 #include "runtime/report.h"
+#include "runtime/stdiofile.h"
 #include "script/preprocess.h"
 
 #include <cerrno>
@@ -11,15 +12,6 @@
 #include <memory>
 
 CScript script;
-
-namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
-}  // namespace
 
 void CScript::init(const char* path)
 {

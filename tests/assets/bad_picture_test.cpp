@@ -23,7 +23,7 @@ void PrintTo(const BadPicture& bad, std::ostream* out)
 
 std::string goodPicture()
 {
-    return writeJpeg({16, 16, JCS_RGB, JCS_UNKNOWN, true, false, solid({9, 9, 9})});
+    return jpegBytes({16, 16, JCS_RGB, JCS_UNKNOWN, true, false, solid({9, 9, 9})});
 }
 
 std::string corpus(const char* file)

@@ -1,5 +1,5 @@
 // vormix-capture, run for real in small show folders.
-#include "../assets/jpeg_writer.h"
+#include "jpeg_writer.h"
 #include "gl_window.h"
 #include "player_run.h"
 #include "show_folder.h"
@@ -34,7 +34,7 @@ void writeRedPicture(const ShowFolder& show)
     JpegPicture picture;
     picture.width = picture.height = 64;
     picture.paint = solid({255, 0, 0});
-    show.write("red.jpg", writeJpeg(picture));
+    show.write("red.jpg", jpegBytes(picture));
 }
 
 PlayerResult capture(const ShowFolder& show, std::vector<std::string> args)
