@@ -17,5 +17,5 @@ void CInput::keyboard()
         return;
     const bool escape = event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE;
     if (escape || event.type == SDL_QUIT)
-        engine.end();
+        engine.endShow();
 }

@@ -8,7 +8,7 @@
 
 CMain engine;
 
-void CMain::end()
+void CMain::endShow()
 {
     ended = true;
 }

@@ -7,7 +7,7 @@ public:
     bool ended;  // the show is over: its "end" line, Escape or a close request
 
     // Marks the show as over; the frame loop leaves at its next look.
-    void end();
+    void endShow();
     // Releases the music, shuts SDL down and ends the process with status 0.
     [[noreturn]] void quit();
     // The same teardown with status 1, after a failure that has been

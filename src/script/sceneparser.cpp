@@ -32,7 +32,7 @@ void CScript::parse()
         // The end line's scene is not made and no line after it is read;
         // nextLine stays on it.
         if (readSceneLine(record, sceneLines[nextLine])) {
-            engine.end();
+            engine.endShow();
             return;
         }
         if (record.sync)
