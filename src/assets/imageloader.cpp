@@ -44,20 +44,22 @@ const STextures* textureAt(int index)
 void loadTexture(const char* path)
 {
     std::string why;
-    File file = openAssetFile(path, why);
+    File file = openRegularFile(path, why);
     if (!file) {
         std::fprintf(stderr, "vormix: %s: cannot open: %s\n", path, why.c_str());
         return;
     }
-    const std::optional<tImageJPG> picture = readJpeg(file.get(), path);
+    GLint maxTextureSide = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSide);
+    const std::optional<tImageJPG> picture = readJpeg(file.get(), path, maxTextureSide);
     file.reset();
     if (!picture)
         return;
 
     auto record = std::make_unique<STextures>();
     record->name = nameInData(path);
-    record->width = static_cast<int16_t>(picture->width);
-    record->height = static_cast<int16_t>(picture->height);
+    record->width = static_cast<int16_t>(picture->pictureWidth);
+    record->height = static_cast<int16_t>(picture->pictureHeight);
     record->textureId = buildTexture(*picture);
     record->next = std::move(gfx.textures);
     gfx.textures = std::move(record);

@@ -21,9 +21,11 @@ std::vector<unsigned char> readWhole(std::FILE* file)
 int Load3DS(const char* path)
 {
     std::string why;
-    File file = openAssetFile(path, why);
-    if (!file)
+    File file = openRegularFile(path, why);
+    if (!file) {
+        std::fprintf(stderr, "vormix: %s: cannot open: %s\n", path, why.c_str());
         return 0;
+    }
     auto model = std::make_unique<SObjects>();
     model->name = nameInData(path);
     const std::vector<unsigned char> bytes = readWhole(file.get());

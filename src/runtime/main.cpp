@@ -3,6 +3,7 @@
 #include "runtime/init.h"
 #include "runtime/input.h"
 #include "runtime/sound.h"
+#include "runtime/stopsignal.h"
 #include "runtime/timer.h"
 #include "timeline/effect.h"
 
@@ -22,6 +23,7 @@ void CMain::quit()
 void playShow()
 {
     einit.init();
+    catchStopSignals();
     sound.play();
     for (;;) {
         effect.DrawGLScene();

@@ -1,5 +1,6 @@
 #include "script/initscript.h"
 
+#include "runtime/regularfile.h"
 #include "script/preprocess.h"
 
 #include <cerrno>
@@ -9,15 +10,6 @@
 #include <memory>
 
 CScript script;
-
-namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
-}  // namespace
 
 void CScript::init(const char* path)
 {
@@ -36,12 +28,13 @@ std::optional<std::string> CScript::load(const char* path)
     runawayLines.clear();
     defineInit();
     std::optional<std::string> failure;
-    if (const File file{std::fopen(path, "r")}) {
+    std::string why;
+    if (const File file = openRegularFile(path, why)) {
         preprocess(*this, file.get());
         if (std::ferror(file.get()))
             failure = std::string("cannot be read: ") + std::strerror(errno);
     } else {
-        failure = std::string("cannot be opened: ") + std::strerror(errno);
+        failure = "cannot be opened: " + why;
     }
     // Macros and constants exist only while the file is read.
     defines.clear();

@@ -57,7 +57,8 @@ struct LogicalLine {
     bool syncSeen = false;
     bool definition = false;
     bool expanding = true;       // cleared once the line has used up its budget
-    std::size_t workDone = 0;    // spent of kExpansionBudgetPerLine
+    std::size_t budget = kExpansionBudgetPerLine;
+    std::size_t workDone = 0;    // spent of budget
 
     // The current pass over the work text, which began at its start.
     bool passSync = false;       // syncSeen when the pass began
@@ -120,12 +121,14 @@ public:
     void run();
 
 private:
+    void readLines();
     void scan(LogicalLine& line);
     std::optional<std::string> secondsReplacement(const LogicalLine& line, std::string_view token) const;
     std::optional<std::string> nameReplacement(const LogicalLine& line, std::string_view token) const;
     bool replace(LogicalLine& line, std::string_view token, std::size_t tokenStart, const std::string& text,
-                 bool lastInLine, std::size_t& pos);
+                 bool charged, bool lastInLine, std::size_t& pos);
     bool spendBudget(LogicalLine& line, std::size_t newLength, std::size_t rescanned);
+    void noteRunaway(const LogicalLine& line);
     void join(LogicalLine& line);
     void define(LogicalLine& line, std::size_t& pos);
     void store(std::string text, int lineNumber);
@@ -136,9 +139,19 @@ private:
     // The first characters of all constant and macro names: most tokens are
     // no name, and this tells so without a search of the tables.
     std::bitset<256> nameStarts_;
+    std::size_t runawaySpent_ = 0;  // of kRunawayBudgetPerFile
+    int quietRunaways_ = 0;         // runaway lines past that budget, warned about once
+    int firstQuietRunaway_ = 0;
 };
 
 void Preprocessor::run()
+{
+    readLines();
+    if (quietRunaways_ > 0)
+        std::fputs(quietRunawaysWarning(store_.sourcePath, quietRunaways_, firstQuietRunaway_).c_str(), stderr);
+}
+
+void Preprocessor::readLines()
 {
     std::string_view physical;
     while (input_.next(physical)) {
@@ -147,6 +160,8 @@ void Preprocessor::run()
         const int firstLine = input_.number();
         LogicalLine line;
         line.work = physical;
+        if (runawaySpent_ >= kRunawayBudgetPerFile)
+            line.budget = kExpansionBudgetAfterRunaways;
         scan(line);
         // Only the last physical line of a joined line can end the script.
         if (line.work == "@end") {
@@ -173,6 +188,7 @@ void Preprocessor::scan(LogicalLine& line)
         if (line.previous == "Sync"sv)
             line.syncSeen = true;
         std::optional<std::string> replacement = secondsReplacement(line, token);
+        const bool charged = !replacement;
         if (!replacement) {
             if (token == "\\") {
                 join(line);
@@ -195,25 +211,27 @@ void Preprocessor::scan(LogicalLine& line)
             continue;
         }
         const bool lastInLine = pos == line.work.size();
-        if (!replace(line, token, tokenStart, *replacement, lastInLine, pos))
+        if (!replace(line, token, tokenStart, *replacement, charged, lastInLine, pos))
             return;
     }
 }
 
 // Replaces the first occurrence of the token just read and sets where the scan
-// goes on; false when it ends. When the rescan from the start could change
+// goes on; false when it ends. Only macros and constants are charged to the
+// budget: a decimal value loses its point when converted, so conversions end
+// by themselves however long the line. When the rescan from the start could change
 // nothing before the token, it resumes at the token instead: the text before
 // it is unchanged, no definition was read before it, the Sync flag has not
 // changed in this pass, and the replaced token cannot make the first token of
 // the line a converted position.
 bool Preprocessor::replace(LogicalLine& line, std::string_view token, std::size_t tokenStart,
-                           const std::string& text, bool lastInLine, std::size_t& pos)
+                           const std::string& text, bool charged, bool lastInLine, std::size_t& pos)
 {
     const std::size_t at = line.work.find(token);
     const bool resume = at == tokenStart && line.passTokens > 0 && !line.passDefine &&
                         line.syncSeen == line.passSync && token != "Sync"sv && token != "duration"sv;
     const std::size_t newLength = line.work.size() - token.size() + text.size();
-    if (!spendBudget(line, newLength, resume ? 0 : tokenStart)) {
+    if (charged && !spendBudget(line, newLength, resume ? 0 : tokenStart)) {
         line.previous = token;
         ++line.passTokens;
         return true;
@@ -239,7 +257,7 @@ bool Preprocessor::replace(LogicalLine& line, std::string_view token, std::size_
 std::optional<std::string> Preprocessor::secondsReplacement(const LogicalLine& line, std::string_view token) const
 {
     const bool converted = line.previous.empty() || line.previous == "duration"sv || line.syncSeen;
-    if (!line.expanding || !converted || !isDecimalSeconds(token))
+    if (!converted || !isDecimalSeconds(token))
         return std::nullopt;
     return std::to_string(secondsToMilliseconds(token));
 }
@@ -256,17 +274,31 @@ std::optional<std::string> Preprocessor::nameReplacement(const LogicalLine& line
     return std::nullopt;
 }
 
-// Charges one replacement to the line's budget; past it the line stops
-// expanding and stays as it stands.
+// Charges one replacement to the line's budget; past it, or once the line has
+// grown too long, its macros stop expanding and it stays as it stands. A line
+// written longer than that limit is no runaway while it does not grow.
 bool Preprocessor::spendBudget(LogicalLine& line, std::size_t newLength, std::size_t rescanned)
 {
     line.workDone += kReplacementCost + newLength + kRescanCostPerByte * rescanned;
-    if (line.workDone <= kExpansionBudgetPerLine && newLength <= kMaxExpandedLineLength)
+    const bool grownTooLong = newLength > kMaxExpandedLineLength && newLength > line.work.size();
+    if (line.workDone <= line.budget && !grownTooLong)
         return true;
     line.expanding = false;
-    store_.runawayLines.push_back(input_.number());
-    std::fputs(runawayMacroWarning(store_.sourcePath, input_.number()).c_str(), stderr);
+    noteRunaway(line);
     return false;
+}
+
+// Each runaway line is named until the runaway lines together have spent the
+// file's budget; the rest are only counted, for one warning at the end.
+void Preprocessor::noteRunaway(const LogicalLine& line)
+{
+    store_.runawayLines.push_back(input_.number());
+    if (runawaySpent_ < kRunawayBudgetPerFile) {
+        std::fputs(runawayMacroWarning(store_.sourcePath, input_.number()).c_str(), stderr);
+    } else if (quietRunaways_++ == 0) {
+        firstQuietRunaway_ = input_.number();
+    }
+    runawaySpent_ += line.workDone + line.joined.size() + line.work.size();
 }
 
 // Drops the last character of the work text, normally the mark itself, and
@@ -310,4 +342,10 @@ std::string runawayMacroWarning(const std::string& path, int lineNumber)
 {
     return "vormix: " + path + ": line " + std::to_string(lineNumber) +
            ": macros keep expanding; the line is left as it stands\n";
+}
+
+std::string quietRunawaysWarning(const std::string& path, int count, int firstLine)
+{
+    return "vormix: " + path + ": " + std::to_string(count) + " more lines from line " + std::to_string(firstLine) +
+           " on: macros keep expanding; they are left as they stand\n";
 }

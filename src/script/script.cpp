@@ -2,12 +2,16 @@
 
 #include "effects/ribbon.h"
 #include "runtime/init.h"
+#include "runtime/stopsignal.h"
 #include "script/sceneline.h"
 #include "script/tokens.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <numeric>
+#include <utility>
 
 namespace {
 
@@ -102,13 +106,59 @@ void buildSceneTable(CScript& store, std::size_t first)
     }
 }
 
-// Behind every scene of the same or a higher track, before the first lower one.
-void insertByTrack(CScript& store, const CScene& record)
+// Where each record of a batch goes in the list: before the first scene whose
+// track is smaller, as if the records were inserted one after another. The
+// list need not be in track order (a sync scene takes the track of the scene
+// it copies), so the first smaller track is found in the running minimum of
+// the tracks, which only falls.
+std::vector<std::size_t> placesInList(const std::vector<CScene>& scenes, const std::vector<CScene>& batch)
 {
-    store.sceneCursor = store.scenes.begin();
-    while (store.sceneCursor != store.scenes.end() && store.sceneCursor->track >= record.track)
-        ++store.sceneCursor;
-    store.sceneCursor = store.scenes.insert(store.sceneCursor, record);
+    std::vector<int32_t> lowestSoFar;
+    lowestSoFar.reserve(scenes.size());
+    for (const CScene& scene : scenes)
+        lowestSoFar.push_back(lowestSoFar.empty() ? scene.track : std::min(lowestSoFar.back(), scene.track));
+    std::vector<std::size_t> places;
+    places.reserve(batch.size());
+    for (const CScene& record : batch) {
+        const auto first = std::partition_point(lowestSoFar.begin(), lowestSoFar.end(),
+                                                [&](int32_t lowest) { return lowest >= record.track; });
+        places.push_back(static_cast<std::size_t>(first - lowestSoFar.begin()));
+    }
+    return places;
+}
+
+// Inserts a batch in one pass: records that go before the same scene stand in
+// descending track order, a later line behind an earlier one of its track.
+// This is the order that inserting them one by one gives, without walking and
+// shifting the list for every record. The cursor is left on the batch's last
+// record.
+void insertBatch(CScript& store, std::vector<CScene>& batch)
+{
+    const std::vector<std::size_t> places = placesInList(store.scenes, batch);
+    std::vector<std::size_t> order(batch.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        if (places[a] != places[b])
+            return places[a] < places[b];
+        if (batch[a].track != batch[b].track)
+            return batch[a].track > batch[b].track;
+        return a < b;
+    });
+    std::vector<CScene> merged;
+    merged.reserve(store.scenes.size() + batch.size());
+    std::size_t lastRecordAt = 0;
+    auto next = order.begin();
+    for (std::size_t i = 0; i <= store.scenes.size(); ++i) {
+        for (; next != order.end() && places[*next] == i; ++next) {
+            if (*next + 1 == batch.size())
+                lastRecordAt = merged.size();
+            merged.push_back(std::move(batch[*next]));
+        }
+        if (i < store.scenes.size())
+            merged.push_back(std::move(store.scenes[i]));
+    }
+    store.scenes = std::move(merged);
+    store.sceneCursor = store.scenes.begin() + static_cast<std::ptrdiff_t>(lastRecordAt);
 }
 
 }  // namespace
@@ -140,7 +190,12 @@ void CScript::parse()
     const int32_t batchTime = sceneTimes[nextLine];
     // Zeroed for the first line; later lines take over what they do not set.
     CScene record{};
+    std::vector<CScene> batch;
     do {
+        // The frame loop ends the show after this frame; the rest of a long
+        // batch is not worth reading first.
+        if (stopRequested())
+            break;
         readSceneLine(record, sceneLines[nextLine]);
         if (record.sync)
             record.syncEndTime = record.endTime;
@@ -148,7 +203,9 @@ void CScript::parse()
         // decides when it is drawn.
         if (record.sceneKind == 1)
             scene1.copy(record);
-        insertByTrack(*this, record);
+        batch.push_back(record);
         ++nextLine;
     } while (static_cast<std::size_t>(nextLine) < sceneLines.size() && sceneTimes[nextLine] == batchTime);
+    if (!batch.empty())
+        insertBatch(*this, batch);
 }

@@ -67,3 +67,13 @@ std::string writeJpeg(const JpegPicture& picture)
     std::free(buffer);
     return bytes;
 }
+
+std::string declaringSize(std::string bytes, int width, int height)
+{
+    const std::size_t frame = bytes.find("\xFF\xC0");
+    bytes[frame + 5] = static_cast<char>(height >> 8);
+    bytes[frame + 6] = static_cast<char>(height & 0xFF);
+    bytes[frame + 7] = static_cast<char>(width >> 8);
+    bytes[frame + 8] = static_cast<char>(width & 0xFF);
+    return bytes;
+}

@@ -24,3 +24,7 @@ struct JpegPicture {
 std::function<std::vector<uint8_t>(int, int)> solid(std::vector<uint8_t> components);
 
 std::string writeJpeg(const JpegPicture& picture);
+
+// The same bytes with another size in the frame header: a picture that
+// declares a size too large to write, with its data cut short.
+std::string declaringSize(std::string bytes, int width, int height);
