@@ -123,9 +123,9 @@ public:
 private:
     void readLines();
     void scan(LogicalLine& line);
-    std::optional<std::string> secondsReplacement(const LogicalLine& line, std::string_view token) const;
-    std::optional<std::string> nameReplacement(const LogicalLine& line, std::string_view token) const;
-    bool replace(LogicalLine& line, std::string_view token, std::size_t tokenStart, const std::string& text,
+    std::optional<std::string_view> secondsReplacement(const LogicalLine& line, std::string_view token);
+    std::optional<std::string_view> nameReplacement(const LogicalLine& line, std::string_view token);
+    bool replace(LogicalLine& line, std::string_view token, std::size_t tokenStart, std::string_view text,
                  bool charged, bool lastInLine, std::size_t& pos);
     bool spendBudget(LogicalLine& line, std::size_t newLength, std::size_t rescanned);
     void noteRunaway(const LogicalLine& line);
@@ -139,6 +139,9 @@ private:
     // The first characters of all constant and macro names: most tokens are
     // no name, and this tells so without a search of the tables.
     std::bitset<256> nameStarts_;
+    // The text of a number replacement; macro texts are used where they stand,
+    // so that a refused replacement copies nothing.
+    std::string number_;
     std::size_t runawaySpent_ = 0;  // of kRunawayBudgetPerFile
     int quietRunaways_ = 0;         // runaway lines past that budget, warned about once
     int firstQuietRunaway_ = 0;
@@ -187,7 +190,7 @@ void Preprocessor::scan(LogicalLine& line)
         const std::size_t tokenStart = pos - token.size();
         if (line.previous == "Sync"sv)
             line.syncSeen = true;
-        std::optional<std::string> replacement = secondsReplacement(line, token);
+        std::optional<std::string_view> replacement = secondsReplacement(line, token);
         const bool charged = !replacement;
         if (!replacement) {
             if (token == "\\") {
@@ -225,7 +228,7 @@ void Preprocessor::scan(LogicalLine& line)
 // changed in this pass, and the replaced token cannot make the first token of
 // the line a converted position.
 bool Preprocessor::replace(LogicalLine& line, std::string_view token, std::size_t tokenStart,
-                           const std::string& text, bool charged, bool lastInLine, std::size_t& pos)
+                           std::string_view text, bool charged, bool lastInLine, std::size_t& pos)
 {
     const std::size_t at = line.work.find(token);
     const bool resume = at == tokenStart && line.passTokens > 0 && !line.passDefine &&
@@ -254,21 +257,22 @@ bool Preprocessor::replace(LogicalLine& line, std::string_view token, std::size_
     return true;
 }
 
-std::optional<std::string> Preprocessor::secondsReplacement(const LogicalLine& line, std::string_view token) const
+std::optional<std::string_view> Preprocessor::secondsReplacement(const LogicalLine& line, std::string_view token)
 {
     const bool converted = line.previous.empty() || line.previous == "duration"sv || line.syncSeen;
     if (!converted || !isDecimalSeconds(token))
         return std::nullopt;
-    return std::to_string(secondsToMilliseconds(token));
+    number_ = std::to_string(secondsToMilliseconds(token));
+    return number_;
 }
 
 // A symbolic constant wins over a macro of the same name.
-std::optional<std::string> Preprocessor::nameReplacement(const LogicalLine& line, std::string_view token) const
+std::optional<std::string_view> Preprocessor::nameReplacement(const LogicalLine& line, std::string_view token)
 {
     if (!line.expanding || !nameStarts_[static_cast<unsigned char>(token[0])])
         return std::nullopt;
     if (const auto constant = store_.constants.find(token); constant != store_.constants.end())
-        return std::to_string(constant->second);
+        return number_ = std::to_string(constant->second);
     if (const auto macro = store_.defines.find(token); macro != store_.defines.end())
         return macro->second;
     return std::nullopt;

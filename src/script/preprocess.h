@@ -24,9 +24,10 @@ constexpr std::size_t kRescanCostPerByte = 16;
 constexpr std::size_t kMaxExpandedLineLength = std::size_t{1} << 20;
 // A runaway macro used on many lines would cost every one of them the whole
 // line budget. Once the runaway lines of a file have spent this much, work and
-// stored text together, each further line gets the small budget below: still
-// hundreds of replacements on a real line, a millisecond on a runaway one.
-constexpr std::size_t kRunawayBudgetPerFile = 4 * kExpansionBudgetPerLine;
+// stored text together (a handful of lines), each further line gets the small
+// budget below: still hundreds of replacements on a real line, next to
+// nothing on a runaway one.
+constexpr std::size_t kRunawayBudgetPerFile = std::size_t{16} << 20;
 constexpr std::size_t kExpansionBudgetAfterRunaways = std::size_t{256} << 10;
 
 // Reads `file` to its end (or to its "@end" line) and appends its logical
