@@ -11,6 +11,8 @@
 #include <GL/gl.h>
 #include <SDL.h>
 
+#include <algorithm>
+
 CEffect effect;
 
 namespace {
@@ -99,6 +101,14 @@ void drawScene(CScene& s)
     sceneStateOff(s);
 }
 
+// A scene without a sync track is finished by its own times alone, so a run
+// of finished ones can leave the list in one step: a batch of many scenes that
+// end together then costs one shift of the list, not one per scene.
+bool finishedOnItsOwn(const CScene& s)
+{
+    return !s.sync && !s.insync && !s.isRunning();
+}
+
 // One pass: drive, draw or retire each scene. Templates stay for ever.
 void walkScenes()
 {
@@ -106,6 +116,11 @@ void walkScenes()
     script.sceneCursor = scenes.begin();
     while (script.sceneCursor != scenes.end()) {
         CScene& s = *script.sceneCursor;
+        if (finishedOnItsOwn(s)) {
+            script.sceneCursor = scenes.erase(script.sceneCursor,
+                                              std::find_if_not(script.sceneCursor, scenes.end(), finishedOnItsOwn));
+            continue;
+        }
         if (s.sync)
             prepareSync(s);
         if (s.isRunning()) {
