@@ -2,6 +2,7 @@
 
 #include "assets/assetfile.h"
 #include "assets/gfx.h"
+#include "runtime/report.h"
 
 #include <sys/stat.h>
 
@@ -23,7 +24,7 @@ int Load3DS(const char* path)
     std::string why;
     File file = openRegularFile(path, why);
     if (!file) {
-        std::fprintf(stderr, "vormix: %s: cannot open: %s\n", path, why.c_str());
+        reportWarning(path, "cannot open: " + why);
         return 0;
     }
     auto model = std::make_unique<SObjects>();

@@ -1,6 +1,7 @@
 #include "script/initscript.h"
 
 #include "runtime/regularfile.h"
+#include "runtime/report.h"
 #include "script/preprocess.h"
 
 #include <cerrno>
@@ -14,7 +15,7 @@ CScript script;
 void CScript::init(const char* path)
 {
     if (const auto failure = load(path)) {
-        std::fprintf(stderr, "vormix: %s: %s\n", path, failure->c_str());
+        reportError(path, *failure);
         std::exit(1);
     }
     optionParse();

@@ -1,5 +1,6 @@
 #include "script/preprocess.h"
 
+#include "runtime/report.h"
 #include "script/tokens.h"
 
 #include <bitset>
@@ -151,7 +152,7 @@ void Preprocessor::run()
 {
     readLines();
     if (quietRunaways_ > 0)
-        std::fputs(quietRunawaysWarning(store_.sourcePath, quietRunaways_, firstQuietRunaway_).c_str(), stderr);
+        reportWarning(store_.sourcePath, quietRunawaysWarning(quietRunaways_, firstQuietRunaway_));
 }
 
 void Preprocessor::readLines()
@@ -298,7 +299,7 @@ void Preprocessor::noteRunaway(const LogicalLine& line)
 {
     store_.runawayLines.push_back(input_.number());
     if (runawaySpent_ < kRunawayBudgetPerFile) {
-        std::fputs(runawayMacroWarning(store_.sourcePath, input_.number()).c_str(), stderr);
+        reportWarning(store_.sourcePath, runawayMacroWarning(input_.number()));
     } else if (quietRunaways_++ == 0) {
         firstQuietRunaway_ = input_.number();
     }
@@ -342,14 +343,13 @@ void preprocess(CScript& store, std::FILE* file)
     Preprocessor(store, file).run();
 }
 
-std::string runawayMacroWarning(const std::string& path, int lineNumber)
+std::string runawayMacroWarning(int lineNumber)
 {
-    return "vormix: " + path + ": line " + std::to_string(lineNumber) +
-           ": macros keep expanding; the line is left as it stands\n";
+    return "line " + std::to_string(lineNumber) + ": macros keep expanding; the line is left as it stands";
 }
 
-std::string quietRunawaysWarning(const std::string& path, int count, int firstLine)
+std::string quietRunawaysWarning(int count, int firstLine)
 {
-    return "vormix: " + path + ": " + std::to_string(count) + " more lines from line " + std::to_string(firstLine) +
-           " on: macros keep expanding; they are left as they stand\n";
+    return std::to_string(count) + " more lines from line " + std::to_string(firstLine) +
+           " on: macros keep expanding; they are left as they stand";
 }

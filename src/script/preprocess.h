@@ -33,10 +33,11 @@ constexpr std::size_t kExpansionBudgetAfterRunaways = std::size_t{256} << 10;
 // Reads `file` to its end (or to its "@end" line) and appends its logical
 // lines to store.lines, their first file lines to store.lineNumbers, ending
 // with exactly one "@end". Uses and grows store.constants and store.defines.
-// Warns on stderr about runaway lines, one by one and then in one summary.
+// Warns about runaway lines (runtime/report.h), one by one and then in one
+// summary.
 void preprocess(CScript& store, std::FILE* file);
 
-// The warning for a line whose macros never end, in the player's form.
-std::string runawayMacroWarning(const std::string& path, int lineNumber);
-// The one warning for the runaway lines after the file's budget was spent.
-std::string quietRunawaysWarning(const std::string& path, int count, int firstLine);
+// The warning about a line of the script whose macros never end.
+std::string runawayMacroWarning(int lineNumber);
+// The one warning about the runaway lines after the file's budget was spent.
+std::string quietRunawaysWarning(int count, int firstLine);

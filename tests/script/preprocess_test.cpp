@@ -1,4 +1,5 @@
 // Reading and preprocessing: the file as written, the logical lines as kept.
+#include "runtime/report.h"
 #include "script/initscript.h"
 #include "script/preprocess.h"
 #include "script_fixture.h"
@@ -151,13 +152,13 @@ TEST(Preprocess, RunawayMacrosEndWithOneWarningAndLoadingGoesOn)
         const std::string warnings = testing::internal::GetCapturedStderr();
         std::string expected;
         for (const int line : c.lines)
-            expected += runawayMacroWarning(script.sourcePath, line);
+            expected += messageLine({MessageLevel::Warning, script.sourcePath, runawayMacroWarning(line)});
         EXPECT_EQ(warnings, expected) << c.name;
         EXPECT_EQ(script.runawayLines, c.lines) << c.name;
         ASSERT_GE(lines.size(), 2u) << c.name;
         EXPECT_EQ(lines[lines.size() - 2], "1500 ok") << c.name;
     }
-    EXPECT_EQ(runawayMacroWarning("data/script.txt", 12),
+    EXPECT_EQ(messageLine({MessageLevel::Warning, "data/script.txt", runawayMacroWarning(12)}),
               "vormix: data/script.txt: line 12: macros keep expanding; the line is left as it stands\n");
 }
 
@@ -182,13 +183,11 @@ TEST(Preprocess, RunawayLinesShareOneBudgetForTheFile)
     ASSERT_GT(named, 0);
     EXPECT_LT(named, 10) << "the file's budget is spent after a few lines";
     EXPECT_EQ(warnings.substr(warnings.rfind('\n', warnings.size() - 2) + 1),
-              quietRunawaysWarning(script.sourcePath, kLines + 1 - named, named + 1));
+              messageLine({MessageLevel::Warning, script.sourcePath, quietRunawaysWarning(kLines + 1 - named, named + 1)}));
     ASSERT_EQ(lines.size(), static_cast<std::size_t>(kLines + 2));
     EXPECT_EQ(lines[kLines], "1500 ok");
     EXPECT_EQ(lines[kLines - 1].substr(0, 4), "0 A ") << "a runaway line is left as it stands";
-    EXPECT_EQ(quietRunawaysWarning("data/script.txt", 7, 30),
-              "vormix: data/script.txt: 7 more lines from line 30 on: macros keep expanding; they are left as they "
-              "stand\n");
+    EXPECT_EQ(quietRunawaysWarning(7, 30), "7 more lines from line 30 on: macros keep expanding; they are left as they stand");
 }
 
 // Decimal seconds never make a line grow, so a long line is converted
