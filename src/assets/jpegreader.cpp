@@ -90,6 +90,22 @@ bool chooseScale(Decompressor& jpeg, int maxTextureSide)
     return false;
 }
 
+// A picture of several scans (progressive ones above all) is decoded from the
+// coefficients of the whole picture held at full size, whatever the scale.
+std::size_t wholePictureCoefficientBytes(Decompressor& jpeg)
+{
+    if (!jpeg_has_multiple_scans(jpeg.get()))
+        return 0;
+    std::size_t bytes = 0;
+    for (int c = 0; c < jpeg->num_components; ++c) {
+        const jpeg_component_info& component = jpeg->comp_info[c];
+        bytes += std::size_t{component.width_in_blocks} * component.height_in_blocks * DCTSIZE2 * sizeof(JCOEF);
+    }
+    return bytes;
+}
+
+constexpr std::size_t kMegabyte = std::size_t{1} << 20;
+
 std::string sizeText(Decompressor& jpeg)
 {
     return std::to_string(jpeg->image_width) + " x " + std::to_string(jpeg->image_height) + " pixels";
@@ -109,6 +125,10 @@ bool chooseOutput(Decompressor& jpeg, const char* path, int maxTextureSide)
     const int components = jpeg->out_color_components;
     if (components != kRgbComponents && components != kCmykComponents)
         return refuse(path, "pictures of " + std::to_string(components) + " colour components are not supported");
+    if (const std::size_t coefficients = wholePictureCoefficientBytes(jpeg); coefficients > kMaxTextureBuildBytes)
+        return refuse(path, "picture of " + sizeText(jpeg) + " in several scans needs " +
+                                std::to_string(coefficients / kMegabyte) + " MB to decode (at most " +
+                                std::to_string(kMaxTextureBuildBytes / kMegabyte) + " MB)");
     if (!chooseScale(jpeg, maxTextureSide))
         return refuse(path, "picture of " + sizeText(jpeg) + " does not fit a texture (at most " +
                                 std::to_string(maxTextureSide) + " pixels a side) even at 1/" +

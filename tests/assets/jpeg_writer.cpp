@@ -70,7 +70,9 @@ std::string writeJpeg(const JpegPicture& picture)
 
 std::string declaringSize(std::string bytes, int width, int height)
 {
-    const std::size_t frame = bytes.find("\xFF\xC0");
+    std::size_t frame = bytes.find("\xFF\xC0");
+    if (frame == std::string::npos)
+        frame = bytes.find("\xFF\xC2");  // progressive
     bytes[frame + 5] = static_cast<char>(height >> 8);
     bytes[frame + 6] = static_cast<char>(height & 0xFF);
     bytes[frame + 7] = static_cast<char>(width >> 8);

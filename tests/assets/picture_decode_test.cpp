@@ -194,3 +194,25 @@ TEST(PictureDecode, DeclaredHugePicturesDecodeAtAScaleThatFits)
         expectNear(pixelAt(*image, 0, 0), {200, 0, 0}, 8, name);
     }
 }
+
+// A picture in several scans keeps the coefficients of all of it while it
+// decodes, at any scale: one that declares a huge size is refused.
+TEST(PictureDecode, HugeProgressivePictureIsRefusedWithOneLine)
+{
+    const std::string small = writeJpeg({16, 16, JCS_RGB, JCS_UNKNOWN, true, true, solid({200, 0, 0})});
+    const struct {
+        int side;
+        bool accepted;
+    } cases[] = {{2048, true}, {30000, false}};
+    for (const auto& c : cases) {
+        testing::internal::CaptureStderr();
+        const std::optional<tImageJPG> image = decode(declaringSize(small, c.side, c.side), 16384);
+        const std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(image.has_value(), c.accepted) << c.side;
+        if (!c.accepted) {
+            // 4:2:0 sampling: one and a half samples a pixel, two bytes each.
+            EXPECT_EQ(errors, "vormix: data/test.jpg: picture of 30000 x 30000 pixels in several scans needs 2574 MB "
+                              "to decode (at most 256 MB)\n");
+        }
+    }
+}
