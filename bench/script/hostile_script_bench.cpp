@@ -1,7 +1,7 @@
 // Scripts built to be slow: a runaway macro on every line, side by side with
 // the same lines without the macro; and one batch of many scene lines at one
 // start time, side by side with a stable sort of the same records.
-#include "script/initscript.h"
+#include "script/scriptstore.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,7 +3,7 @@
 #include "assets/gfx.h"
 #include "effects/ribbon.h"
 #include "runtime/stopsignal.h"
-#include "script/initscript.h"
+#include "script/scriptstore.h"
 
 #include <gtest/gtest.h>
 
