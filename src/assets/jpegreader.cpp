@@ -13,6 +13,17 @@ namespace {
 constexpr int kRgbComponents = 3;
 constexpr int kCmykComponents = 4;
 
+// What one picture may cost while its texture is built: the decoded pixels,
+// GLU's copy at power-of-two sides and the texture with its mipmaps (a third
+// more than its first level, four bytes a pixel). Pictures of 4096 pixels a
+// side fit whole; one that declares a huge size in a few bytes is decoded at
+// a smaller scale instead of taking gigabytes.
+constexpr std::size_t kMaxTextureBuildBytes = std::size_t{256} << 20;
+constexpr std::size_t kTextureBytesPerPixel = 4;
+// libjpeg decodes at 1, 1/2, 1/4 or 1/8 of the size for little more than the
+// cost of the smaller picture.
+constexpr unsigned kSmallestScaleDenominator = 8;
+
 // The library's error manager, and where its error exit jumps back to.
 struct ErrorManager {
     jpeg_error_mgr library{};  // first, so the library's pointer to it is one to this
@@ -74,13 +85,66 @@ bool refuse(const char* path, const std::string& why)
     return false;
 }
 
+std::size_t powerOfTwoAtLeast(std::size_t side)
+{
+    std::size_t power = 1;
+    while (power < side)
+        power *= 2;
+    return power;
+}
+
+// GLU rounds each side to a power of two, never above the next one up.
+std::size_t textureBuildBytes(std::size_t width, std::size_t height, std::size_t components)
+{
+    const std::size_t roundedArea = powerOfTwoAtLeast(width) * powerOfTwoAtLeast(height);
+    return width * height * components + roundedArea * components + roundedArea * kTextureBytesPerPixel * 4 / 3;
+}
+
+// The largest scale at which both sides fit the driver's textures and the
+// texture's build fits the memory bound; false when even the smallest fails.
+bool chooseScale(Decompressor& jpeg, int maxTextureSide)
+{
+    const auto limit = static_cast<JDIMENSION>(maxTextureSide);
+    for (unsigned denominator = 1; denominator <= kSmallestScaleDenominator; denominator *= 2) {
+        jpeg->scale_num = 1;
+        jpeg->scale_denom = denominator;
+        jpeg_calc_output_dimensions(jpeg.get());
+        const bool sidesFit = jpeg->output_width <= limit && jpeg->output_height <= limit;
+        if (sidesFit && textureBuildBytes(jpeg->output_width, jpeg->output_height, jpeg->out_color_components) <=
+                            kMaxTextureBuildBytes)
+            return true;
+    }
+    return false;
+}
+
+// A picture of several scans (progressive ones above all) is decoded from the
+// coefficients of the whole picture held at full size, whatever the scale.
+std::size_t wholePictureCoefficientBytes(Decompressor& jpeg)
+{
+    if (!jpeg_has_multiple_scans(jpeg.get()))
+        return 0;
+    std::size_t bytes = 0;
+    for (int c = 0; c < jpeg->num_components; ++c) {
+        const jpeg_component_info& component = jpeg->comp_info[c];
+        bytes += std::size_t{component.width_in_blocks} * component.height_in_blocks * DCTSIZE2 * sizeof(JCOEF);
+    }
+    return bytes;
+}
+
+constexpr std::size_t kMegabyte = std::size_t{1} << 20;
+
+std::string sizeText(Decompressor& jpeg)
+{
+    return std::to_string(jpeg->image_width) + " x " + std::to_string(jpeg->image_height) + " pixels";
+}
+
 // libjpeg turns greyscale and YCbCr into RGB itself, and YCCK into CMYK;
-// CMYK is left for cmykToRgb. Anything else is refused.
-bool chooseOutput(Decompressor& jpeg, const char* path)
+// CMYK is left for cmykToRgb. Anything else is refused, and so is a picture
+// too large for a texture even at the smallest scale.
+bool chooseOutput(Decompressor& jpeg, const char* path, int maxTextureSide)
 {
     if (jpeg->image_width > kMaxTextureSide || jpeg->image_height > kMaxTextureSide)
-        return refuse(path, "picture of " + std::to_string(jpeg->image_width) + " x " +
-                                std::to_string(jpeg->image_height) + " pixels is too large (at most " +
+        return refuse(path, "picture of " + sizeText(jpeg) + " is too large (at most " +
                                 std::to_string(kMaxTextureSide) + " a side)");
     if (jpeg->jpeg_color_space == JCS_GRAYSCALE)
         jpeg->out_color_space = JCS_RGB;
@@ -88,6 +152,14 @@ bool chooseOutput(Decompressor& jpeg, const char* path)
     const int components = jpeg->out_color_components;
     if (components != kRgbComponents && components != kCmykComponents)
         return refuse(path, "pictures of " + std::to_string(components) + " colour components are not supported");
+    if (const std::size_t coefficients = wholePictureCoefficientBytes(jpeg); coefficients > kMaxTextureBuildBytes)
+        return refuse(path, "picture of " + sizeText(jpeg) + " in several scans needs " +
+                                std::to_string(coefficients / kMegabyte) + " MB to decode (at most " +
+                                std::to_string(kMaxTextureBuildBytes / kMegabyte) + " MB)");
+    if (!chooseScale(jpeg, maxTextureSide))
+        return refuse(path, "picture of " + sizeText(jpeg) + " does not fit a texture (at most " +
+                                std::to_string(maxTextureSide) + " pixels a side) even at 1/" +
+                                std::to_string(kSmallestScaleDenominator) + " of its size");
     return true;
 }
 
@@ -129,7 +201,7 @@ void cmykToRgb(tImageJPG& image, bool invertedInk)
 
 }  // namespace
 
-JpegReading readJpeg(std::FILE* file, const char* path)
+JpegReading readJpeg(std::FILE* file, const char* path, int maxTextureSide)
 {
     // Everything with a destructor lives here, made before the jump target.
     Decompressor jpeg(path);
@@ -142,10 +214,12 @@ JpegReading readJpeg(std::FILE* file, const char* path)
     }
     jpeg_stdio_src(jpeg.get(), file);
     jpeg_read_header(jpeg.get(), TRUE);
-    if (!chooseOutput(jpeg, path))
+    if (!chooseOutput(jpeg, path, maxTextureSide))
         return reading;
     jpeg_start_decompress(jpeg.get());
     readScanlines(jpeg, image, rows);
+    image.pictureWidth = static_cast<int>(jpeg->image_width);
+    image.pictureHeight = static_cast<int>(jpeg->image_height);
     jpeg_finish_decompress(jpeg.get());
     if (jpeg->output_components == kCmykComponents)
         cmykToRgb(image, jpeg->saw_Adobe_marker);

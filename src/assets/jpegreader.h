@@ -12,6 +12,10 @@ struct tImageJPG {
     int width = 0;
     int height = 0;
     std::vector<unsigned char> pixels;  // rows, top row first
+    // The size the file declares, which the texture table records; larger
+    // than width x height when the picture was decoded at a smaller scale.
+    int pictureWidth = 0;
+    int pictureHeight = 0;
 };
 
 // Sizes are kept in 16 signed bits; larger pictures are refused.
@@ -24,7 +28,9 @@ struct JpegReading {
 };
 
 // Decodes the JPEG in file to three bytes per pixel (R, G, B), whatever its
-// colour space. A picture libjpeg cannot decode gives the library's message
+// colour space, at the largest of the scales 1, 1/2, 1/4 and 1/8 at which
+// both sides are at most maxTextureSide and the texture stays within a fixed
+// memory bound. A picture libjpeg cannot decode gives the library's message
 // as an error and is undecodable; a refused one gives one warning and no
 // picture. Either way nothing is left allocated.
-JpegReading readJpeg(std::FILE* file, const char* path);
+JpegReading readJpeg(std::FILE* file, const char* path, int maxTextureSide);

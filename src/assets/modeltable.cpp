@@ -3,6 +3,7 @@
 #include "assets/assetfile.h"
 #include "assets/gfx.h"
 #include "assets/modelreader.h"
+#include "runtime/report.h"
 
 #include <sys/stat.h>
 
@@ -22,9 +23,11 @@ std::vector<unsigned char> readWhole(std::FILE* file)
 int Load3DS(const char* path)
 {
     std::string why;
-    File file = openAssetFile(path, why);
-    if (!file)
+    File file = openRegularFile(path, why);
+    if (!file) {
+        reportWarning(path, "cannot open: " + why);
         return 0;
+    }
     auto model = std::make_unique<SObjects>();
     model->name = nameInData(path);
     const std::vector<unsigned char> bytes = readWhole(file.get());

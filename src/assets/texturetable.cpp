@@ -47,12 +47,14 @@ const STextures* textureAt(int index)
 void loadTexture(const char* path)
 {
     std::string why;
-    File file = openAssetFile(path, why);
+    File file = openRegularFile(path, why);
     if (!file) {
         reportWarning(path, "cannot open: " + why);
         return;
     }
-    const JpegReading reading = readJpeg(file.get(), path);
+    GLint maxTextureSide = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSide);
+    const JpegReading reading = readJpeg(file.get(), path, maxTextureSide);
     file.reset();
     // The library has said why; the show stops through the one teardown.
     if (reading.undecodable)
@@ -63,8 +65,8 @@ void loadTexture(const char* path)
 
     auto record = std::make_unique<STextures>();
     record->name = nameInData(path);
-    record->width = static_cast<int16_t>(picture->width);
-    record->height = static_cast<int16_t>(picture->height);
+    record->width = static_cast<int16_t>(picture->pictureWidth);
+    record->height = static_cast<int16_t>(picture->pictureHeight);
     record->textureId = buildTexture(*picture);
     record->next = std::move(gfx.textures);
     gfx.textures = std::move(record);

@@ -1,11 +1,14 @@
 #include "runtime/input.h"
 
 #include "runtime/main.h"
+#include "runtime/stopsignal.h"
 
 CInput input;
 
 void CInput::all()
 {
+    if (stopRequested())
+        engine.quit();
     keyboard();
 }
 

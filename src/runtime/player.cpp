@@ -3,12 +3,14 @@
 #include "runtime/input.h"
 #include "runtime/main.h"
 #include "runtime/sound.h"
+#include "runtime/stopsignal.h"
 #include "runtime/timer.h"
 #include "timeline/effect.h"
 
 void playShow(const StartOptions& options)
 {
     einit.init(options);
+    catchStopSignals();
     sound.play();
     while (playFrame()) {
     }

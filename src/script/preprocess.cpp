@@ -58,7 +58,8 @@ struct LogicalLine {
     bool syncSeen = false;
     bool definition = false;
     bool expanding = true;       // cleared once the line has used up its budget
-    std::size_t workDone = 0;    // spent of kExpansionBudgetPerLine
+    std::size_t budget = kExpansionBudgetPerLine;
+    std::size_t workDone = 0;    // spent of budget
 
     // The current pass over the work text, which began at its start.
     bool passSync = false;       // syncSeen when the pass began
@@ -121,12 +122,14 @@ public:
     void run();
 
 private:
+    void readLines();
     void scan(LogicalLine& line);
-    std::optional<std::string> secondsReplacement(const LogicalLine& line, std::string_view token) const;
-    std::optional<std::string> nameReplacement(const LogicalLine& line, std::string_view token) const;
-    bool replace(LogicalLine& line, std::string_view token, std::size_t tokenStart, const std::string& text,
-                 bool lastInLine, std::size_t& pos);
+    std::optional<std::string_view> secondsReplacement(const LogicalLine& line, std::string_view token);
+    std::optional<std::string_view> nameReplacement(const LogicalLine& line, std::string_view token);
+    bool replace(LogicalLine& line, std::string_view token, std::size_t tokenStart, std::string_view text,
+                 bool charged, bool lastInLine, std::size_t& pos);
     bool spendBudget(LogicalLine& line, std::size_t newLength, std::size_t rescanned);
+    void noteRunaway(const LogicalLine& line);
     void join(LogicalLine& line);
     void define(LogicalLine& line, std::size_t& pos);
     void store(std::string text, int lineNumber);
@@ -137,9 +140,22 @@ private:
     // The first characters of all constant and macro names: most tokens are
     // no name, and this tells so without a search of the tables.
     std::bitset<256> nameStarts_;
+    // The text of a number replacement; macro texts are used where they stand,
+    // so that a refused replacement copies nothing.
+    std::string number_;
+    std::size_t runawaySpent_ = 0;  // of kRunawayBudgetPerFile
+    int quietRunaways_ = 0;         // runaway lines past that budget, warned about once
+    int firstQuietRunaway_ = 0;
 };
 
 void Preprocessor::run()
+{
+    readLines();
+    if (quietRunaways_ > 0)
+        reportWarning(store_.sourcePath, quietRunawaysWarning(quietRunaways_, firstQuietRunaway_));
+}
+
+void Preprocessor::readLines()
 {
     std::string_view physical;
     while (input_.next(physical)) {
@@ -148,6 +164,8 @@ void Preprocessor::run()
         const int firstLine = input_.number();
         LogicalLine line;
         line.work = physical;
+        if (runawaySpent_ >= kRunawayBudgetPerFile)
+            line.budget = kExpansionBudgetAfterRunaways;
         scan(line);
         // Only the last physical line of a joined line can end the script.
         if (line.work == "@end") {
@@ -173,7 +191,8 @@ void Preprocessor::scan(LogicalLine& line)
         const std::size_t tokenStart = pos - token.size();
         if (line.previous == "Sync"sv)
             line.syncSeen = true;
-        std::optional<std::string> replacement = secondsReplacement(line, token);
+        std::optional<std::string_view> replacement = secondsReplacement(line, token);
+        const bool charged = !replacement;
         if (!replacement) {
             if (token == "\\") {
                 join(line);
@@ -196,25 +215,27 @@ void Preprocessor::scan(LogicalLine& line)
             continue;
         }
         const bool lastInLine = pos == line.work.size();
-        if (!replace(line, token, tokenStart, *replacement, lastInLine, pos))
+        if (!replace(line, token, tokenStart, *replacement, charged, lastInLine, pos))
             return;
     }
 }
 
 // Replaces the first occurrence of the token just read and sets where the scan
-// goes on; false when it ends. When the rescan from the start could change
+// goes on; false when it ends. Only macros and constants are charged to the
+// budget: a decimal value loses its point when converted, so conversions end
+// by themselves however long the line. When the rescan from the start could change
 // nothing before the token, it resumes at the token instead: the text before
 // it is unchanged, no definition was read before it, the Sync flag has not
 // changed in this pass, and the replaced token cannot make the first token of
 // the line a converted position.
 bool Preprocessor::replace(LogicalLine& line, std::string_view token, std::size_t tokenStart,
-                           const std::string& text, bool lastInLine, std::size_t& pos)
+                           std::string_view text, bool charged, bool lastInLine, std::size_t& pos)
 {
     const std::size_t at = line.work.find(token);
     const bool resume = at == tokenStart && line.passTokens > 0 && !line.passDefine &&
                         line.syncSeen == line.passSync && token != "Sync"sv && token != "duration"sv;
     const std::size_t newLength = line.work.size() - token.size() + text.size();
-    if (!spendBudget(line, newLength, resume ? 0 : tokenStart)) {
+    if (charged && !spendBudget(line, newLength, resume ? 0 : tokenStart)) {
         line.previous = token;
         ++line.passTokens;
         return true;
@@ -237,37 +258,52 @@ bool Preprocessor::replace(LogicalLine& line, std::string_view token, std::size_
     return true;
 }
 
-std::optional<std::string> Preprocessor::secondsReplacement(const LogicalLine& line, std::string_view token) const
+std::optional<std::string_view> Preprocessor::secondsReplacement(const LogicalLine& line, std::string_view token)
 {
     const bool converted = line.previous.empty() || line.previous == "duration"sv || line.syncSeen;
-    if (!line.expanding || !converted || !isDecimalSeconds(token))
+    if (!converted || !isDecimalSeconds(token))
         return std::nullopt;
-    return std::to_string(secondsToMilliseconds(token));
+    number_ = std::to_string(secondsToMilliseconds(token));
+    return number_;
 }
 
 // A symbolic constant wins over a macro of the same name.
-std::optional<std::string> Preprocessor::nameReplacement(const LogicalLine& line, std::string_view token) const
+std::optional<std::string_view> Preprocessor::nameReplacement(const LogicalLine& line, std::string_view token)
 {
     if (!line.expanding || !nameStarts_[static_cast<unsigned char>(token[0])])
         return std::nullopt;
     if (const auto constant = store_.constants.find(token); constant != store_.constants.end())
-        return std::to_string(constant->second);
+        return number_ = std::to_string(constant->second);
     if (const auto macro = store_.defines.find(token); macro != store_.defines.end())
         return macro->second;
     return std::nullopt;
 }
 
-// Charges one replacement to the line's budget; past it the line stops
-// expanding and stays as it stands.
+// Charges one replacement to the line's budget; past it, or once the line has
+// grown too long, its macros stop expanding and it stays as it stands. A line
+// written longer than that limit is no runaway while it does not grow.
 bool Preprocessor::spendBudget(LogicalLine& line, std::size_t newLength, std::size_t rescanned)
 {
     line.workDone += kReplacementCost + newLength + kRescanCostPerByte * rescanned;
-    if (line.workDone <= kExpansionBudgetPerLine && newLength <= kMaxExpandedLineLength)
+    const bool grownTooLong = newLength > kMaxExpandedLineLength && newLength > line.work.size();
+    if (line.workDone <= line.budget && !grownTooLong)
         return true;
     line.expanding = false;
-    store_.runawayLines.push_back(input_.number());
-    reportWarning(store_.sourcePath, runawayMacroWarning(input_.number()));
+    noteRunaway(line);
     return false;
+}
+
+// Each runaway line is named until the runaway lines together have spent the
+// file's budget; the rest are only counted, for one warning at the end.
+void Preprocessor::noteRunaway(const LogicalLine& line)
+{
+    store_.runawayLines.push_back(input_.number());
+    if (runawaySpent_ < kRunawayBudgetPerFile) {
+        reportWarning(store_.sourcePath, runawayMacroWarning(input_.number()));
+    } else if (quietRunaways_++ == 0) {
+        firstQuietRunaway_ = input_.number();
+    }
+    runawaySpent_ += line.workDone + line.joined.size() + line.work.size();
 }
 
 // Drops the last character of the work text, normally the mark itself, and
@@ -310,4 +346,10 @@ void preprocess(CScript& store, std::FILE* file)
 std::string runawayMacroWarning(int lineNumber)
 {
     return "line " + std::to_string(lineNumber) + ": macros keep expanding; the line is left as it stands";
+}
+
+std::string quietRunawaysWarning(int count, int firstLine)
+{
+    return std::to_string(count) + " more lines from line " + std::to_string(firstLine) +
+           " on: macros keep expanding; they are left as they stand";
 }

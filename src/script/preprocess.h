@@ -14,20 +14,30 @@
 // counted in bytes touched: a replacement searches and edits its line and
 // costs a fixed amount besides, so that a short circular macro ends soon too;
 // reading the line again from its start costs about 16 times as much per byte
-// as moving it. Real lines use a tiny fraction of the budget (a sync track of
-// 2000 decimal values on one physical line about half of it); a runaway line
-// uses it up within a fraction of a second.
+// as moving it. Decimal seconds are not charged: converting one removes its
+// point, so conversions end by themselves. Real lines use a tiny fraction of
+// the budget; a runaway line uses it up within a fraction of a second.
 constexpr std::size_t kExpansionBudgetPerLine = std::size_t{64} << 20;
 constexpr std::size_t kReplacementCost = 64;
 constexpr std::size_t kRescanCostPerByte = 16;
 // No real line grows anywhere near this long through its macros.
 constexpr std::size_t kMaxExpandedLineLength = std::size_t{1} << 20;
+// A runaway macro used on many lines would cost every one of them the whole
+// line budget. Once the runaway lines of a file have spent this much, work and
+// stored text together (a handful of lines), each further line gets the small
+// budget below: still hundreds of replacements on a real line, next to
+// nothing on a runaway one.
+constexpr std::size_t kRunawayBudgetPerFile = std::size_t{16} << 20;
+constexpr std::size_t kExpansionBudgetAfterRunaways = std::size_t{256} << 10;
 
 // Reads `file` to its end (or to its "@end" line) and appends its logical
 // lines to store.lines, their first file lines to store.lineNumbers, ending
 // with exactly one "@end". Uses and grows store.constants and store.defines.
-// Warns about runaway lines (runtime/report.h).
+// Warns about runaway lines (runtime/report.h), one by one and then in one
+// summary.
 void preprocess(CScript& store, std::FILE* file);
 
 // The warning about a line of the script whose macros never end.
 std::string runawayMacroWarning(int lineNumber);
+// The one warning about the runaway lines after the file's budget was spent.
+std::string quietRunawaysWarning(int count, int firstLine);

@@ -5,17 +5,110 @@
 
 #include "effects/ribbon.h"
 #include "runtime/main.h"
+#include "runtime/stopsignal.h"
 #include "script/sceneline.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
-// Behind every scene of the same or a higher track, before the first lower one.
-void insertByTrack(CScript& store, const CScene& record)
+// Where a record of a batch goes, and its rank among the records that go to
+// the same place.
+struct Placement {
+    std::size_t place;  // index of the scene it goes before; the list's size for its end
+    int32_t track;
+    std::size_t line;   // order in the batch
+};
+
+// Each record goes before the first scene whose track is smaller, as if the
+// records were inserted one after another. The list need not be in track
+// order (a sync scene takes the track of the scene it copies), so the first
+// smaller track is found in the running minimum of the tracks, which only
+// falls.
+std::vector<Placement> placesInList(const std::vector<CScene>& scenes, const std::vector<CScene>& batch)
 {
-    store.sceneCursor = store.scenes.begin();
-    while (store.sceneCursor != store.scenes.end() && store.sceneCursor->track >= record.track)
-        ++store.sceneCursor;
-    store.sceneCursor = store.scenes.insert(store.sceneCursor, record);
+    std::vector<int32_t> lowestSoFar;
+    lowestSoFar.reserve(scenes.size());
+    for (const CScene& scene : scenes)
+        lowestSoFar.push_back(lowestSoFar.empty() ? scene.track : std::min(lowestSoFar.back(), scene.track));
+    std::vector<Placement> placements;
+    placements.reserve(batch.size());
+    for (std::size_t line = 0; line < batch.size(); ++line) {
+        const int32_t track = batch[line].track;
+        const auto first = std::partition_point(lowestSoFar.begin(), lowestSoFar.end(),
+                                                [&](int32_t lowest) { return lowest >= track; });
+        placements.push_back({static_cast<std::size_t>(first - lowestSoFar.begin()), track, line});
+    }
+    return placements;
+}
+
+// Inserts a batch in one pass: records that go before the same scene stand in
+// descending track order, a later line behind an earlier one of its track.
+// This is the order that inserting them one by one gives, without walking and
+// shifting the list for every record. The list is filled from its end, so
+// every scene moves once. The cursor is left on the batch's last record.
+void insertBatch(CScript& store, const std::vector<CScene>& batch)
+{
+    std::vector<Placement> placements = placesInList(store.scenes, batch);
+    std::sort(placements.begin(), placements.end(), [](const Placement& a, const Placement& b) {
+        if (a.place != b.place)
+            return a.place < b.place;
+        if (a.track != b.track)
+            return a.track > b.track;
+        return a.line < b.line;
+    });
+    std::vector<CScene>& scenes = store.scenes;
+    const std::size_t listed = scenes.size();
+    scenes.resize(listed + batch.size());
+    std::size_t write = scenes.size();
+    std::size_t lastRecordAt = 0;
+    auto next = placements.rbegin();
+    for (std::size_t i = listed + 1; i-- > 0;) {
+        for (; next != placements.rend() && next->place == i; ++next) {
+            scenes[--write] = batch[next->line];
+            if (next->line + 1 == batch.size())
+                lastRecordAt = write;
+        }
+        if (i > 0)
+            scenes[--write] = scenes[i - 1];
+    }
+    store.sceneCursor = scenes.begin() + static_cast<std::ptrdiff_t>(lastRecordAt);
+}
+
+bool descendingTrack(const CScene& a, const CScene& b)
+{
+    return a.track > b.track;
+}
+
+// The records of a batch, appended to the list in line order, go to their
+// places. When no listed scene has a smaller track than any record, they all
+// go to the end and one stable sort of them is enough.
+void placeBatch(CScript& store, std::size_t listed)
+{
+    std::vector<CScene>& scenes = store.scenes;
+    const auto batchStart = scenes.begin() + static_cast<std::ptrdiff_t>(listed);
+    const auto byTrack = [](const CScene& a, const CScene& b) { return a.track < b.track; };
+    const auto lowestListed = std::min_element(scenes.begin(), batchStart, byTrack);
+    const auto highestRecord = std::max_element(batchStart, scenes.end(), byTrack);
+    if (lowestListed == batchStart || lowestListed->track >= highestRecord->track) {
+        const int32_t lastTrack = scenes.back().track;
+        std::stable_sort(batchStart, scenes.end(), descendingTrack);
+        store.sceneCursor = std::partition_point(batchStart, scenes.end(),
+                                                 [&](const CScene& s) { return s.track >= lastTrack; }) - 1;
+        return;
+    }
+    const std::vector<CScene> batch(batchStart, scenes.end());
+    scenes.erase(batchStart, scenes.end());
+    insertBatch(store, batch);
+}
+
+// The lines from nextLine on that share its start time.
+std::size_t batchSize(const CScript& store)
+{
+    const auto first = store.sceneTimes.begin() + store.nextLine;
+    return static_cast<std::size_t>(
+        std::find_if(first, store.sceneTimes.end(), [&](int32_t time) { return time != *first; }) - first);
 }
 
 }  // namespace
@@ -28,12 +121,18 @@ void CScript::parse()
     const int32_t batchTime = sceneTimes[nextLine];
     // Zeroed for the first line; later lines take over what they do not set.
     CScene record{};
+    const std::size_t listed = scenes.size();
+    scenes.reserve(listed + batchSize(*this));
     do {
+        // The frame loop ends the show after this frame; the rest of a long
+        // batch is not worth reading first.
+        if (stopRequested())
+            break;
         // The end line's scene is not made and no line after it is read;
         // nextLine stays on it.
         if (readSceneLine(record, sceneLines[nextLine])) {
             engine.endShow();
-            return;
+            break;
         }
         if (record.sync)
             record.syncEndTime = record.endTime;
@@ -41,9 +140,11 @@ void CScript::parse()
         // decides when it is drawn.
         if (record.sceneKind == 1)
             scene1.copy(record);
-        insertByTrack(*this, record);
+        scenes.push_back(record);
         ++nextLine;
     } while (static_cast<std::size_t>(nextLine) < sceneLines.size() && sceneTimes[nextLine] == batchTime);
+    if (scenes.size() > listed)
+        placeBatch(*this, listed);
 }
 
 std::optional<int32_t> CScript::endTime() const

@@ -1,8 +1,8 @@
 #include "script/scriptstore.h"
 
 #include "runtime/main.h"
+#include "runtime/regularfile.h"
 #include "runtime/report.h"
-#include "runtime/stdiofile.h"
 #include "script/preprocess.h"
 
 #include <cerrno>
@@ -30,12 +30,13 @@ std::optional<std::string> CScript::load(const char* path)
     runawayLines.clear();
     defineInit();
     std::optional<std::string> failure;
-    if (const File file{std::fopen(path, "r")}) {
+    std::string why;
+    if (const File file = openRegularFile(path, why)) {
         preprocess(*this, file.get());
         if (std::ferror(file.get()))
             failure = std::string("cannot be read: ") + std::strerror(errno);
     } else {
-        failure = std::string("cannot be opened: ") + std::strerror(errno);
+        failure = "cannot be opened: " + why;
     }
     // Macros and constants exist only while the file is read.
     defines.clear();

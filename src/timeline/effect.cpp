@@ -11,6 +11,8 @@
 #include <GL/gl.h>
 #include <SDL.h>
 
+#include <algorithm>
+
 CEffect effect;
 
 namespace {
@@ -97,6 +99,14 @@ void drawScene(CScene& s, int32_t now)
     sceneStateOff(s);
 }
 
+// A scene without a sync track is finished by its own times alone, so a run
+// of finished ones can leave the list in one step: a batch of many scenes that
+// end together then costs one shift of the list, not one per scene.
+bool finishedOnItsOwn(const CScene& s, int32_t now)
+{
+    return !s.sync && !s.insync && !s.isRunning(now);
+}
+
 }  // namespace
 
 // One pass in list order: drive each sync scene, retire each finished scene.
@@ -110,6 +120,12 @@ void CEffect::advance(int32_t now)
     script.sceneCursor = scenes.begin();
     while (script.sceneCursor != scenes.end()) {
         CScene& s = *script.sceneCursor;
+        if (finishedOnItsOwn(s, now)) {
+            const auto runEnd = std::find_if_not(script.sceneCursor, scenes.end(),
+                                                 [now](const CScene& next) { return finishedOnItsOwn(next, now); });
+            script.sceneCursor = scenes.erase(script.sceneCursor, runEnd);
+            continue;
+        }
         if (s.sync)
             prepareSync(s, now);
         if (s.isRunning(now)) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -46,14 +47,22 @@ TEST_F(ModelTable, LastLoadedIsPositionZeroAndNamesMatchExactly)
     EXPECT_EQ(gfx.objects->polygonCount, 1);
 }
 
-TEST_F(ModelTable, FilesThatCannotBeOpenedAreLeftOut)
+TEST_F(ModelTable, FilesThatCannotBeOpenedAreLeftOutWithOneLine)
 {
     show.write("a.3ds", triangleFile());
     std::filesystem::create_symlink("nowhere.3ds", show.dataPath("gone.3ds"));
     std::filesystem::create_directory(show.dataPath("folder.3ds"));
+    // A named pipe with no writer would block a plain open for ever.
+    ASSERT_EQ(mkfifo(show.dataPath("pipe.3ds").c_str(), 0644), 0);
     EXPECT_EQ(Load3DS("data/a.3ds"), 1);
+    testing::internal::CaptureStderr();
     EXPECT_EQ(Load3DS("data/gone.3ds"), 0);
     EXPECT_EQ(Load3DS("data/folder.3ds"), 0);
+    EXPECT_EQ(Load3DS("data/pipe.3ds"), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "vormix: data/gone.3ds: cannot open: No such file or directory\n"
+              "vormix: data/folder.3ds: cannot open: Is a directory\n"
+              "vormix: data/pipe.3ds: cannot open: a named pipe, not a regular file\n");
     EXPECT_EQ(getObjectNum("a.3ds"), 0);
     EXPECT_EQ(getObjectNum("gone.3ds"), -1);
     EXPECT_EQ(getObjectNum("folder.3ds"), -1);

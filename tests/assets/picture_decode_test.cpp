@@ -21,22 +21,10 @@ struct MemoryFile {
     std::FILE* file;
 };
 
-std::optional<tImageJPG> decode(const std::string& bytes)
+std::optional<tImageJPG> decode(const std::string& bytes, int maxTextureSide = kMaxTextureSide)
 {
     MemoryFile memory(bytes);
-    return readJpeg(memory.file, "data/test.jpg").picture;
-}
-
-// The same bytes with another size in the frame header, to stand for a
-// picture too large to write.
-std::string declaringSize(std::string bytes, int width, int height)
-{
-    const std::size_t frame = bytes.find("\xFF\xC0");
-    bytes[frame + 5] = static_cast<char>(height >> 8);
-    bytes[frame + 6] = static_cast<char>(height & 0xFF);
-    bytes[frame + 7] = static_cast<char>(width >> 8);
-    bytes[frame + 8] = static_cast<char>(width & 0xFF);
-    return bytes;
+    return readJpeg(memory.file, "data/test.jpg", maxTextureSide).picture;
 }
 
 Rgb pixelAt(const tImageJPG& image, int x, int y)
@@ -163,6 +151,68 @@ TEST(PictureDecode, SidesAbove32767AreRefusedWithOneLine)
             EXPECT_EQ(errors.rfind("vormix: data/test.jpg: picture of ", 0), 0u) << errors;
             EXPECT_NE(errors.find("too large"), std::string::npos) << errors;
             EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+        }
+    }
+}
+
+// A few bytes may declare a picture of gigabytes: it is decoded at the largest
+// scale that fits the texture limit and the memory bound, and keeps its size.
+TEST(PictureDecode, DeclaredHugePicturesDecodeAtAScaleThatFits)
+{
+    const struct {
+        int width;
+        int height;
+        int limit;  // the driver's texture size
+        int decodedWidth;
+        int decodedHeight;  // 0: refused
+    } cases[] = {
+        {4096, 4096, 16384, 4096, 4096},     // fits whole
+        {16000, 16000, 16384, 4000, 4000},   // half size would take too much memory
+        {30000, 30000, 16384, 3750, 3750},
+        {32767, 32767, 16384, 4096, 4096},
+        {2000, 100, 1024, 1000, 50},         // the texture limit decides
+        {8193, 8, 1024, 0, 0},               // over the limit even at 1/8
+    };
+    const std::string small = jpegBytes({16, 16, JCS_RGB, JCS_UNKNOWN, true, false, solid({200, 0, 0})});
+    for (const auto& c : cases) {
+        const std::string name = std::to_string(c.width) + " x " + std::to_string(c.height);
+        testing::internal::CaptureStderr();
+        const std::optional<tImageJPG> image = decode(declaringSize(small, c.width, c.height), c.limit);
+        const std::string errors = testing::internal::GetCapturedStderr();
+        ASSERT_EQ(image.has_value(), c.decodedHeight > 0) << name;
+        if (!image) {
+            EXPECT_EQ(errors, "vormix: data/test.jpg: picture of " + name +
+                                  " pixels does not fit a texture (at most 1024 pixels a side) even at 1/8 of its "
+                                  "size\n");
+            continue;
+        }
+        EXPECT_EQ(image->width, c.decodedWidth) << name;
+        EXPECT_EQ(image->height, c.decodedHeight) << name;
+        EXPECT_EQ(image->pictureWidth, c.width) << name;
+        EXPECT_EQ(image->pictureHeight, c.height) << name;
+        EXPECT_EQ(image->pixels.size(), static_cast<std::size_t>(c.decodedWidth) * c.decodedHeight * 3) << name;
+        expectNear(pixelAt(*image, 0, 0), {200, 0, 0}, 8, name);
+    }
+}
+
+// A picture in several scans keeps the coefficients of all of it while it
+// decodes, at any scale: one that declares a huge size is refused.
+TEST(PictureDecode, HugeProgressivePictureIsRefusedWithOneLine)
+{
+    const std::string small = jpegBytes({16, 16, JCS_RGB, JCS_UNKNOWN, true, true, solid({200, 0, 0})});
+    const struct {
+        int side;
+        bool accepted;
+    } cases[] = {{2048, true}, {30000, false}};
+    for (const auto& c : cases) {
+        testing::internal::CaptureStderr();
+        const std::optional<tImageJPG> image = decode(declaringSize(small, c.side, c.side), 16384);
+        const std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(image.has_value(), c.accepted) << c.side;
+        if (!c.accepted) {
+            // 4:2:0 sampling: one and a half samples a pixel, two bytes each.
+            EXPECT_EQ(errors, "vormix: data/test.jpg: picture of 30000 x 30000 pixels in several scans needs 2574 MB "
+                              "to decode (at most 256 MB)\n");
         }
     }
 }

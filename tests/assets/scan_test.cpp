@@ -100,7 +100,8 @@ TEST_F(Scan, SubfolderIsHandedToTheLoaderAndTheScanGoesOn)
     show.write("z.jpg", picture());
     testing::internal::CaptureStderr();
     einit.dir();
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "vormix: data/pics.jpg: cannot open: Is a directory\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "vormix: data/more.3ds: cannot open: Is a directory\n"
+                                                      "vormix: data/pics.jpg: cannot open: Is a directory\n");
     EXPECT_EQ(textureNames(), std::vector<std::string>{"z.jpg"}) << "nothing inside the subfolder is loaded";
     EXPECT_TRUE(modelNames().empty());
 }

@@ -8,8 +8,10 @@
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -150,12 +152,14 @@ TEST_F(TextureTable, PictureThatCannotBeOpenedIsLeftOutWithOneLine)
 {
     std::filesystem::create_symlink("nowhere.jpg", show.dataPath("gone.jpg"));
     std::filesystem::create_directory(show.dataPath("pics.jpg"));
+    ASSERT_EQ(mkfifo(show.dataPath("pipe.jpg").c_str(), 0644), 0);
     const struct {
         const char* path;
         const char* line;
     } cases[] = {
         {"data/gone.jpg", "vormix: data/gone.jpg: cannot open: No such file or directory\n"},
         {"data/pics.jpg", "vormix: data/pics.jpg: cannot open: Is a directory\n"},
+        {"data/pipe.jpg", "vormix: data/pipe.jpg: cannot open: a named pipe, not a regular file\n"},
     };
     for (const auto& c : cases) {
         testing::internal::CaptureStderr();
@@ -173,6 +177,35 @@ TEST_F(TextureTable, TooLargePictureIsLeftOut)
     loadTexture("data/wide.jpg");
     EXPECT_NE(testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(getTextureNum("wide.jpg"), -1);
+}
+
+// A picture larger than the driver's textures is uploaded smaller, while the
+// table keeps the size that the show's layers are drawn at.
+TEST_F(TextureTable, HugePictureIsUploadedWithinTheDriverLimitAndKeepsItsSize)
+{
+    const std::string small = solidPicture(16, 16, {0, 0, 200});
+    show.write("huge.jpg", declaringSize(small, 30000, 20000));
+    testing::internal::CaptureStderr();
+    loadTexture("data/huge.jpg");
+    const std::string warning = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(warning.rfind("vormix: data/huge.jpg: ", 0), 0u) << "the data is cut short: " << warning;
+    EXPECT_EQ(std::count(warning.begin(), warning.end(), '\n'), 1) << warning;
+    ASSERT_EQ(getTextureNum("huge.jpg"), 0);
+    EXPECT_EQ(getTexture(0, 1), 30000);
+    EXPECT_EQ(getTexture(0, 2), 20000);
+    GLint maxSide = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSide);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(getTexture(0, 0)));
+    GLint width = 0;
+    GLint height = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    EXPECT_GT(width, 0);
+    EXPECT_LE(width, maxSide);
+    EXPECT_LE(width, 4096) << "decoded at 1/8 and rounded to a power of two";
+    EXPECT_GT(height, 0);
+    EXPECT_LE(height, 4096);
 }
 
 // Every corpus picture that libjpeg can decode loads with its true size; the

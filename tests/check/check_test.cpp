@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <vector>
@@ -115,6 +116,29 @@ TEST(Check, EachKindOfFaultIsReportedOnceAtItsLine)
         EXPECT_EQ(result.status, c.status) << c.name;
         EXPECT_EQ(result.stdOut, "") << c.name;
     }
+}
+
+// Carriage returns change only what a joining mark and "@end" do; other
+// lines that end in one are left alone.
+TEST(Check, CarriageReturnsBeforeJoiningMarksAndEndAreReported)
+{
+    ShowFolder show;
+    show.write("a.jpg", "");
+    show.script("Default !sound\r\nSync 1 0.5 \\\r\n 1 0.25\r\n@sync\r\n"
+                "0 track 1 type 1 duration 1.0 object a.jpg\r\n9.0 end\r\n@end\r\n");
+    const std::vector<std::string> findings = findingLines(runCheck(show).stdErr);
+    const std::string advice = "; save the script with Unix line ends";
+    const std::vector<std::string> expected = {
+        "data/script.txt:2: warning: the line ends in a carriage return, so its joining mark \"\\\" stays in the "
+        "joined line" + advice,
+        "data/script.txt:7: warning: the line ends in a carriage return, so it does not end the script" + advice,
+    };
+    for (const std::string& line : expected)
+        EXPECT_NE(std::find(findings.begin(), findings.end(), line), findings.end()) << line;
+    const auto aboutLineEnds = std::count_if(findings.begin(), findings.end(), [](const std::string& line) {
+        return line.find("carriage return") != std::string::npos;
+    });
+    EXPECT_EQ(aboutLineEnds, 2);
 }
 
 TEST(Check, FindingIsFollowedByTheLineAsWritten)

@@ -103,6 +103,27 @@ TEST(PlayerExit, OtherKeysAndEscapeReleaseDoNothing)
     EXPECT_EQ(result.status, 0);
 }
 
+// The show ends after the frame in which the signal came, through the same
+// shutdown as Escape.
+TEST(PlayerExit, TermAndInterruptSignalsQuitWithStatusZero)
+{
+    for (const int signal : {SIGTERM, SIGINT}) {
+        ShowFolder show;
+        show.script(kWindowedScript);
+        PlayerOptions options;
+        options.whileRunning = [&](pid_t pid) {
+            ASSERT_NE(x11::waitForWindowOf(pid, 30000), 0ul);
+            pause(200);
+            kill(pid, signal);
+        };
+        const PlayerResult result = runPlayer(show.path(), options);
+        EXPECT_FALSE(result.timedOut) << signal;
+        EXPECT_TRUE(result.exited) << signal;
+        EXPECT_EQ(result.status, 0) << signal;
+        EXPECT_EQ(result.stdErr, "") << signal;
+    }
+}
+
 TEST(PlayerExit, NoDisplayGivesOneLineAndStatusOne)
 {
     ShowFolder show;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <string>
 
@@ -23,13 +25,15 @@ TEST(ScriptFailure, MissingScriptOrSyncStopsWithStatusOne)
 {
     struct Case {
         const char* name;
-        const char* script;  // nullptr: no file at all; "/": a folder in its place
+        const char* script;  // nullptr: no file at all; "/": a folder, "|": a named pipe in its place
         const char* message;
     };
     const Case cases[] = {
         {"no script file", nullptr,
          "vormix: data/script.txt: cannot be opened: No such file or directory\n"},
-        {"a folder in its place", "/", "vormix: data/script.txt: cannot be read: Is a directory\n"},
+        {"a folder in its place", "/", "vormix: data/script.txt: cannot be opened: Is a directory\n"},
+        {"a named pipe in its place", "|",
+         "vormix: data/script.txt: cannot be opened: a named pipe, not a regular file\n"},
         {"no @sync", "Default !fullscreen\n0.0 end\n",
          "vormix: data/script.txt: no \"@sync\" ends the option section\n"},
         {"@sync only as a value", "Sync 1 @sync\n", "vormix: data/script.txt: no \"@sync\" ends the option section\n"},
@@ -38,9 +42,12 @@ TEST(ScriptFailure, MissingScriptOrSyncStopsWithStatusOne)
         ShowFolder show;
         if (c.script && std::string(c.script) == "/")
             std::filesystem::create_directory(show.dataPath("script.txt"));
+        else if (c.script && std::string(c.script) == "|")
+            ASSERT_EQ(mkfifo(show.dataPath("script.txt").c_str(), 0644), 0);
         else if (c.script)
             show.script(c.script);
         const PlayerResult result = runWithoutDisplay(show);
+        EXPECT_FALSE(result.timedOut) << c.name;
         EXPECT_TRUE(result.exited) << c.name;
         EXPECT_EQ(result.status, 1) << c.name;
         EXPECT_EQ(result.stdErr, c.message) << c.name;

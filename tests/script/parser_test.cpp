@@ -3,10 +3,12 @@
 #include "assets/gfx.h"
 #include "effects/ribbon.h"
 #include "runtime/main.h"
+#include "runtime/stopsignal.h"
 #include "script/scriptstore.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <functional>
 #include <limits>
@@ -254,6 +256,71 @@ TEST_F(Parser, ScenesAreKeptInDescendingTrackOrder)
     EXPECT_EQ(tracks(), (std::vector<int32_t>{3, 2, 2, 1}));
     EXPECT_EQ(script.scenes[2].type, 7) << "a new scene goes behind those of its own track";
     EXPECT_EQ(script.sceneCursor->type, 7);
+}
+
+// A batch lands where inserting its lines one by one would put them: before
+// the first scene of a smaller track, even in a list that a sync scene has
+// put out of track order by taking the track of the scene it copied.
+TEST_F(Parser, BatchGoesWhereOneByOneInsertionPutsIt)
+{
+    struct Case {
+        const char* name;
+        std::vector<int32_t> listed;  // tracks already in the list
+        std::vector<int32_t> batch;   // tracks of the batch's lines, in order
+    };
+    const Case cases[] = {
+        {"empty list", {}, {1, 3, 2, 3, 1}},
+        {"ordered list", {5, 3, 3, 1}, {3, 0, 6, 3, 1, 4}},
+        {"a sync scene out of order", {5, 1, 4, 2}, {3, 1, 4, 5, 0, 2}},
+        {"all on one track", {2, 2}, {2, 2, 2}},
+        {"negative tracks", {0, -3}, {-1, -3, 1}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> lines;
+        for (std::size_t i = 0; i < c.batch.size(); ++i)
+            lines.push_back("1000 track " + std::to_string(c.batch[i]) + " type " + std::to_string(100 + i));
+        setSceneTable(lines);
+        std::vector<CScene> expected;
+        for (const int32_t track : c.listed) {
+            CScene listed{};
+            listed.track = track;
+            listed.type = -1;
+            expected.push_back(listed);
+        }
+        script.scenes = expected;
+        for (std::size_t i = 0; i < c.batch.size(); ++i) {
+            auto at = expected.begin();
+            while (at != expected.end() && at->track >= c.batch[i])
+                ++at;
+            CScene record{};
+            record.track = c.batch[i];
+            record.type = static_cast<int32_t>(100 + i);
+            expected.insert(at, record);
+        }
+        script.parse();
+        std::vector<std::pair<int32_t, int32_t>> got, want;
+        for (const CScene& s : script.scenes)
+            got.emplace_back(s.track, s.type);
+        for (const CScene& s : expected)
+            want.emplace_back(s.track, s.type);
+        EXPECT_EQ(got, want) << c.name;
+        EXPECT_EQ(script.sceneCursor->type, static_cast<int32_t>(100 + c.batch.size() - 1)) << c.name;
+    }
+}
+
+// A stop request leaves the rest of a batch unread; the frame loop then ends
+// the show.
+TEST_F(Parser, StopRequestEndsTheBatchEarly)
+{
+    setSceneTable({"1000 track 1", "1000 track 2", "1000 track 3"});
+    EXPECT_EXIT(
+        {
+            catchStopSignals();
+            std::raise(SIGTERM);
+            script.parse();
+            std::exit(stopRequested() && script.nextLine == 0 && script.scenes.empty() ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST_F(Parser, RibbonLineIsCopiedIntoTheRibbonAndListed)

@@ -8,6 +8,7 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -167,4 +168,58 @@ TEST(Preprocess, RunawayMacrosEndWithOneWarningAndLoadingGoesOn)
     }
     EXPECT_EQ(messageLine({MessageLevel::Warning, "data/script.txt", runawayMacroWarning(12)}),
               "vormix: data/script.txt: line 12: macros keep expanding; the line is left as it stands\n");
+}
+
+// A runaway macro used on many lines: the first lines are named, the rest
+// stop at once and are summed up in one warning.
+TEST(Preprocess, RunawayLinesShareOneBudgetForTheFile)
+{
+    constexpr int kLines = 2000;
+    std::string written = "Define A A A\n";
+    for (int i = 0; i < kLines; ++i)
+        written += "0 A x\n";
+    written += "1.5 ok\n";
+    testing::internal::CaptureStderr();
+    const Lines lines = preprocessedLines(written);
+    const std::string warnings = testing::internal::GetCapturedStderr();
+
+    // The definition runs away too, as its own text brings back its name.
+    ASSERT_EQ(script.runawayLines.size(), static_cast<std::size_t>(kLines + 1));
+    EXPECT_EQ(script.runawayLines.front(), 1);
+    EXPECT_EQ(script.runawayLines.back(), kLines + 1);
+    const auto named = static_cast<int>(std::count(warnings.begin(), warnings.end(), '\n')) - 1;
+    ASSERT_GT(named, 0);
+    EXPECT_LT(named, 10) << "the file's budget is spent after a few lines";
+    EXPECT_EQ(warnings.substr(warnings.rfind('\n', warnings.size() - 2) + 1),
+              messageLine({MessageLevel::Warning, script.sourcePath, quietRunawaysWarning(kLines + 1 - named, named + 1)}));
+    ASSERT_EQ(lines.size(), static_cast<std::size_t>(kLines + 2));
+    EXPECT_EQ(lines[kLines], "1500 ok");
+    EXPECT_EQ(lines[kLines - 1].substr(0, 4), "0 A ") << "a runaway line is left as it stands";
+    EXPECT_EQ(quietRunawaysWarning(7, 30), "7 more lines from line 30 on: macros keep expanding; they are left as they stand");
+}
+
+// Decimal seconds never make a line grow, so a long line is converted
+// wherever its values stand and is no runaway line.
+TEST(Preprocess, LongLinesAreConvertedWithoutWarning)
+{
+    const std::string padding(std::size_t{2} << 20, ' ');
+    std::string syncWritten = "Sync";
+    std::string syncStored = "Sync";
+    for (int i = 0; i < 3000; ++i) {
+        syncWritten += " 1 0.25";
+        syncStored += " 1 250";
+    }
+    const Case cases[] = {
+        {"a scene line of 2 MiB", "0.500 track 1" + padding + "duration 1.5",
+         {"500 track 1" + padding + "duration 1500"}},
+        {"a sync track of 3000 decimal values", syncWritten, {syncStored}},
+        {"constants in a line of 2 MiB", "0.5 blendFunc GL_ONE" + padding + "GL_ZERO",
+         {"500 blendFunc 1" + padding + "0"}},
+    };
+    for (const Case& c : cases) {
+        testing::internal::CaptureStderr();
+        expectStored(c);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << c.name;
+        EXPECT_TRUE(script.runawayLines.empty()) << c.name;
+    }
 }

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -32,16 +33,16 @@ namespace {
     _exit(127);
 }
 
-bool waitWithTimeout(pid_t pid, int timeoutMs, int& waitStatus)
+bool waitWithTimeout(pid_t pid, int timeoutMs, int& waitStatus, rusage& usage)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (std::chrono::steady_clock::now() < deadline) {
-        if (waitpid(pid, &waitStatus, WNOHANG) == pid)
+        if (wait4(pid, &waitStatus, WNOHANG, &usage) == pid)
             return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     kill(pid, SIGKILL);
-    waitpid(pid, &waitStatus, 0);
+    wait4(pid, &waitStatus, 0, &usage);
     return false;
 }
 
@@ -58,8 +59,10 @@ PlayerResult runPlayer(const std::string& folder, const PlayerOptions& options)
     if (options.whileRunning)
         options.whileRunning(pid);
     int waitStatus = 0;
+    rusage usage{};
     PlayerResult result;
-    result.timedOut = !waitWithTimeout(pid, options.timeoutMs, waitStatus);
+    result.timedOut = !waitWithTimeout(pid, options.timeoutMs, waitStatus, usage);
+    result.peakMemoryKb = usage.ru_maxrss;
     result.exited = WIFEXITED(waitStatus);
     result.status = result.exited ? WEXITSTATUS(waitStatus) : -1;
     result.stdOut = readFile(out);

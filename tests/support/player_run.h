@@ -14,6 +14,7 @@ struct PlayerResult {
     int status = -1;      // exit status when exited
     std::string stdErr;
     std::string stdOut;
+    long peakMemoryKb = 0;  // the process's peak resident size
 };
 
 struct PlayerOptions {

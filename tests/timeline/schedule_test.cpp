@@ -69,3 +69,26 @@ TEST_F(Schedule, OneBatchOfLinesPerFrame)
         EXPECT_EQ(script.scenes.size(), f.scenes) << "frame at " << f.now;
     }
 }
+
+// Scenes that end together leave the list in the frame where they end, while
+// running scenes and templates between them stay in their order.
+TEST_F(Schedule, ScenesThatEndTogetherLeaveTheListAtOnce)
+{
+    constexpr int kEnding = 20000;
+    std::vector<std::pair<int32_t, std::string>> table;
+    for (int i = 0; i < kEnding; ++i)
+        table.push_back({0, "0 track 5 type 1 duration 100 object red.jpg"});
+    table.push_back({0, "0 track 4 type 1 duration 1000 object green.jpg"});
+    table.push_back({0, "0 track 3 type 1 duration 100 object red.jpg insync"});
+    for (int i = 0; i < kEnding; ++i)
+        table.push_back({0, "0 track 2 type 1 duration 100 object blue.jpg"});
+    table.push_back({0, "0 track 1 type 1 duration 1000 object blue.jpg"});
+    lines(table);
+    drawFrameAt(0);
+    ASSERT_EQ(script.scenes.size(), 2u * kEnding + 3);
+    drawFrameAt(100);
+    std::vector<int32_t> tracks;
+    for (const CScene& s : script.scenes)
+        tracks.push_back(s.track);
+    EXPECT_EQ(tracks, (std::vector<int32_t>{4, 3, 1}));
+}

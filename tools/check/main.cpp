@@ -4,6 +4,7 @@
 // the player reads.
 #include "data_folder.h"
 #include "dump.h"
+#include "line_end_checks.h"
 #include "option_checks.h"
 #include "report.h"
 #include "scene_checks.h"
@@ -89,6 +90,7 @@ int check(const Arguments& arguments)
 
     Report report;
     checkRunawayMacros(store, report);
+    checkCarriageReturns(written, report);
     const std::optional<OptionSection> section = readOptionSection(store);
     if (section) {
         const DataFolder data(kDataFolder);

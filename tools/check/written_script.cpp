@@ -40,6 +40,12 @@ std::string_view WrittenScript::line(int number) const
     return text;
 }
 
+bool WrittenScript::endsInCarriageReturn(int number) const
+{
+    return number >= 1 && static_cast<std::size_t>(number) <= lines_.size() && !lines_[number - 1].empty() &&
+           lines_[number - 1].back() == '\r';
+}
+
 int WrittenScript::lineOfWord(int first, std::string_view word) const
 {
     for (int number = first; number >= 1 && static_cast<std::size_t>(number) <= lines_.size(); ++number) {

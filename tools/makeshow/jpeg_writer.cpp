@@ -102,3 +102,15 @@ void writeJpeg(const std::string& path, const Picture& picture, int quality)
         std::exit(1);
     }
 }
+
+std::string declaringSize(std::string bytes, int width, int height)
+{
+    std::size_t frame = bytes.find("\xFF\xC0");
+    if (frame == std::string::npos)
+        frame = bytes.find("\xFF\xC2");  // progressive
+    bytes[frame + 5] = static_cast<char>(height >> 8);
+    bytes[frame + 6] = static_cast<char>(height & 0xFF);
+    bytes[frame + 7] = static_cast<char>(width >> 8);
+    bytes[frame + 8] = static_cast<char>(width & 0xFF);
+    return bytes;
+}

@@ -31,6 +31,10 @@ std::function<std::vector<uint8_t>(int, int)> solid(std::vector<uint8_t> compone
 // The bytes of the JPEG file.
 std::string jpegBytes(const JpegPicture& picture);
 
+// The same bytes with another size in the frame header: a picture that
+// declares a size too large to write, with its data cut short.
+std::string declaringSize(std::string bytes, int width, int height);
+
 // Quality 90 keeps flat colours clean at a few kilobytes per picture.
 // Exits with a message when the file cannot be created.
 void writeJpeg(const std::string& path, const Picture& picture, int quality = 90);
