@@ -19,7 +19,7 @@ struct STextures {
 
 // A decoded picture, alive only while one texture loads.
 struct tImageJPG {
-    int rowBytes = 0;
+    int rowBytes = 0;  // width bytes for greyscale, three times width for R, G, B
     int width = 0;
     int height = 0;
     std::vector<unsigned char> pixels;  // rows, top row first
@@ -32,7 +32,8 @@ void loadTexture(const char* path);
 int getTextureNum(const std::string& name);
 int getTexture(int index, int what);
 
-// Decodes the JPEG in file to three bytes per pixel (R, G, B), whatever its
-// colour space. A picture libjpeg cannot decode ends the program with the
-// library's message; a refused one gives one line on stderr and no result.
+// Decodes the JPEG in file to one byte per pixel for a greyscale picture and
+// to three (R, G, B) for every other colour space. A picture libjpeg cannot
+// decode ends the program with the library's message; a refused one gives one
+// line on stderr and no result.
 std::optional<tImageJPG> readJpeg(std::FILE* file, const char* path);

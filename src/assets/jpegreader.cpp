@@ -1,10 +1,11 @@
-// Decoding one JPEG file into a tImageJPG of R, G, B bytes.
+// Decoding one JPEG file into a tImageJPG of grey or R, G, B bytes.
 #include "assets/imageloader.h"
 
 #include <jpeglib.h>
 
 namespace {
 
+constexpr int kGreyComponents = 1;
 constexpr int kRgbComponents = 3;
 constexpr int kCmykComponents = 4;
 
@@ -45,19 +46,18 @@ bool refuse(const char* path, const std::string& why)
     return false;
 }
 
-// libjpeg turns greyscale and YCbCr into RGB itself, and YCCK into CMYK;
-// CMYK is left for cmykToRgb. Anything else is refused.
+// Greyscale stays one byte a pixel (the texture spreads it to R, G and B);
+// libjpeg turns YCbCr into RGB itself, and YCCK into CMYK; CMYK is left for
+// cmykToRgb. Anything else is refused.
 bool chooseOutput(Decompressor& jpeg, const char* path)
 {
     if (jpeg->image_width > kMaxTextureSide || jpeg->image_height > kMaxTextureSide)
         return refuse(path, "picture of " + std::to_string(jpeg->image_width) + " x " +
                                 std::to_string(jpeg->image_height) + " pixels is too large (at most " +
                                 std::to_string(kMaxTextureSide) + " a side)");
-    if (jpeg->jpeg_color_space == JCS_GRAYSCALE)
-        jpeg->out_color_space = JCS_RGB;
     jpeg_calc_output_dimensions(jpeg.get());
     const int components = jpeg->out_color_components;
-    if (components != kRgbComponents && components != kCmykComponents)
+    if (components != kGreyComponents && components != kRgbComponents && components != kCmykComponents)
         return refuse(path, "pictures of " + std::to_string(components) + " colour components are not supported");
     return true;
 }
