@@ -2,6 +2,7 @@
 // clock stepped exactly, to a Y4M stream or PNG files, and writes the
 // soundtrack to a WAV file beside them.
 #include "capture_options.h"
+#include "frame_reader.h"
 #include "frame_sink.h"
 #include "progress.h"
 #include "soundtrack.h"
@@ -28,6 +29,7 @@ namespace {
 struct Session {
     CaptureOptions options;
     std::unique_ptr<FrameSink> sink;
+    FrameReader reader;
     std::unique_ptr<Progress> progress;
     int frames = 0;
     bool finished = false;
@@ -86,19 +88,6 @@ void startShow()
     timer.init();
 }
 
-// The frame just shown: the player draws into SDL's own framebuffer, so the
-// buffer that reads see after the swap is that frame.
-Frame grabShownFrame()
-{
-    Frame frame;
-    frame.width = einit.screen ? einit.screen->w : einit.modeWidth;
-    frame.height = einit.screen ? einit.screen->h : einit.modeHeight;
-    frame.rgb.resize(static_cast<size_t>(frame.width) * frame.height * 3);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, frame.width, frame.height, GL_RGB, GL_UNSIGNED_BYTE, frame.rgb.data());
-    return frame;
-}
-
 std::unique_ptr<FrameSink> openSink(const CaptureOptions& options)
 {
     if (options.pngFolder.empty())
@@ -137,7 +126,7 @@ int main(int argc, char** argv)
         if (options.durationMs && timer.now >= *options.durationMs)
             engine.quit();
         effect.DrawGLScene();
-        session->sink->write(grabShownFrame());
+        session->sink->write(session->reader.read());
         ++session->frames;
         session->progress->update(session->frames, timer.now);
         SDL_PumpEvents();
