@@ -2,6 +2,7 @@
 
 #include "runtime/heap.h"
 #include "runtime/light.h"
+#include "runtime/report.h"
 
 #include <GL/gl.h>
 #include <SDL.h>
@@ -13,7 +14,7 @@ namespace {
 
 [[noreturn]] void failStartup(const char* what)
 {
-    std::fprintf(stderr, "vormix: %s: %s\n", what, SDL_GetError());
+    reportError("", std::string(what) + ": " + SDL_GetError());
     std::exit(1);
 }
 
