@@ -1,7 +1,7 @@
 // The texture table in a real GL context: loading, positions, lookups, and
 // the texture state loadTexture leaves.
 #include "assets/gfx.h"
-#include "assets/imageloader.h"
+#include "assets/jpegreader.h"
 
 #include "gl_window.h"
 #include "jpeg_writer.h"
