@@ -34,19 +34,17 @@ double msSince(Clock::time_point start)
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// The player's loop body, with the clock set to the show time of the frame.
+// The player's loop body, drawing the show time of the frame.
 void playerFrame(int32_t showMs)
 {
-    timer.now = showMs;
-    effect.DrawGLScene();
+    effect.DrawGLScene(showMs);
     timer.getTime();
     input.all();
 }
 
 void captureFrame(int32_t showMs, FrameReader& reader, FrameSink& sink)
 {
-    timer.now = showMs;
-    effect.DrawGLScene();
+    effect.DrawGLScene(showMs);
     sink.write(reader.read());
     SDL_PumpEvents();
     sink.finish();

@@ -89,7 +89,7 @@ void BM_RibbonOverFirstWay(benchmark::State& state)
     Times ribbon, immediate;
     for (auto _ : state) {
         keepFreedMemory();
-        timeFrame(ribbon, [] { scene1.Bezier(); });
+        timeFrame(ribbon, [] { scene1.Bezier(0); });
         useDefaultHeapLimits();
         timeFrame(immediate, [] { drawRibbonSegmentBySegment(scene1); });
     }
@@ -102,7 +102,7 @@ void BM_RibbonOverImmediate(benchmark::State& state)
     setUpRibbon();
     Times ribbon, immediate;
     for (auto _ : state) {
-        timeFrame(ribbon, [] { scene1.Bezier(); });
+        timeFrame(ribbon, [] { scene1.Bezier(0); });
         timeFrame(immediate, [] { drawRibbonSegmentBySegment(scene1); });
     }
     report(state, ribbon, immediate);

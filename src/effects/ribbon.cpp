@@ -97,9 +97,9 @@ const std::vector<VECTOR>& segmentPoints(float angle)
 
 // One draw per strand: the turn between strands stays GL's own matrix
 // product, so every strand lands on exactly the pixels it always did.
-void CBezier::Bezier()
+void CBezier::Bezier(int32_t now)
 {
-    timeUpdate();
+    timeUpdate(now);
     typeUpdate();
 
     glPushMatrix();

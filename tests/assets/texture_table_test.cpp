@@ -25,7 +25,7 @@ GLint boundTexture()
 
 std::string solidPicture(int width, int height, std::vector<uint8_t> rgb)
 {
-    return writeJpeg({width, height, JCS_RGB, JCS_UNKNOWN, true, false, solid(std::move(rgb))});
+    return jpegBytes({width, height, JCS_RGB, JCS_UNKNOWN, true, false, solid(std::move(rgb))});
 }
 
 // Every mipmap level of a texture, read back as RGBA bytes.
@@ -51,7 +51,7 @@ std::vector<std::vector<uint8_t>> textureLevels(GLuint id)
 std::vector<std::vector<uint8_t>> levelsOfRgbCopy(const std::string& path)
 {
     std::FILE* file = std::fopen(path.c_str(), "rb");
-    const std::optional<tImageJPG> grey = readJpeg(file, path.c_str());
+    const std::optional<tImageJPG> grey = readJpeg(file, path.c_str()).picture;
     std::fclose(file);
     std::vector<uint8_t> rgb;
     for (const uint8_t value : grey->pixels)
@@ -158,7 +158,7 @@ TEST_F(TextureTable, GreyPictureTexelsEqualThoseOfItsRgbCopy)
 {
     JpegPicture gradient{37, 23, JCS_GRAYSCALE, JCS_UNKNOWN, true, false, {}};
     gradient.paint = [](int x, int y) { return std::vector<uint8_t>{uint8_t(x * 6 + y * 3)}; };
-    show.write("gradient.jpg", writeJpeg(gradient));
+    show.write("gradient.jpg", jpegBytes(gradient));
     show.copyIn(corpusPath("jpeg/hopper_gray.jpg"), "hopper.jpg");
     show.copyIn(corpusPath("jpeg/gray_1000x1.jpg"), "line.jpg");
     for (const char* name : {"gradient.jpg", "hopper.jpg", "line.jpg"}) {
@@ -188,7 +188,7 @@ TEST_F(TextureTable, OddWidthRowsArriveStraight)
     picture.paint = [](int x, int) {
         return x < 16 ? std::vector<uint8_t>{250, 0, 0} : std::vector<uint8_t>{0, 0, 250};
     };
-    show.write("odd.jpg", writeJpeg(picture));
+    show.write("odd.jpg", jpegBytes(picture));
     GLint alignment = 0;
     glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
     loadTexture("data/odd.jpg");
@@ -235,7 +235,7 @@ TEST_F(TextureTable, PictureThatCannotBeOpenedIsLeftOutWithOneLine)
 
 TEST_F(TextureTable, TooLargePictureIsLeftOut)
 {
-    show.write("wide.jpg", writeJpeg({32768, 1, JCS_GRAYSCALE, JCS_UNKNOWN, true, false, solid({0})}));
+    show.write("wide.jpg", jpegBytes({32768, 1, JCS_GRAYSCALE, JCS_UNKNOWN, true, false, solid({0})}));
     testing::internal::CaptureStderr();
     loadTexture("data/wide.jpg");
     EXPECT_NE(testing::internal::GetCapturedStderr(), "");

@@ -75,7 +75,7 @@ TEST(RibbonPixels, EveryFrameMatchesTheSegmentBySegmentDrawing)
         scene1.rotateFrom = c.rotate;
         scene1.translateFrom = c.translate;
         scene1.endTime = 1000;
-        const std::vector<uint8_t> drawn = frame(c.blend, [] { scene1.Bezier(); });
+        const std::vector<uint8_t> drawn = frame(c.blend, [] { scene1.Bezier(0); });
         const std::vector<uint8_t> reference = frame(c.blend, [] { drawRibbonSegmentBySegment(scene1); });
         ASSERT_FLOAT_EQ(scene1.angle, c.angle) << c.name;
         EXPECT_GT(differingBytes(reference, std::vector<uint8_t>(reference.size())), 10000) << c.name << ": blank";

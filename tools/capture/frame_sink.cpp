@@ -1,5 +1,6 @@
 #include "frame_sink.h"
 
+#include "runtime/stdiofile.h"
 #include "yuv444.h"
 
 #include <png.h>
@@ -43,10 +44,6 @@ private:
     std::vector<uint8_t> planes_;  // kept: a fresh buffer a frame costs its page faults
 };
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
 class PngSink : public FrameSink {
 public:
     explicit PngSink(std::string folder) : folder_(std::move(folder)) {}
@@ -56,7 +53,7 @@ public:
         char name[32];
         std::snprintf(name, sizeof name, "/frame%06d.png", index_++);
         const std::string path = folder_ + name;
-        std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
+        File file(std::fopen(path.c_str(), "wb"));
         if (!file || !writePng(file.get(), frame) || std::fflush(file.get()) != 0)
             failWrite(path);
     }
