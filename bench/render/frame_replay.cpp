@@ -108,14 +108,16 @@ FrameReplay FrameReplay::capture(int32_t now)
             {-10.0f, y, z}, {-5.0f, y, z}, {5.0f, y, z},
             {static_cast<float>(10.0 * std::cos(0.05 * angle) + 15.0), y,
              static_cast<float>(10.0 * std::cos(a) + 10.0 * std::cos(0.02 * angle))}};
-        Strand strand;
-        CompBez(controlPoints, kStrandPoints, strand.points.data());
-        for (int j = 0; j < kStrandPoints; ++j) {
-            const double s = 0.5 + 0.5 * std::sin(j * kPi / kStrandPoints);
-            strand.colors[j] = {static_cast<float>(0.5 * s * (1.0 + std::sin(a))), 0.0f,
-                                static_cast<float>(0.5 * s * (1.0 + std::cos(a)))};
+        VECTOR points[kStrandPoints];
+        CompBez(controlPoints, kStrandPoints, points);
+        for (int j = 1; j < kStrandPoints; ++j) {
+            for (int k : {j - 1, j}) {
+                const double s = 0.5 + 0.5 * std::sin(k * kPi / kStrandPoints);
+                replay.ribbonPoints_.push_back(points[k]);
+                replay.ribbonColors_.push_back({static_cast<float>(0.5 * s * (1.0 + std::sin(a))), 0.0f,
+                                                static_cast<float>(0.5 * s * (1.0 + std::cos(a)))});
+            }
         }
-        replay.ribbon_.push_back(strand);
     }
     return replay;
 }
@@ -209,18 +211,18 @@ void FrameReplay::drawRibbon() const
     glDisable(GL_TEXTURE_2D);
     glTranslatef(s.translateFrom.x, s.translateFrom.y, s.translateFrom.z);
     glRotatef(-90.0f, 0.0f, 1.0f, 0.0f);
+    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, ribbonPoints_.data());
+    glColorPointer(3, GL_FLOAT, 0, ribbonColors_.data());
     const float twist = static_cast<float>(0.01 * s.angle);
-    for (const Strand& strand : ribbon_) {
-        for (int j = 1; j < kStrandPoints; ++j) {
-            glBegin(GL_LINE_STRIP);
-            for (int k : {j - 1, j}) {
-                glColor3f(strand.colors[k][0], strand.colors[k][1], strand.colors[k][2]);
-                glVertex3f(strand.points[k].x, strand.points[k].y, strand.points[k].z);
-            }
-            glEnd();
-        }
+    constexpr int kEnds = 2 * (kStrandPoints - 1);
+    for (int i = 0; i < kStrands; ++i) {
+        glDrawArrays(GL_LINES, i * kEnds, kEnds);
         glRotatef(twist, s.rotateFrom.x, s.rotateFrom.y, s.rotateFrom.z);
     }
+    glPopClientAttrib();
     glEnable(GL_TEXTURE_2D);
     glEnable(GL_DEPTH_TEST);
     glPopAttrib();

@@ -21,10 +21,6 @@ public:
 private:
     static constexpr int kStrandPoints = 25;
 
-    struct Strand {
-        std::array<VECTOR, kStrandPoints> points;
-        std::array<std::array<float, 3>, kStrandPoints> colors;
-    };
     struct Corner {
         VECTOR vertex;
         mapcoord_type uv;
@@ -47,7 +43,8 @@ private:
 
     std::vector<Step> steps_;
     std::vector<Model> models_;
-    std::vector<Strand> ribbon_;
+    std::vector<VECTOR> ribbonPoints_;  // each segment's two end points, strand after strand
+    std::vector<std::array<float, 3>> ribbonColors_;
     CScene ribbonScene_{};
     VECTOR cameraPosition_{};
     VECTOR cameraRotation_{};

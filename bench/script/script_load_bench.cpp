@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -58,22 +59,27 @@ std::string generatedScript(int lineCount, bool macros)
     return made[key] = path;
 }
 
+// The baseline: the file read line by line, every line split into tokens.
+std::size_t readAndSplit(const std::string& path)
+{
+    std::ifstream in(path);
+    std::vector<std::string> tokens;
+    std::size_t count = 0;
+    for (std::string line; std::getline(in, line);) {
+        tokens.clear();
+        std::size_t pos = 0;
+        for (std::string_view token = nextToken(line, pos); !token.empty(); token = nextToken(line, pos))
+            tokens.emplace_back(token);
+        count += tokens.size();
+    }
+    return count;
+}
+
 void BM_ReadAndSplit(benchmark::State& state)
 {
     const std::string path = generatedScript(static_cast<int>(state.range(0)), false);
-    for (auto _ : state) {
-        std::ifstream in(path);
-        std::vector<std::string> tokens;
-        std::size_t count = 0;
-        for (std::string line; std::getline(in, line);) {
-            tokens.clear();
-            std::size_t pos = 0;
-            for (std::string_view token = nextToken(line, pos); !token.empty(); token = nextToken(line, pos))
-                tokens.emplace_back(token);
-            count += tokens.size();
-        }
-        benchmark::DoNotOptimize(count);
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(readAndSplit(path));
 }
 
 void loadScript(benchmark::State& state, bool macros)
@@ -96,6 +102,51 @@ void BM_LoadScriptWithMacros(benchmark::State& state)
     loadScript(state, true);
 }
 
+// `lineCount` scene lines, each with two decimal values (its start and its
+// duration) and a macro, in the temporary folder.
+std::string decimalsAndMacroScript(int lineCount)
+{
+    static std::map<int, std::string> made;
+    if (const auto found = made.find(lineCount); found != made.end())
+        return found->second;
+    std::string text = "Default !sound !fullscreen\nDefine FADE opacity 0 to 1 blend\n@sync\n";
+    for (int i = 0; i < lineCount; ++i)
+        text += std::to_string(i / 1000) + "." + std::to_string(i % 1000) + " track 1 type 1 duration 2.5 FADE\n";
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("vormix-bench-decimals-" + std::to_string(lineCount) + ".txt"))
+            .string();
+    std::ofstream(path, std::ios::binary) << text;
+    return made[lineCount] = path;
+}
+
+// Loading and the bare read-and-split of the same file in turn; reports the
+// time per line of both and their ratio.
+void BM_LoadOverSplitPerLine(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto lines = static_cast<int>(state.range(0));
+    const std::string path = decimalsAndMacroScript(lines);
+    Clock::duration load{}, split{};
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        {
+            CScript store;
+            store.init(path.c_str());
+            benchmark::DoNotOptimize(store.sceneLines.data());
+        }
+        const auto middle = Clock::now();
+        benchmark::DoNotOptimize(readAndSplit(path));
+        load += middle - start;
+        split += Clock::now() - middle;
+    }
+    const auto nsPerLine = [&](Clock::duration d) {
+        return std::chrono::duration<double, std::nano>(d).count() / static_cast<double>(state.iterations()) / lines;
+    };
+    state.counters["load_ns_per_line"] = nsPerLine(load);
+    state.counters["split_ns_per_line"] = nsPerLine(split);
+    state.counters["ratio"] = nsPerLine(load) / nsPerLine(split);
+}
+
 // The machine is shared: the fastest repetition is the one least disturbed.
 double fastest(const std::vector<double>& times)
 {
@@ -106,4 +157,5 @@ double fastest(const std::vector<double>& times)
 
 BENCHMARK(BM_ReadAndSplit)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
 BENCHMARK(BM_LoadScript)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
+BENCHMARK(BM_LoadOverSplitPerLine)->RangeMultiplier(10)->Range(1000, 1000000)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadScriptWithMacros)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);

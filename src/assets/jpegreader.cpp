@@ -1,4 +1,4 @@
-// Decoding one JPEG file into a tImageJPG of R, G, B bytes.
+// Decoding one JPEG file into a tImageJPG of grey or R, G, B bytes.
 #include "assets/jpegreader.h"
 
 #include "runtime/report.h"
@@ -10,6 +10,7 @@
 
 namespace {
 
+constexpr int kGreyComponents = 1;
 constexpr int kRgbComponents = 3;
 constexpr int kCmykComponents = 4;
 
@@ -138,19 +139,18 @@ std::string sizeText(Decompressor& jpeg)
     return std::to_string(jpeg->image_width) + " x " + std::to_string(jpeg->image_height) + " pixels";
 }
 
-// libjpeg turns greyscale and YCbCr into RGB itself, and YCCK into CMYK;
-// CMYK is left for cmykToRgb. Anything else is refused, and so is a picture
-// too large for a texture even at the smallest scale.
+// Greyscale stays one byte a pixel (the texture spreads it to R, G and B);
+// libjpeg turns YCbCr into RGB itself, and YCCK into CMYK; CMYK is left for
+// cmykToRgb. Anything else is refused, and so is a picture too large for a
+// texture even at the smallest scale.
 bool chooseOutput(Decompressor& jpeg, const char* path, int maxTextureSide)
 {
     if (jpeg->image_width > kMaxTextureSide || jpeg->image_height > kMaxTextureSide)
         return refuse(path, "picture of " + sizeText(jpeg) + " is too large (at most " +
                                 std::to_string(kMaxTextureSide) + " a side)");
-    if (jpeg->jpeg_color_space == JCS_GRAYSCALE)
-        jpeg->out_color_space = JCS_RGB;
     jpeg_calc_output_dimensions(jpeg.get());
     const int components = jpeg->out_color_components;
-    if (components != kRgbComponents && components != kCmykComponents)
+    if (components != kGreyComponents && components != kRgbComponents && components != kCmykComponents)
         return refuse(path, "pictures of " + std::to_string(components) + " colour components are not supported");
     if (const std::size_t coefficients = wholePictureCoefficientBytes(jpeg); coefficients > kMaxTextureBuildBytes)
         return refuse(path, "picture of " + sizeText(jpeg) + " in several scans needs " +

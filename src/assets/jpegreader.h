@@ -1,5 +1,5 @@
-// The JPEG reader: one picture file decoded with libjpeg into R, G, B bytes,
-// for the texture table.
+// The JPEG reader: one picture file decoded with libjpeg into grey or R, G, B
+// bytes, for the texture table.
 #pragma once
 
 #include <cstdio>
@@ -8,7 +8,7 @@
 
 // A decoded picture, alive only while one texture loads.
 struct tImageJPG {
-    int rowBytes = 0;
+    int rowBytes = 0;  // width bytes for greyscale, three times width for R, G, B
     int width = 0;
     int height = 0;
     std::vector<unsigned char> pixels;  // rows, top row first
@@ -27,10 +27,11 @@ struct JpegReading {
     bool undecodable = false;          // libjpeg gave up on it: the show cannot go on
 };
 
-// Decodes the JPEG in file to three bytes per pixel (R, G, B), whatever its
-// colour space, at the largest of the scales 1, 1/2, 1/4 and 1/8 at which
-// both sides are at most maxTextureSide and the texture stays within a fixed
-// memory bound. A picture libjpeg cannot decode gives the library's message
+// Decodes the JPEG in file to one byte per pixel for a greyscale picture and
+// to three (R, G, B) for every other colour space, at the largest of the
+// scales 1, 1/2, 1/4 and 1/8 at which both sides are at most maxTextureSide
+// and the texture stays within a fixed memory bound. A picture libjpeg cannot
+// decode gives the library's message
 // as an error and is undecodable; a refused one gives one warning and no
 // picture. Either way nothing is left allocated.
 JpegReading readJpeg(std::FILE* file, const char* path, int maxTextureSide);

@@ -14,9 +14,9 @@ namespace {
 constexpr GLint kFourComponents = 4;  // the internal format the textures are built with
 
 // Uploads the picture as a new mipmapped texture, left bound; returns its
-// name. GLU takes the rows as decoded, three bytes a pixel and packed: the
-// texture still has four components with alpha at 255, and GLU's rescaling
-// and mipmapping do a quarter less work than on an RGBA copy.
+// name. GLU takes the rows as decoded, grey or R, G, B and packed: the
+// texture still has four components with alpha at 255 (grey in all three
+// colours), and GLU's rescaling and mipmapping only work on the bytes decoded.
 GLuint buildTexture(const tImageJPG& picture)
 {
     GLuint id = 0;
@@ -26,7 +26,8 @@ GLuint buildTexture(const tImageJPG& picture)
     GLint alignment = 4;
     glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    gluBuild2DMipmaps(GL_TEXTURE_2D, kFourComponents, picture.width, picture.height, GL_RGB, GL_UNSIGNED_BYTE,
+    const GLenum format = picture.rowBytes == picture.width ? GL_LUMINANCE : GL_RGB;
+    gluBuild2DMipmaps(GL_TEXTURE_2D, kFourComponents, picture.width, picture.height, format, GL_UNSIGNED_BYTE,
                       picture.pixels.data());
     glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
     return id;

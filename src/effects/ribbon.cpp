@@ -6,6 +6,8 @@
 
 #include <array>
 #include <cmath>
+#include <cstddef>
+#include <vector>
 
 CBezier scene1;
 
@@ -13,10 +15,22 @@ namespace {
 
 constexpr int kStrands = 500;         // dense enough to read as a surface
 constexpr int kPointsPerStrand = 25;  // smooth curves at 24 segments
+constexpr int kEndsPerStrand = 2 * (kPointsPerStrand - 1);
 constexpr double kPi = 3.14159265358979323846;
 
+using Color = std::array<float, 3>;
 using Strand = std::array<VECTOR, kPointsPerStrand>;
-using StrandColors = std::array<std::array<float, 3>, kPointsPerStrand>;
+
+// Each segment's two end points, segment after segment, for all strands:
+// GL_LINES draws them as the separate two-point strips they always were.
+// The arrays go to GL as they are, three packed floats a point.
+static_assert(sizeof(VECTOR) == 3 * sizeof(float) && sizeof(Color) == 3 * sizeof(float));
+constexpr std::size_t kSegmentEnds = std::size_t{kStrands} * kEndsPerStrand;
+
+double strandAngle(int strand)
+{
+    return 2.0 * kPi * strand / kStrands;
+}
 
 // Strand at angle a around the cylinder; its far end swings with the scene angle.
 Strand strandPoints(double a, float angle)
@@ -37,32 +51,52 @@ Strand strandPoints(double a, float angle)
 
 // Red and blue follow the strand's place on the cylinder; both are brightest
 // in the middle of the strand.
-StrandColors strandColors(double a)
+Color pointColor(double a, int point)
 {
-    StrandColors colors;
-    for (int j = 0; j < kPointsPerStrand; ++j) {
-        const double s = 0.5 + 0.5 * std::sin(j * kPi / kPointsPerStrand);
-        colors[j] = {static_cast<float>(0.5 * s * (1.0 + std::sin(a))), 0.0f,
-                     static_cast<float>(0.5 * s * (1.0 + std::cos(a)))};
+    const double s = 0.5 + 0.5 * std::sin(point * kPi / kPointsPerStrand);
+    return {static_cast<float>(0.5 * s * (1.0 + std::sin(a))), 0.0f,
+            static_cast<float>(0.5 * s * (1.0 + std::cos(a)))};
+}
+
+// Writes points 0,1, 1,2, ..., 23,24 of one strand from `out` on.
+template <typename T, typename PointValue>
+void writeSegmentEnds(T* out, PointValue value)
+{
+    for (int j = 1; j < kPointsPerStrand; ++j) {
+        *out++ = value(j - 1);
+        *out++ = value(j);
     }
+}
+
+// The colours never change, so they are worked out once.
+const std::vector<Color>& segmentColors()
+{
+    static const std::vector<Color> colors = [] {
+        std::vector<Color> table(kSegmentEnds);
+        for (int i = 0; i < kStrands; ++i) {
+            const double a = strandAngle(i);
+            writeSegmentEnds(&table[i * kEndsPerStrand], [a](int j) { return pointColor(a, j); });
+        }
+        return table;
+    }();
     return colors;
 }
 
-// Separate two-point strips, one per segment.
-void drawStrand(const Strand& points, const StrandColors& colors)
+// The strands' shapes at `angle`, in one buffer kept from frame to frame.
+const std::vector<VECTOR>& segmentPoints(float angle)
 {
-    for (int j = 1; j < kPointsPerStrand; ++j) {
-        glBegin(GL_LINE_STRIP);
-        for (int k : {j - 1, j}) {
-            glColor3f(colors[k][0], colors[k][1], colors[k][2]);
-            glVertex3f(points[k].x, points[k].y, points[k].z);
-        }
-        glEnd();
+    static std::vector<VECTOR> points(kSegmentEnds);
+    for (int i = 0; i < kStrands; ++i) {
+        const Strand strand = strandPoints(strandAngle(i), angle);
+        writeSegmentEnds(&points[i * kEndsPerStrand], [&strand](int j) { return strand[j]; });
     }
+    return points;
 }
 
 }  // namespace
 
+// One draw per strand: the turn between strands stays GL's own matrix
+// product, so every strand lands on exactly the pixels it always did.
 void CBezier::Bezier(int32_t now)
 {
     timeUpdate(now);
@@ -74,13 +108,18 @@ void CBezier::Bezier(int32_t now)
     glTranslatef(translateFrom.x, translateFrom.y, translateFrom.z);
     glRotatef(-90.0f, 0.0f, 1.0f, 0.0f);
 
+    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, segmentPoints(angle).data());
+    glColorPointer(3, GL_FLOAT, 0, segmentColors().data());
     const float twist = static_cast<float>(0.01 * angle);
     for (int i = 0; i < kStrands; ++i) {
-        const double a = 2.0 * kPi * i / kStrands;
-        drawStrand(strandPoints(a, angle), strandColors(a));
+        glDrawArrays(GL_LINES, i * kEndsPerStrand, kEndsPerStrand);
         // The turns add up: strand i lies i twists from strand 0.
         glRotatef(twist, rotateFrom.x, rotateFrom.y, rotateFrom.z);
     }
+    glPopClientAttrib();
 
     glEnable(GL_TEXTURE_2D);
     glEnable(GL_DEPTH_TEST);

@@ -1,5 +1,6 @@
 #include "runtime/window.h"
 
+#include "runtime/heap.h"
 #include "runtime/light.h"
 #include "runtime/main.h"
 #include "runtime/report.h"
@@ -20,6 +21,7 @@ namespace {
 
 void CInit::window()
 {
+    keepFreedMemory();
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
         failStartup("cannot start SDL");
     if (windowed)

@@ -1,5 +1,5 @@
-// Decoding JPEG pictures to R, G, B: every colour space, odd sizes, damaged
-// data, and the size limit.
+// Decoding JPEG pictures to grey or R, G, B: every colour space, odd sizes,
+// damaged data, and the size limit.
 #include "assets/jpegreader.h"
 
 #include "jpeg_writer.h"
@@ -27,10 +27,12 @@ std::optional<tImageJPG> decode(const std::string& bytes, int maxTextureSide = k
     return readJpeg(memory.file, "data/test.jpg", maxTextureSide).picture;
 }
 
+// A grey pixel reads as the same value in all three colours.
 Rgb pixelAt(const tImageJPG& image, int x, int y)
 {
-    const unsigned char* p = image.pixels.data() + static_cast<std::size_t>(y) * image.rowBytes + x * 3;
-    return {p[0], p[1], p[2]};
+    const int components = image.rowBytes / image.width;
+    const unsigned char* p = image.pixels.data() + static_cast<std::size_t>(y) * image.rowBytes + x * components;
+    return components == 1 ? Rgb{p[0], p[0], p[0]} : Rgb{p[0], p[1], p[2]};
 }
 
 void expectNear(const Rgb& got, const Rgb& want, int tolerance, const std::string& what)
@@ -41,29 +43,30 @@ void expectNear(const Rgb& got, const Rgb& want, int tolerance, const std::strin
 
 }  // namespace
 
-TEST(PictureDecode, EveryColourSpaceGivesRgbOfItsTrueColour)
+TEST(PictureDecode, EveryColourSpaceGivesItsTrueColour)
 {
     const struct {
         const char* name;
         JpegPicture picture;
         Rgb colour;
+        int components;
     } cases[] = {
-        {"colour", {5, 3, JCS_RGB, JCS_UNKNOWN, true, false, solid({200, 100, 50})}, {200, 100, 50}},
-        {"stored as RGB", {4, 4, JCS_RGB, JCS_RGB, true, false, solid({10, 220, 130})}, {10, 220, 130}},
-        {"greyscale", {7, 9, JCS_GRAYSCALE, JCS_UNKNOWN, true, false, solid({90})}, {90, 90, 90}},
-        {"progressive", {33, 17, JCS_RGB, JCS_UNKNOWN, true, true, solid({30, 60, 240})}, {30, 60, 240}},
+        {"colour", {5, 3, JCS_RGB, JCS_UNKNOWN, true, false, solid({200, 100, 50})}, {200, 100, 50}, 3},
+        {"stored as RGB", {4, 4, JCS_RGB, JCS_RGB, true, false, solid({10, 220, 130})}, {10, 220, 130}, 3},
+        {"greyscale", {7, 9, JCS_GRAYSCALE, JCS_UNKNOWN, true, false, solid({90})}, {90, 90, 90}, 1},
+        {"progressive", {33, 17, JCS_RGB, JCS_UNKNOWN, true, true, solid({30, 60, 240})}, {30, 60, 240}, 3},
         // Written with an Adobe marker the values are inverted: 255 is no ink.
-        {"Adobe CMYK", {6, 6, JCS_CMYK, JCS_CMYK, true, false, solid({255, 0, 0, 255})}, {255, 0, 0}},
-        {"Adobe CMYK with black", {6, 6, JCS_CMYK, JCS_CMYK, true, false, solid({255, 255, 0, 128})}, {128, 128, 0}},
-        {"Adobe YCCK", {6, 6, JCS_CMYK, JCS_YCCK, true, false, solid({0, 255, 255, 255})}, {0, 255, 255}},
-        {"plain CMYK ink", {6, 6, JCS_CMYK, JCS_CMYK, false, false, solid({0, 255, 255, 0})}, {255, 0, 0}},
+        {"Adobe CMYK", {6, 6, JCS_CMYK, JCS_CMYK, true, false, solid({255, 0, 0, 255})}, {255, 0, 0}, 3},
+        {"Adobe CMYK with black", {6, 6, JCS_CMYK, JCS_CMYK, true, false, solid({255, 255, 0, 128})}, {128, 128, 0}, 3},
+        {"Adobe YCCK", {6, 6, JCS_CMYK, JCS_YCCK, true, false, solid({0, 255, 255, 255})}, {0, 255, 255}, 3},
+        {"plain CMYK ink", {6, 6, JCS_CMYK, JCS_CMYK, false, false, solid({0, 255, 255, 0})}, {255, 0, 0}, 3},
     };
     for (const auto& c : cases) {
         const std::optional<tImageJPG> image = decode(jpegBytes(c.picture));
         ASSERT_TRUE(image) << c.name;
         EXPECT_EQ(image->width, c.picture.width) << c.name;
         EXPECT_EQ(image->height, c.picture.height) << c.name;
-        EXPECT_EQ(image->rowBytes, 3 * c.picture.width) << c.name;
+        EXPECT_EQ(image->rowBytes, c.components * c.picture.width) << c.name;
         ASSERT_EQ(image->pixels.size(), static_cast<std::size_t>(image->rowBytes) * image->height) << c.name;
         expectNear(pixelAt(*image, 0, 0), c.colour, 3, c.name);
         expectNear(pixelAt(*image, c.picture.width - 1, c.picture.height - 1), c.colour, 3, c.name);
@@ -93,15 +96,13 @@ TEST(PictureDecode, CorpusCmykFromPhotoshopShowsRedOnBlack)
     expectNear(pixelAt(*image, 50, 50), {1, 4, 5}, 8, "black ground");
 }
 
-TEST(PictureDecode, CorpusGreyscaleIsGreyEverywhere)
+TEST(PictureDecode, CorpusGreyscaleKeepsOneBytePerPixel)
 {
     for (const char* file : {"jpeg/hopper_gray.jpg", "jpeg/gray_1000x1.jpg"}) {
         const std::optional<tImageJPG> image = decode(readFile(corpusPath(file)));
         ASSERT_TRUE(image) << file;
-        for (std::size_t i = 0; i < image->pixels.size(); i += 3) {
-            ASSERT_EQ(image->pixels[i], image->pixels[i + 1]) << file << " byte " << i;
-            ASSERT_EQ(image->pixels[i], image->pixels[i + 2]) << file << " byte " << i;
-        }
+        EXPECT_EQ(image->rowBytes, image->width) << file;
+        EXPECT_EQ(image->pixels.size(), static_cast<std::size_t>(image->width) * image->height) << file;
     }
 }
 

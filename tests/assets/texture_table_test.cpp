@@ -1,12 +1,14 @@
 // The texture table in a real GL context: loading, positions, lookups, and
 // the texture state loadTexture leaves.
 #include "assets/gfx.h"
+#include "assets/jpegreader.h"
 
 #include "gl_window.h"
 #include "jpeg_writer.h"
 #include "show_folder.h"
 
 #include <GL/gl.h>
+#include <GL/glu.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,6 +28,45 @@ GLint boundTexture()
 std::string solidPicture(int width, int height, std::vector<uint8_t> rgb)
 {
     return jpegBytes({width, height, JCS_RGB, JCS_UNKNOWN, true, false, solid(std::move(rgb))});
+}
+
+// Every mipmap level of a texture, read back as RGBA bytes.
+std::vector<std::vector<uint8_t>> textureLevels(GLuint id)
+{
+    glBindTexture(GL_TEXTURE_2D, id);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    std::vector<std::vector<uint8_t>> levels;
+    for (GLint level = 0;; ++level) {
+        GLint width = 0, height = 0;
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_WIDTH, &width);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_HEIGHT, &height);
+        if (width == 0 || height == 0)
+            break;
+        levels.emplace_back(static_cast<std::size_t>(width) * height * 4);
+        glGetTexImage(GL_TEXTURE_2D, level, GL_RGBA, GL_UNSIGNED_BYTE, levels.back().data());
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return levels;
+}
+
+// The texture a grey picture made when it was spread to R, G and B first.
+std::vector<std::vector<uint8_t>> levelsOfRgbCopy(const std::string& path)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    const std::optional<tImageJPG> grey = readJpeg(file, path.c_str()).picture;
+    std::fclose(file);
+    std::vector<uint8_t> rgb;
+    for (const uint8_t value : grey->pixels)
+        rgb.insert(rgb.end(), {value, value, value});
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    gluBuild2DMipmaps(GL_TEXTURE_2D, 4, grey->width, grey->height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    auto levels = textureLevels(id);
+    glDeleteTextures(1, &id);
+    return levels;
 }
 
 class TextureTable : public ::testing::Test {
@@ -110,6 +151,32 @@ TEST_F(TextureTable, TextureIsMipmappedRgbaAndLeftUnbound)
     EXPECT_NEAR(texels[1], 40, 4);
     EXPECT_NEAR(texels[2], 10, 4);
     EXPECT_EQ(texels[3], 255);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// Grey pictures go to GL one byte a pixel; every level of the texture must
+// hold what the R, G, B copy of the picture gave.
+TEST_F(TextureTable, GreyPictureTexelsEqualThoseOfItsRgbCopy)
+{
+    JpegPicture gradient{37, 23, JCS_GRAYSCALE, JCS_UNKNOWN, true, false, {}};
+    gradient.paint = [](int x, int y) { return std::vector<uint8_t>{uint8_t(x * 6 + y * 3)}; };
+    show.write("gradient.jpg", jpegBytes(gradient));
+    show.copyIn(corpusPath("jpeg/hopper_gray.jpg"), "hopper.jpg");
+    show.copyIn(corpusPath("jpeg/gray_1000x1.jpg"), "line.jpg");
+    for (const char* name : {"gradient.jpg", "hopper.jpg", "line.jpg"}) {
+        const std::string path = std::string("data/") + name;
+        loadTexture(path.c_str());
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(getTexture(0, 0)));
+        GLint format = 0;
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_INTERNAL_FORMAT, &format);
+        EXPECT_EQ(format, 4) << name << ": four components, as every texture is asked for";
+        const auto levels = textureLevels(static_cast<GLuint>(getTexture(0, 0)));
+        const auto expected = levelsOfRgbCopy(path);
+        ASSERT_GT(levels.size(), 1u) << name;
+        ASSERT_EQ(levels.size(), expected.size()) << name;
+        for (std::size_t level = 0; level < levels.size(); ++level)
+            EXPECT_TRUE(levels[level] == expected[level]) << name << " level " << level;
+    }
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 

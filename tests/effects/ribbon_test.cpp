@@ -192,3 +192,18 @@ TEST_F(Ribbon, RestoresColourBlendingAndMatrixAndLeavesTexturesAndDepthOn)
     EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
+
+TEST_F(Ribbon, LeavesTheClientArraysAsItFoundThem)
+{
+    const float elsewhere[3] = {};
+    glVertexPointer(2, GL_FLOAT, 0, elsewhere);
+    scene1.Bezier(0);
+    EXPECT_FALSE(glIsEnabled(GL_VERTEX_ARRAY));
+    EXPECT_FALSE(glIsEnabled(GL_COLOR_ARRAY));
+    GLvoid* pointer = nullptr;
+    glGetPointerv(GL_VERTEX_ARRAY_POINTER, &pointer);
+    EXPECT_EQ(pointer, elsewhere);
+    GLint size = 0;
+    glGetIntegerv(GL_VERTEX_ARRAY_SIZE, &size);
+    EXPECT_EQ(size, 2);
+}

@@ -4,7 +4,10 @@
 #include <GL/gl.h>
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <malloc.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -95,6 +98,29 @@ TEST(Startup, FixedOpenGLStateAndDefaultLight)
     }
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     SDL_Quit();
+}
+
+// A software GL driver frees megabytes at every flush; handing them back to
+// the system made every frame fault them in again.
+TEST(Startup, FreedMemoryStaysForTheNextFrame)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's allocator keeps its own heap";
+#else
+    einit.setDefaults();
+    einit.windowed = true;
+    einit.window();
+    constexpr std::size_t kFlushSized = std::size_t{8} << 20;
+    const std::size_t heapBefore = mallinfo2().arena;
+    // volatile: the compiler may otherwise drop an allocation that is only filled and freed
+    void* volatile block = std::malloc(kFlushSized);
+    std::memset(block, 1, kFlushSized);
+    std::free(block);
+    const struct mallinfo2 after = mallinfo2();
+    EXPECT_GE(after.arena, heapBefore + kFlushSized) << "the block was mapped on its own or the heap was trimmed";
+    EXPECT_GE(after.fordblks, kFlushSized);
+    SDL_Quit();
+#endif
 }
 
 // What a front end asks for wins over the script's options.

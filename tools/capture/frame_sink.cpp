@@ -1,20 +1,18 @@
 #include "frame_sink.h"
 
 #include "runtime/stdiofile.h"
+#include "yuv444.h"
 
 #include <png.h>
 
 #include <cerrno>
-#include <cmath>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <thread>
 
 namespace {
-
-uint8_t clampByte(double v)
-{
-    return static_cast<uint8_t>(std::lround(v < 0 ? 0 : v > 255 ? 255 : v));
-}
 
 class Y4mSink : public FrameSink {
 public:
@@ -26,9 +24,9 @@ public:
             std::fprintf(out_, "YUV4MPEG2 W%d H%d F%d:1 Ip A1:1 C444\n", frame.width, frame.height, fps_);
             headerWritten_ = true;
         }
-        const std::vector<uint8_t> planes = toYuv444(frame);
+        toYuv444(frame, planes_);
         std::fputs("FRAME\n", out_);
-        if (std::fwrite(planes.data(), 1, planes.size(), out_) != planes.size())
+        if (std::fwrite(planes_.data(), 1, planes_.size(), out_) != planes_.size())
             failWrite(name_);
     }
 
@@ -43,6 +41,7 @@ private:
     std::string name_;
     int fps_;
     bool headerWritten_ = false;
+    std::vector<uint8_t> planes_;  // kept: a fresh buffer a frame costs its page faults
 };
 
 class PngSink : public FrameSink {
@@ -78,34 +77,82 @@ private:
     int index_ = 0;
 };
 
-}  // namespace
+// Encodes and writes on a thread of its own while the next frame is drawn.
+// Holds one frame waiting besides the one being written; write() waits while
+// both places are taken, so memory stays at two frames.
+class BackgroundSink : public FrameSink {
+public:
+    explicit BackgroundSink(std::unique_ptr<FrameSink> sink) : sink_(std::move(sink)), worker_([this] { run(); }) {}
 
-std::vector<uint8_t> toYuv444(const Frame& frame)
-{
-    const size_t pixels = static_cast<size_t>(frame.width) * frame.height;
-    std::vector<uint8_t> planes(pixels * 3);
-    for (int row = 0; row < frame.height; ++row) {
-        const uint8_t* src = &frame.rgb[static_cast<size_t>(frame.height - 1 - row) * frame.width * 3];
-        for (int x = 0; x < frame.width; ++x, src += 3) {
-            const double r = src[0], g = src[1], b = src[2];
-            const size_t i = static_cast<size_t>(row) * frame.width + x;
-            // BT.601 in studio range, as ffmpeg assumes for Y4M.
-            planes[i] = clampByte(16 + 0.256788 * r + 0.504129 * g + 0.097906 * b);
-            planes[pixels + i] = clampByte(128 - 0.148223 * r - 0.290993 * g + 0.439216 * b);
-            planes[2 * pixels + i] = clampByte(128 + 0.439216 * r - 0.367788 * g - 0.071427 * b);
+    ~BackgroundSink() override
+    {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            stopping_ = true;
+        }
+        changed_.notify_all();
+        worker_.join();
+    }
+
+    void write(const Frame& frame) override
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [this] { return !hasWaiting_; });
+        waiting_.width = frame.width;
+        waiting_.height = frame.height;
+        waiting_.rgb.assign(frame.rgb.begin(), frame.rgb.end());  // reuses the buffer
+        hasWaiting_ = true;
+        changed_.notify_all();
+    }
+
+    void finish() override
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [this] { return !hasWaiting_ && !writing_; });
+        sink_->finish();
+    }
+
+private:
+    void run()
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            changed_.wait(lock, [this] { return hasWaiting_ || stopping_; });
+            if (!hasWaiting_)
+                return;
+            std::swap(waiting_, beingWritten_);
+            hasWaiting_ = false;
+            writing_ = true;
+            changed_.notify_all();
+            lock.unlock();
+            sink_->write(beingWritten_);
+            lock.lock();
+            writing_ = false;
+            changed_.notify_all();
         }
     }
-    return planes;
-}
+
+    std::unique_ptr<FrameSink> sink_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    Frame waiting_;
+    Frame beingWritten_;  // the worker's own
+    bool hasWaiting_ = false;
+    bool writing_ = false;
+    bool stopping_ = false;
+    std::thread worker_;  // last: starts once everything it uses exists
+};
+
+}  // namespace
 
 std::unique_ptr<FrameSink> makeY4mSink(std::FILE* out, const std::string& name, int fps)
 {
-    return std::make_unique<Y4mSink>(out, name, fps);
+    return std::make_unique<BackgroundSink>(std::make_unique<Y4mSink>(out, name, fps));
 }
 
 std::unique_ptr<FrameSink> makePngSink(const std::string& folder)
 {
-    return std::make_unique<PngSink>(folder);
+    return std::make_unique<BackgroundSink>(std::make_unique<PngSink>(folder));
 }
 
 void failWrite(const std::string& target)

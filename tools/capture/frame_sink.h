@@ -1,4 +1,5 @@
-// Where captured frames go: a Y4M stream or numbered PNG files.
+// Where captured frames go: a Y4M stream or numbered PNG files, encoded and
+// written on a thread of their own.
 #pragma once
 
 #include <cstdint>
@@ -17,15 +18,13 @@ struct Frame {
 class FrameSink {
 public:
     virtual ~FrameSink() = default;
-    // Both end the program with status 1 and one line on stderr when writing fails.
+    // Both end the program with status 1 and one line on stderr when writing
+    // fails. write() copies the frame; finish() returns once all is written.
     virtual void write(const Frame& frame) = 0;
     virtual void finish() = 0;
 };
 
 std::unique_ptr<FrameSink> makeY4mSink(std::FILE* out, const std::string& name, int fps);
 std::unique_ptr<FrameSink> makePngSink(const std::string& folder);
-
-// Y4M's 4:4:4 planes (Y, then Cb, then Cr), top row first, studio range.
-std::vector<uint8_t> toYuv444(const Frame& frame);
 
 [[noreturn]] void failWrite(const std::string& target);

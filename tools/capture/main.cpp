@@ -2,6 +2,7 @@
 // clock stepped exactly, to a Y4M stream or PNG files, and writes the
 // soundtrack to a WAV file beside them.
 #include "capture_options.h"
+#include "frame_reader.h"
 #include "frame_sink.h"
 #include "progress.h"
 #include "soundtrack.h"
@@ -55,19 +56,6 @@ void startShow()
     einit.init(start);
 }
 
-// The frame just shown: the player draws into SDL's own framebuffer, so the
-// buffer that reads see after the swap is that frame.
-Frame grabShownFrame()
-{
-    Frame frame;
-    frame.width = einit.screen ? einit.screen->w : einit.modeWidth;
-    frame.height = einit.screen ? einit.screen->h : einit.modeHeight;
-    frame.rgb.resize(static_cast<size_t>(frame.width) * frame.height * 3);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, frame.width, frame.height, GL_RGB, GL_UNSIGNED_BYTE, frame.rgb.data());
-    return frame;
-}
-
 std::unique_ptr<FrameSink> openSink(const CaptureOptions& options)
 {
     if (options.pngFolder.empty())
@@ -83,6 +71,7 @@ std::unique_ptr<FrameSink> openSink(const CaptureOptions& options)
 // (the frame that meets "end" is not written) or --duration is reached.
 int captureFrames(const CaptureOptions& options, FrameSink& sink, Progress& progress)
 {
+    FrameReader reader;
     int frames = 0;
     for (;;) {
         const int now = showTimeOfFrame(frames, options.fps);
@@ -91,7 +80,7 @@ int captureFrames(const CaptureOptions& options, FrameSink& sink, Progress& prog
         effect.DrawGLScene(now);
         if (engine.ended)
             return frames;
-        sink.write(grabShownFrame());
+        sink.write(reader.read());
         ++frames;
         progress.update(frames, now);
         SDL_PumpEvents();
