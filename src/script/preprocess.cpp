@@ -57,6 +57,7 @@ struct LogicalLine {
     bool syncSeen = false;
     bool definition = false;
     bool expanding = true;       // cleared once the line has used up its budget
+    std::string firstMacro;      // the macro replaced first: the one the author wrote
     std::size_t workDone = 0;    // spent of kExpansionBudgetPerLine
 
     // The current pass over the work text, which began at its start.
@@ -125,7 +126,7 @@ private:
     std::optional<std::string> nameReplacement(const LogicalLine& line, std::string_view token) const;
     bool replace(LogicalLine& line, std::string_view token, std::size_t tokenStart, const std::string& text,
                  bool lastInLine, std::size_t& pos);
-    bool spendBudget(LogicalLine& line, std::size_t newLength, std::size_t rescanned);
+    bool spendBudget(LogicalLine& line, std::string_view token, std::size_t newLength, std::size_t rescanned);
     void join(LogicalLine& line);
     void define(LogicalLine& line, std::size_t& pos);
     void store(std::string text, int lineNumber);
@@ -213,11 +214,13 @@ bool Preprocessor::replace(LogicalLine& line, std::string_view token, std::size_
     const bool resume = at == tokenStart && line.passTokens > 0 && !line.passDefine &&
                         line.syncSeen == line.passSync && token != "Sync"sv && token != "duration"sv;
     const std::size_t newLength = line.work.size() - token.size() + text.size();
-    if (!spendBudget(line, newLength, resume ? 0 : tokenStart)) {
+    if (!spendBudget(line, token, newLength, resume ? 0 : tokenStart)) {
         line.previous = token;
         ++line.passTokens;
         return true;
     }
+    if (line.firstMacro.empty() && store_.defines.count(token) != 0 && store_.constants.count(token) == 0)
+        line.firstMacro = token;
     const std::size_t tokensBefore = line.passTokens;
     if (resume) {
         line.keepPrevious();
@@ -258,13 +261,15 @@ std::optional<std::string> Preprocessor::nameReplacement(const LogicalLine& line
 
 // Charges one replacement to the line's budget; past it the line stops
 // expanding and stays as it stands.
-bool Preprocessor::spendBudget(LogicalLine& line, std::size_t newLength, std::size_t rescanned)
+bool Preprocessor::spendBudget(LogicalLine& line, std::string_view token, std::size_t newLength,
+                               std::size_t rescanned)
 {
     line.workDone += kReplacementCost + newLength + kRescanCostPerByte * rescanned;
     if (line.workDone <= kExpansionBudgetPerLine && newLength <= kMaxExpandedLineLength)
         return true;
     line.expanding = false;
     store_.runawayLines.push_back(input_.number());
+    store_.runawayMacros.push_back(line.firstMacro.empty() ? std::string(token) : line.firstMacro);
     std::fputs(runawayMacroWarning(store_.sourcePath, input_.number()).c_str(), stderr);
     return false;
 }
