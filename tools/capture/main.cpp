@@ -1,7 +1,8 @@
 // vormix-capture: renders the show of data/ frame by frame, with the demo
-// clock stepped exactly, to a Y4M stream or PNG files, and writes the
-// soundtrack to a WAV file beside them.
+// clock stepped exactly, to a Y4M stream, PNG files or a video that ffmpeg
+// encodes, and writes the soundtrack to a WAV file before the first frame.
 #include "capture_options.h"
+#include "ffmpeg_output.h"
 #include "frame_sink.h"
 #include "progress.h"
 #include "soundtrack.h"
@@ -16,7 +17,9 @@
 #include <GL/gl.h>
 #include <SDL.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -61,15 +64,19 @@ std::optional<int> scriptEndTime()
     return std::nullopt;
 }
 
+// The frames whose show time lies before endMs.
+int framesBefore(int endMs, int fps)
+{
+    return static_cast<int>((static_cast<int64_t>(std::max(endMs, 0)) * fps + 999) / 1000);
+}
+
 void finishCapture()
 {
     if (!session || !session->sink || session->finished)
         return;
     session->finished = true;
     session->sink->finish();
-    const int showMs = showTimeOfFrame(session->frames, session->options.fps);
-    session->progress->finish(session->frames, showMs);
-    writeSoundtrack(resolveWavPath(session->options), showMs);
+    session->progress->finish(session->frames);
 }
 
 // The player's start-up, in the player's order, but always in a window: a
@@ -99,15 +106,23 @@ Frame grabShownFrame()
     return frame;
 }
 
-std::unique_ptr<FrameSink> openSink(const CaptureOptions& options)
+void makePngFolder(const CaptureOptions& options)
 {
     if (options.pngFolder.empty())
-        return makeY4mSink(stdout, "standard output", options.fps);
+        return;
     std::error_code error;
     std::filesystem::create_directories(options.pngFolder, error);
     if (error)
         failSetup(options.pngFolder + ": " + error.message());
-    return makePngSink(options.pngFolder);
+}
+
+std::unique_ptr<FrameSink> openSink(const CaptureOptions& options)
+{
+    if (!options.outputPath.empty())
+        return startFfmpeg(options.outputPath, resolveWavPath(options), options.fps);
+    if (!options.pngFolder.empty())
+        return makePngSink(options.pngFolder);
+    return makeY4mSink(stdout, "standard output", options.fps);
 }
 
 }  // namespace
@@ -129,8 +144,12 @@ int main(int argc, char** argv)
     const std::optional<int> endMs = options.durationMs ? options.durationMs : scriptEndTime();
     if (!endMs)
         failSetup("data/script.txt: the show has no \"end\"; give --duration");
+    // The soundtrack is complete before the first frame, so whatever reads
+    // the frames can read it too.
+    makePngFolder(options);
+    writeSoundtrack(resolveWavPath(options), framesBefore(*endMs, options.fps), options.fps);
     session->sink = openSink(options);
-    session->progress = std::make_unique<Progress>(endMs);
+    session->progress = std::make_unique<Progress>(endMs, options.fps);
 
     for (;;) {
         timer.now = showTimeOfFrame(session->frames, options.fps);
@@ -139,7 +158,7 @@ int main(int argc, char** argv)
         effect.DrawGLScene();
         session->sink->write(grabShownFrame());
         ++session->frames;
-        session->progress->update(session->frames, timer.now);
+        session->progress->update(session->frames);
         SDL_PumpEvents();
     }
 }
