@@ -1,7 +1,7 @@
 // vormix-check run in small show folders: what it reports, where, and how it
 // exits.
-#include "../assets/chunk_writer.h"
-#include "../assets/jpeg_writer.h"
+#include "show_assets.h"
+
 #include "player_run.h"
 #include "show_folder.h"
 
@@ -30,33 +30,6 @@ std::vector<std::string> findingLines(const std::string& report)
         if (line.rfind("data/", 0) == 0)
             findings.push_back(line);
     return findings;
-}
-
-std::string pictureBytes()
-{
-    JpegPicture picture;
-    picture.paint = solid({200, 100, 50});
-    return writeJpeg(picture);
-}
-
-std::string modelBytes(const std::vector<chunks::Face>& faces = {{0, 1, 2}})
-{
-    using namespace chunks;
-    return file(object("tri", vertexList({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}) + faceList(faces)));
-}
-
-// What the player loads well, by the name's ending; other names are ignored
-// by the player, so any bytes do.
-std::string goodAsset(const std::string& name)
-{
-    const std::string ending = name.size() >= 3 ? name.substr(name.size() - 3) : name;
-    if (ending == "jpg" || ending == "JPG")
-        return pictureBytes();
-    if (ending == "3ds")
-        return modelBytes();
-    if (ending == ".xm")
-        return readFile(std::string(VORMIX_SOURCE_DIR) + "/examples/data/soundtrack.xm");
-    return "";
 }
 
 // An 8-bit picture whose frame header claims 12 bits a sample.

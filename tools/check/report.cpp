@@ -34,12 +34,12 @@ bool inFileOrder(const Finding& a, const Finding& b)
 
 void Report::error(int line, std::string message)
 {
-    add({Severity::Error, line, std::move(message)});
+    add({Severity::Error, line, std::move(message), {}});
 }
 
 void Report::warning(int line, std::string message)
 {
-    add({Severity::Warning, line, std::move(message)});
+    add({Severity::Warning, line, std::move(message), {}});
 }
 
 void Report::assetError(const std::string& name, std::string message)

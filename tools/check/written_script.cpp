@@ -85,11 +85,17 @@ const WrittenMacro* WrittenScript::definedOnlyAfter(std::string_view name, int l
     return nullptr;
 }
 
+// A macro that the line names itself is the likelier source; otherwise the
+// word came through a macro inside another one.
 const WrittenMacro* WrittenScript::macroHolding(std::string_view word, int line) const
 {
     const WrittenMacro* latest = nullptr;
-    for (const WrittenMacro& macro : macros_)
-        if (macro.line < line && holdsToken(macro.text, word))
-            latest = &macro;
+    for (const WrittenMacro& macro : macros_) {
+        if (macro.line >= line || !holdsToken(macro.text, word))
+            continue;
+        if (writes(line, macro.name))
+            return &macro;
+        latest = &macro;
+    }
     return latest;
 }

@@ -33,7 +33,8 @@ public:
 
     // The first definition of `name`, when there is none at or before `line`.
     const WrittenMacro* definedOnlyAfter(std::string_view name, int line) const;
-    // The latest macro defined before `line` whose text holds `word`.
+    // The macro defined before the logical line starting at `line` whose
+    // text holds `word`: one that the line names, or else the latest.
     const WrittenMacro* macroHolding(std::string_view word, int line) const;
 
 private:
