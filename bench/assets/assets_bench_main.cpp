@@ -16,5 +16,6 @@ int main(int argc, char** argv)
     registerTextureBenchmarks();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    removeGeneratedModels();
     benchmark::Shutdown();
 }

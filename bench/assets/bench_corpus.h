@@ -9,4 +9,5 @@ inline std::string corpusFile(const std::string& relative)
 }
 
 void registerModelBenchmarks();
+void removeGeneratedModels();
 void registerTextureBenchmarks();
