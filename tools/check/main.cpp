@@ -12,7 +12,7 @@
 
 #include "runtime/init.h"
 #include "runtime/report.h"
-#include "script/script.h"
+#include "script/options.h"
 
 #include <cerrno>
 #include <cstdio>
