@@ -1,8 +1,10 @@
 #include "asset_checks.h"
 
 #include "assets/assetfile.h"
-#include "assets/imageloader.h"
-#include "assets/objectloader.h"
+#include "assets/jpegreader.h"
+#include "assets/modelreader.h"
+#include "assets/modeltable.h"
+#include "assets/threedschunks.h"
 
 #include <musicdecode.h>
 
@@ -25,7 +27,6 @@ namespace {
 constexpr int kDecoded = 0;
 constexpr int kRefused = 3;
 
-constexpr uint16_t kMainChunk = 0x4D4D;
 constexpr std::size_t kChunkHeaderSize = 6;
 
 // What the music library must give of a file before it counts as playable.
@@ -153,7 +154,7 @@ void checkModel(const std::string& name, Report& report)
         return;
     }
     const std::vector<unsigned char> bytes = readWhole(file.get());
-    if (bytes.size() < kChunkHeaderSize || littleEndian(bytes, 0, 2) != kMainChunk) {
+    if (bytes.size() < kChunkHeaderSize || littleEndian(bytes, 0, 2) != kChunkMain) {
         report.assetError(name, "is not a 3DS file (it does not begin with a 3DS main chunk); the player draws "
                                 "nothing for it");
         return;
