@@ -13,7 +13,8 @@ constexpr int kMaxFps = 1000;  // the show clock counts whole milliseconds
 const char* const kUsage =
     "usage: vormix-capture [--fps N] [--duration SECONDS] [--output FILE | --png FOLDER] [--wav FILE]\n"
     "Renders the show of data/ in the working directory frame by frame and\n"
-    "writes its soundtrack to capture.wav before the first frame.\n"
+    "writes its soundtrack to capture.wav (beside PNG frames: soundtrack.wav)\n"
+    "before the first frame.\n"
     "--output show.mp4 (or .mkv, .webm) encodes the video with ffmpeg;\n"
     "without --output or --png the frames go to standard output as a Y4M stream.\n";
 
