@@ -1,13 +1,13 @@
 #include "show_assets.h"
 
-#include "../assets/jpeg_writer.h"
+#include "jpeg_writer.h"
 #include "show_folder.h"
 
 std::string pictureBytes()
 {
     JpegPicture picture;
     picture.paint = solid({200, 100, 50});
-    return writeJpeg(picture);
+    return jpegBytes(picture);
 }
 
 std::string modelBytes(const std::vector<chunks::Face>& faces)

@@ -2,19 +2,16 @@
 
 #include "frame_sink.h"
 
+#include "runtime/stdiofile.h"
+
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <memory>
 #include <vector>
 
 namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
 
 void putLe(std::vector<uint8_t>& out, uint32_t value, int bytes)
 {
@@ -56,7 +53,7 @@ void writeWav(const std::string& path, int rate, int channels, const PcmPull& pu
         errno = error;
         failWrite(path);
     };
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(partPath.c_str(), "wb"));
+    File file(std::fopen(partPath.c_str(), "wb"));
     if (!file)
         failWrite(path);
     const uint64_t frameBytes = static_cast<uint64_t>(channels) * 2;
