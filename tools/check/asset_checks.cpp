@@ -5,27 +5,17 @@
 #include "assets/modelreader.h"
 #include "assets/modeltable.h"
 #include "assets/threedschunks.h"
+#include "runtime/report.h"
 
 #include <musicdecode.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <sstream>
 #include <vector>
 
 namespace {
-
-// How the child that decodes a picture ends. libjpeg's standard error handler
-// ends it with EXIT_FAILURE on a picture the player cannot decode.
-constexpr int kDecoded = 0;
-constexpr int kRefused = 3;
 
 constexpr std::size_t kChunkHeaderSize = 6;
 
@@ -37,93 +27,34 @@ std::string pathOf(const std::string& name)
     return "data/" + name;
 }
 
-struct ChildEnd {
-    bool started = true;
-    bool exited = false;
-    int status = 0;  // exit status, or the signal that ended it
-    std::string messages;
-};
-
-// The reader's messages name the file; the checker names it already.
-std::string withoutPrefix(const std::string& messages, const std::string& path)
+// The reader's messages about the file, which it would print; the checker
+// names the file itself.
+std::string joined(const std::vector<Message>& messages)
 {
-    const std::string prefix = "vormix: " + path + ": ";
-    std::istringstream lines(messages);
-    std::string joined;
-    for (std::string line; std::getline(lines, line);) {
-        if (line.rfind(prefix, 0) == 0)
-            line.erase(0, prefix.size());
-        if (!line.empty())
-            joined += (joined.empty() ? "" : "; ") + line;
-    }
-    return joined;
-}
-
-std::string readAll(int fd)
-{
-    std::string bytes;
-    char buffer[4096];
-    for (;;) {
-        const ssize_t got = read(fd, buffer, sizeof buffer);
-        if (got > 0)
-            bytes.append(buffer, static_cast<std::size_t>(got));
-        else if (got == 0 || errno != EINTR)
-            return bytes;
-    }
-}
-
-// The player's reader ends the whole process on a picture libjpeg cannot
-// decode, so it runs in a child here: it ends only the child, and what it
-// writes on stderr comes back through a pipe.
-ChildEnd decodeInChild(const std::string& path)
-{
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0)
-        return {false, false, 0, std::string("cannot start the decoder: ") + std::strerror(errno)};
-    std::fflush(nullptr);
-    const pid_t child = fork();
-    if (child == 0) {
-        close(pipeEnds[0]);
-        dup2(pipeEnds[1], STDERR_FILENO);
-        close(pipeEnds[1]);
-        std::string why;
-        const File file = openAssetFile(path.c_str(), why);
-        if (!file) {
-            std::fprintf(stderr, "vormix: %s: cannot be opened: %s\n", path.c_str(), why.c_str());
-            _exit(kRefused);
-        }
-        const bool decoded = readJpeg(file.get(), path.c_str()).has_value();
-        std::fflush(stderr);
-        _exit(decoded ? kDecoded : kRefused);
-    }
-    close(pipeEnds[1]);
-    ChildEnd end;
-    end.messages = readAll(pipeEnds[0]);
-    close(pipeEnds[0]);
-    if (child < 0)
-        return {false, false, 0, std::string("cannot start the decoder: ") + std::strerror(errno)};
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    end.exited = WIFEXITED(status);
-    end.status = end.exited ? WEXITSTATUS(status) : WTERMSIG(status);
-    return end;
+    std::string text;
+    for (const Message& message : messages)
+        text += (text.empty() ? "" : "; ") + message.what;
+    return text;
 }
 
 void checkPicture(const std::string& name, Report& report)
 {
     const std::string path = pathOf(name);
-    const ChildEnd end = decodeInChild(path);
-    const std::string messages = withoutPrefix(end.messages, path);
-    if (!end.started)
-        report.assetError(name, end.messages);
-    else if (!end.exited)
-        report.assetError(name, std::string("decoding it ends the reader with signal ") + strsignal(end.status) +
-                                    "; the player would end the same way");
-    else if (end.status == kRefused)
-        report.assetError(name, messages + "; the player leaves the picture out");
-    else if (end.status != kDecoded)
+    std::string why;
+    const File file = openAssetFile(path.c_str(), why);
+    if (!file) {
+        report.assetError(name, "cannot be opened: " + why + "; the player leaves the picture out");
+        return;
+    }
+    std::vector<Message> heard;
+    const MessageSink previous = setMessageSink([&heard](const Message& message) { heard.push_back(message); });
+    const JpegReading reading = readJpeg(file.get(), path.c_str());
+    setMessageSink(previous);
+    const std::string messages = joined(heard);
+    if (reading.undecodable)
         report.assetError(name, "cannot be decoded: " + messages + "; the player stops at start-up");
+    else if (!reading.picture)
+        report.assetError(name, messages + "; the player leaves the picture out");
     else if (!messages.empty())
         report.assetWarning(name, messages + "; the player shows what it can decode");
 }
