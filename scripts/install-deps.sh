@@ -9,6 +9,7 @@ packages=(
   libjpeg62-turbo-dev libpng-dev
   libmpg123-dev libvorbis-dev libopenmpt-dev
   xvfb xauth
+  ffmpeg
 )
 for arg in "$@"; do
   case "$arg" in

@@ -58,6 +58,7 @@ struct LogicalLine {
     bool syncSeen = false;
     bool definition = false;
     bool expanding = true;       // cleared once the line has used up its budget
+    std::string firstMacro;      // the macro replaced first: the one the author wrote
     std::size_t budget = kExpansionBudgetPerLine;
     std::size_t workDone = 0;    // spent of budget
 
@@ -128,8 +129,8 @@ private:
     std::optional<std::string_view> nameReplacement(const LogicalLine& line, std::string_view token);
     bool replace(LogicalLine& line, std::string_view token, std::size_t tokenStart, std::string_view text,
                  bool charged, bool lastInLine, std::size_t& pos);
-    bool spendBudget(LogicalLine& line, std::size_t newLength, std::size_t rescanned);
-    void noteRunaway(const LogicalLine& line);
+    bool spendBudget(LogicalLine& line, std::string_view token, std::size_t newLength, std::size_t rescanned);
+    void noteRunaway(const LogicalLine& line, std::string_view token);
     void join(LogicalLine& line);
     void define(LogicalLine& line, std::size_t& pos);
     void store(std::string text, int lineNumber);
@@ -235,11 +236,13 @@ bool Preprocessor::replace(LogicalLine& line, std::string_view token, std::size_
     const bool resume = at == tokenStart && line.passTokens > 0 && !line.passDefine &&
                         line.syncSeen == line.passSync && token != "Sync"sv && token != "duration"sv;
     const std::size_t newLength = line.work.size() - token.size() + text.size();
-    if (charged && !spendBudget(line, newLength, resume ? 0 : tokenStart)) {
+    if (charged && !spendBudget(line, token, newLength, resume ? 0 : tokenStart)) {
         line.previous = token;
         ++line.passTokens;
         return true;
     }
+    if (line.firstMacro.empty() && store_.defines.count(token) != 0 && store_.constants.count(token) == 0)
+        line.firstMacro = token;
     const std::size_t tokensBefore = line.passTokens;
     if (resume) {
         line.keepPrevious();
@@ -282,22 +285,24 @@ std::optional<std::string_view> Preprocessor::nameReplacement(const LogicalLine&
 // Charges one replacement to the line's budget; past it, or once the line has
 // grown too long, its macros stop expanding and it stays as it stands. A line
 // written longer than that limit is no runaway while it does not grow.
-bool Preprocessor::spendBudget(LogicalLine& line, std::size_t newLength, std::size_t rescanned)
+bool Preprocessor::spendBudget(LogicalLine& line, std::string_view token, std::size_t newLength,
+                               std::size_t rescanned)
 {
     line.workDone += kReplacementCost + newLength + kRescanCostPerByte * rescanned;
     const bool grownTooLong = newLength > kMaxExpandedLineLength && newLength > line.work.size();
     if (line.workDone <= line.budget && !grownTooLong)
         return true;
     line.expanding = false;
-    noteRunaway(line);
+    noteRunaway(line, token);
     return false;
 }
 
 // Each runaway line is named until the runaway lines together have spent the
 // file's budget; the rest are only counted, for one warning at the end.
-void Preprocessor::noteRunaway(const LogicalLine& line)
+void Preprocessor::noteRunaway(const LogicalLine& line, std::string_view token)
 {
     store_.runawayLines.push_back(input_.number());
+    store_.runawayMacros.push_back(line.firstMacro.empty() ? std::string(token) : line.firstMacro);
     if (runawaySpent_ < kRunawayBudgetPerFile) {
         reportWarning(store_.sourcePath, runawayMacroWarning(input_.number()));
     } else if (quietRunaways_++ == 0) {

@@ -28,6 +28,7 @@ std::optional<std::string> CScript::load(const char* path)
     lines.clear();
     lineNumbers.clear();
     runawayLines.clear();
+    runawayMacros.clear();
     defineInit();
     std::optional<std::string> failure;
     std::string why;

@@ -40,6 +40,8 @@ public:
     std::vector<int> sceneLineNumbers;
     // File lines whose macros were still expanding when their budget ran out.
     std::vector<int> runawayLines;
+    // The macro that each of those lines used first.
+    std::vector<std::string> runawayMacros;
     // The script file, for messages.
     std::string sourcePath;
 

@@ -53,7 +53,7 @@ std::vector<std::vector<uint8_t>> textureLevels(GLuint id)
 std::vector<std::vector<uint8_t>> levelsOfRgbCopy(const std::string& path)
 {
     std::FILE* file = std::fopen(path.c_str(), "rb");
-    const std::optional<tImageJPG> grey = readJpeg(file, path.c_str()).picture;
+    const std::optional<tImageJPG> grey = readJpeg(file, path.c_str(), kMaxTextureSide).picture;
     std::fclose(file);
     std::vector<uint8_t> rgb;
     for (const uint8_t value : grey->pixels)

@@ -1,5 +1,6 @@
 // vormix-capture, run for real in small show folders.
 #include "jpeg_writer.h"
+#include "probe.h"
 #include "gl_window.h"
 #include "player_run.h"
 #include "show_folder.h"
@@ -10,13 +11,18 @@
 
 #include <musicdecode.h>
 
+#include <sstream>
+
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 #include <png.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <memory>
 
 namespace {
 
@@ -83,6 +89,15 @@ uint32_t le32(const std::string& bytes, size_t at)
     return v;
 }
 
+double wavSeconds(const std::string& path)
+{
+    const std::string wav = readFile(path);
+    if (wav.size() < 44)
+        return -1;
+    const double bytesPerSecond = le32(wav, 28);
+    return le32(wav, 40) / bytesPerSecond;
+}
+
 }  // namespace
 
 TEST(Capture, Y4mStreamHasItsHeaderAndOneFramePerStepUntilTheEnd)
@@ -98,6 +113,9 @@ TEST(Capture, Y4mStreamHasItsHeaderAndOneFramePerStepUntilTheEnd)
     // Frames at 0, 100, ..., 400 ms; the frame at 500 ms meets "end" and is not written.
     EXPECT_EQ(countFrames(result.stdOut, 640 * 480 * 3), 5);
     EXPECT_EQ((result.stdOut.size() - header.size()) % (6 + 640 * 480 * 3), 0u);
+    // The last progress line covers the five frames: half a second of the show.
+    const std::string last = result.stdErr.substr(result.stdErr.rfind('\r') + 1);
+    EXPECT_EQ(last.rfind("[##############################] frame 5  show 0.500 s  speed ", 0), 0u) << last;
 }
 
 TEST(Capture, DurationStopsTheCaptureAtTheScriptsSize)
@@ -234,4 +252,88 @@ TEST(Capture, ReportsABadFolderAndAFailedWrite)
     EXPECT_NE(result.stdErr.find("vormix-capture: /nonexistent/sound.wav: No such file or directory"),
               std::string::npos)
         << result.stdErr;
+}
+
+// The soundtrack lasts as long as the video: music, then silence after the
+// music ends, or silence alone without music.
+TEST(Capture, SoundtrackLastsAsLongAsTheVideo)
+{
+    struct Case {
+        const char* name;
+        bool music;
+        std::string options;
+        double seconds;
+    };
+    const Case cases[] = {
+        {"music shorter than the show", true, "Default !fullscreen\n", 1.5},
+        {"no music", false, "Default !fullscreen\n", 0.7},
+        {"music switched off", true, "Default !fullscreen !sound\n", 0.7},
+    };
+    for (const Case& c : cases) {
+        ShowFolder show;
+        if (c.music)
+            show.copyIn(corpusPath("music/test.ogg"), "music.ogg");
+        show.script(c.options + "@sync\n" + std::to_string(c.seconds) + " end\n");
+        const PlayerResult result = capture(show, {"--fps", "10", "--png", "frames"});
+        ASSERT_EQ(result.status, 0) << c.name << "\n" << result.stdErr;
+        EXPECT_NEAR(wavSeconds(show.path() + "/frames/soundtrack.wav"), c.seconds, 1e-6) << c.name;
+    }
+}
+
+// The pipeline an author writes by hand reads the WAV while the frames
+// come: the WAV of this run must be complete before the first frame, the
+// first time and after a run of another length.
+TEST(Capture, HandMadePipelineMuxesTheSoundtrackOfThisRun)
+{
+    ShowFolder show;
+    show.copyIn(corpusPath("music/test.ogg"), "music.ogg");
+    for (const double seconds : {0.8, 0.4}) {
+        show.script("Default !fullscreen\n@sync\n" + std::to_string(seconds) + " end\n");
+        PlayerOptions options;
+        options.program = "/bin/sh";
+        options.args = {"-c", std::string("'") + VORMIX_CAPTURE +
+                                  "' --fps 10 | ffmpeg -loglevel error -y -i - -i capture.wav -pix_fmt yuv420p show.mp4"};
+        options.timeoutMs = 60000;
+        const PlayerResult result = runPlayer(show.path(), options);
+        ASSERT_EQ(result.status, 0) << result.stdErr;
+        const Durations durations = streamDurations(show.path() + "/show.mp4");
+        EXPECT_NEAR(durations.video, seconds, 0.05) << seconds;
+        EXPECT_NEAR(durations.audio, seconds, 0.05) << seconds;
+    }
+}
+
+TEST(Capture, OutputRunsFfmpegWithTheNameAsOneArgument)
+{
+    ShowFolder show;
+    writeRedPicture(show);
+    show.script(fadeScript());
+    const std::string name = "red; touch hacked $(touch hacked2).webm";
+    const PlayerResult result = capture(show, {"--fps", "10", "--output", name});
+    ASSERT_EQ(result.status, 0) << result.stdErr;
+    const Durations durations = streamDurations(show.path() + "/" + name);
+    EXPECT_EQ(durations.pixelFormat, "yuv420p");
+    EXPECT_EQ(durations.videoCodec, "vp9");
+    EXPECT_EQ(durations.audioCodec, "opus");
+    EXPECT_FALSE(std::filesystem::exists(show.path() + "/hacked"));
+    EXPECT_FALSE(std::filesystem::exists(show.path() + "/hacked2"));
+}
+
+TEST(Capture, OutputNeedsAKnownContainerAndFfmpegOnThePath)
+{
+    ShowFolder show;
+    writeRedPicture(show);
+    show.script(fadeScript());
+    PlayerResult result = capture(show, {"--output", "show.avi"});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_NE(result.stdErr.find("--output needs a file name ending in .mp4, .mkv or .webm"), std::string::npos)
+        << result.stdErr;
+
+    PlayerOptions options;
+    options.program = VORMIX_CAPTURE;
+    options.args = {"--output", "show.mp4"};
+    options.env = {"PATH=" + show.path()};
+    result = runPlayer(show.path(), options);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_NE(result.stdErr.find("vormix-capture: ffmpeg: not found on PATH"), std::string::npos) << result.stdErr;
+    EXPECT_FALSE(std::filesystem::exists(show.path() + "/show.mp4"));
 }

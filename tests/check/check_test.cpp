@@ -1,5 +1,7 @@
 // vormix-check run in small show folders: what it reports, where, and how it
 // exits.
+#include "show_assets.h"
+
 #include "player_run.h"
 #include "show_folder.h"
 
@@ -26,18 +28,36 @@ std::vector<std::string> findingLines(const std::string& report)
     std::vector<std::string> findings;
     std::istringstream lines(report);
     for (std::string line; std::getline(lines, line);)
-        if (line.rfind("data/script.txt", 0) == 0)
+        if (line.rfind("data/", 0) == 0)
             findings.push_back(line);
     return findings;
 }
 
+// An 8-bit picture whose frame header claims 12 bits a sample.
+std::string twelveBitPicture()
+{
+    std::string bytes = pictureBytes();
+    const std::size_t frame = bytes.find("\xFF\xC0");
+    bytes[frame + 4] = 12;
+    return bytes;
+}
+
 struct FaultCase {
     const char* name;
-    std::vector<std::string> files;  // in data/ besides the script
+    std::vector<std::string> files;  // in data/ besides the script, each a good one of its kind
+    std::vector<std::pair<std::string, std::string>> rawFiles;  // name and bytes
     std::string script;
     std::string finding;             // the start of the one line reported
     int status;
 };
+
+void writeFiles(const ShowFolder& show, const FaultCase& c)
+{
+    for (const std::string& file : c.files)
+        show.write(file, goodAsset(file));
+    for (const auto& [name, bytes] : c.rawFiles)
+        show.write(name, bytes);
+}
 
 }  // namespace
 
@@ -45,69 +65,117 @@ TEST(Check, EachKindOfFaultIsReportedOnceAtItsLine)
 {
     const std::string end = "9.0 end\n";
     const FaultCase cases[] = {
-        {"unknown keyword", {"a.jpg"},
+        {"unknown keyword", {"a.jpg"}, {},
          "@sync\n0 track 1 type 1 duration 1.0 object a.jpg Blend\n" + end,
          "data/script.txt:2: warning: \"Blend\" is no keyword; the player skips it (did you mean \"blend\"?)", 0},
-        {"operand that is no number", {"a.jpg"},
+        {"operand that is no number", {"a.jpg"}, {},
          "@sync\n0 track 1 type 1 duration 1.0 object a.jpg opacity x\n" + end,
          "data/script.txt:2: warning: operand \"x\" of \"opacity\" is not a number", 0},
-        {"picture name in the wrong letter case", {"a.jpg"},
+        {"picture name in the wrong letter case", {"a.jpg"}, {},
          "@sync\n0 track 1 type 1 duration 1.0 object A.jpg\n" + end,
          "data/script.txt:2: error: picture \"A.jpg\" is not in data/ (did you mean \"a.jpg\"?)", 1},
-        {"picture file ending in .jpeg", {"b.jpeg"},
+        {"picture file ending in .jpeg", {"b.jpeg"}, {},
          "@sync\n0 track 1 type 1 duration 1.0 object b.jpg\n" + end,
          "data/script.txt:2: error: picture \"b.jpg\" is not in data/ (data/ holds \"b.jpeg\", but the player "
          "does not load files with that ending)", 1},
-        {"model file ending in .3DS", {"m.3DS"},
+        {"model file ending in .3DS", {"m.3DS"}, {},
          "@sync\n0 track 1 type 0 duration 1.0 object m.3ds\n" + end,
          "data/script.txt:2: error: model \"m.3ds\" is not in data/ (data/ holds \"m.3DS\"", 1},
-        {"mask that names no picture", {"a.jpg"},
+        {"mask that names no picture", {"a.jpg"}, {},
          "@sync\n0 track 1 type 1 duration 1.0 object a.jpg mask m.png\n" + end,
          "data/script.txt:2: error: mask \"m.png\" is no number and names no picture", 1},
-        {"sync scene naming a track that does not exist", {"a.jpg"},
+        {"sync scene naming a track that does not exist", {"a.jpg"}, {},
          "Sync 1 500\n@sync\n0 track 1 type 1 duration 1.0 object a.jpg sync 1\n" + end,
          "data/script.txt:3: error: sync track 1 does not exist; the script defines 0 to 0", 1},
-        {"sync entry whose track no scene carries", {"a.jpg"},
+        {"sync entry whose track no scene carries", {"a.jpg"}, {},
          "Default !sound\nSync 1 0.5 2 0.5\n@sync\n0 track 1 type 1 duration 1.0 object a.jpg sync 0\n" + end,
          "data/script.txt:2: warning: sync track 0 shows track 2, but no scene line is on that track", 0},
-        {"start time earlier than the line before", {"a.jpg"},
+        {"start time earlier than the line before", {"a.jpg"}, {},
          "@sync\n2.0 track 1 type 1 duration 1.0 object a.jpg\n1.0 track 1 type 1 duration 1.0 object a.jpg\n" + end,
          "data/script.txt:3: warning: start time 1000 ms is earlier than 2000 ms of line 2 above", 0},
-        {"scene without a duration", {"a.jpg"},
+        {"scene without a duration", {"a.jpg"}, {},
          "@sync\n0 track 1 type 1 object a.jpg\n" + end,
          "data/script.txt:2: error: the line has no \"duration\"; its scene is never drawn", 1},
-        {"second line of a batch without a type", {"a.jpg"},
+        {"second line of a batch without a type", {"a.jpg"}, {},
          "@sync\n0 track 1 type 1 duration 1.0 object a.jpg\n0 duration 1.0 object a.jpg\n" + end,
          "data/script.txt:3: error: the line has no \"type\"; its scene draws nothing", 1},
-        {"type that draws nothing", {"a.jpg"},
+        {"type that draws nothing", {"a.jpg"}, {},
          "@sync\n0 track 1 type 2 duration 1.0 object a.jpg\n" + end,
          "data/script.txt:2: error: type 2 draws nothing", 1},
-        {"macro that never ends", {},
+        {"macro that never ends", {}, {},
          "Define LOOP LOOP z\n@sync\n" + end,
-         "data/script.txt:1: error: the macros of this line keep expanding for ever", 1},
-        {"word the option section ignores", {},
+         "data/script.txt:1: error: macro \"LOOP\" keeps expanding for ever", 1},
+        {"word the option section ignores", {}, {},
          "Default 1280x1024\n@sync\n" + end,
          "data/script.txt:1: warning: \"1280x1024\" is no keyword or option of the option section", 0},
-        {"fault on the continuation of a joined line", {"a.jpg"},
+        {"fault on the continuation of a joined line", {"a.jpg"}, {},
          "@sync\n0 track 1 type 1 duration 1.0 \\\n   object A.jpg\n" + end,
          "data/script.txt:3: error: picture \"A.jpg\"", 1},
-        {"fault brought in by a macro", {"a.jpg"},
-         "Define LOGO object A.jpg\n@sync\n0 track 1 type 1 duration 1.0 LOGO\n" + end,
-         "data/script.txt:3: error: picture \"A.jpg\"", 1},
-        {"lines after end", {"a.jpg"},
+        {"lines after end", {"a.jpg"}, {},
          "@sync\n" + end + "10.0 track 1 type 1 duration 1.0 object a.jpg\n",
          "data/script.txt:3: warning: the show ends at \"end\" in line 2, so this scene line is never read", 0},
-        {"no end", {"a.jpg"},
+        {"no end", {"a.jpg"}, {},
          "@sync\n0 track 1 type 1 duration 1.0 object a.jpg\n",
          "data/script.txt: warning: no scene line holds \"end\"", 0},
-        {"no @sync", {},
+        {"no @sync", {}, {},
          "Default !sound\n0 track 1 type 1 duration 1.0\n",
          "data/script.txt: error: no \"@sync\" ends the option section", 1},
+        {"misspelt keyword, its operands passed over", {"a.jpg"}, {},
+         "@sync\n0 track 1 type 1 duration 1.0 object a.jpg opacit 0 to 1\n" + end,
+         "data/script.txt:2: warning: \"opacit\" is no keyword; the player skips it (did you mean \"opacity\"?)", 0},
+        {"misspelt object, no second warning for the missing picture", {"a.jpg"}, {},
+         "@sync\n0 track 1 type 1 duration 1.0 objet a.jpg\n" + end,
+         "data/script.txt:2: warning: \"objet\" is no keyword; the player skips it (did you mean \"object\"?)", 0},
+        {"image layer without a picture", {}, {},
+         "@sync\n0 track 1 type 1 duration 1.0 center\n" + end,
+         "data/script.txt:2: warning: the image layer has no \"object\"; nothing is drawn", 0},
+        {"sync scene without a picture", {"a.jpg"}, {},
+         "Sync 1 500\n@sync\n0 track 1 type 1 duration 100 object a.jpg insync\n0.5 track 2 type 1 sync 0 duration 1.0\n" + end,
+         "data/script.txt:4: warning: the sync scene has no \"object\"", 0},
+        {"sync step of 0 ms", {"a.jpg"}, {},
+         "Sync 1 0\n@sync\n0 track 1 type 1 duration 100 object a.jpg insync\n0.5 track 2 type 1 sync 0 duration 1.0 object a.jpg\n" + end,
+         "data/script.txt:1: warning: the sync step on track 1 lasts 0 ms", 0},
+        {"decimal from a macro as the last word of a Sync line", {"a.jpg"}, {},
+         "Define STEP 0.5\nSync 1 STEP\n@sync\n0 track 1 type 1 duration 100 object a.jpg insync\n"
+         "0.5 track 2 type 1 sync 0 duration 1.0 object a.jpg\n" + end,
+         "data/script.txt:2: warning: sync step \"0.5\" lasts 0 ms: a decimal that a macro brings in", 0},
+        {"option after @sync", {}, {},
+         "@sync\nDefault !sound\n" + end,
+         "data/script.txt:2: warning: \"Default\" is an option, but options go before @sync", 0},
+        {"macro used before its definition", {"a.jpg"}, {},
+         "@sync\n0 track 1 type 1 duration 1.0 object a.jpg FADE\nDefine FADE blend\n" + end,
+         "data/script.txt:2: warning: macro \"FADE\" is used before its definition in line 3", 0},
+        {"picture that is no JPEG", {}, {{"a.jpg", "junk"}},
+         "@sync\n" + end,
+         "data/a.jpg: error: cannot be decoded: Not a JPEG file: starts with 0x6a 0x75; the player stops", 1},
+        {"12-bit picture", {}, {{"a.jpg", twelveBitPicture()}},
+         "@sync\n" + end,
+         "data/a.jpg: error: cannot be decoded: Unsupported JPEG data precision 12", 1},
+        {"picture cut short", {}, {{"a.jpg", pictureBytes().substr(0, pictureBytes().size() - 8)}},
+         "@sync\n" + end,
+         "data/a.jpg: warning: Premature end of JPEG file; the player shows what it can decode", 0},
+        {"model file that is no 3DS file", {}, {{"m.3ds", "junk"}},
+         "@sync\n" + end,
+         "data/m.3ds: error: is not a 3DS file", 1},
+        {"model without faces", {}, {{"m.3ds", modelBytes({})}},
+         "@sync\n" + end,
+         "data/m.3ds: error: holds no mesh with faces", 1},
+        {"model cut short in its only face", {}, {{"m.3ds", modelBytes().substr(0, modelBytes().size() - 2)}},
+         "@sync\n" + end,
+         "data/m.3ds: error: is cut short (its main chunk declares", 1},
+        {"music that cannot be played", {}, {{"z.ogg", "junk"}},
+         "@sync\n" + end,
+         "data/z.ogg: error: cannot be played: ", 1},
+        {"several music files", {"a.xm", "b.xm"}, {},
+         "@sync\n" + end,
+         "data/b.xm: note: is the music that plays", 0},
+        {"music switched off is not loaded", {}, {{"z.ogg", "junk"}, {"a.jpg", pictureBytes()}},
+         "Default !sound\n@sync\n0 track 1 type 1 object a.jpg\n" + end,
+         "data/script.txt:3: error: the line has no \"duration\"", 1},
     };
     for (const FaultCase& c : cases) {
         ShowFolder show;
-        for (const std::string& file : c.files)
-            show.write(file, "");
+        writeFiles(show, c);
         show.script(c.script);
         const PlayerResult result = runCheck(show);
         const std::vector<std::string> findings = findingLines(result.stdErr);
@@ -141,10 +209,86 @@ TEST(Check, CarriageReturnsBeforeJoiningMarksAndEndAreReported)
     EXPECT_EQ(aboutLineEnds, 2);
 }
 
+TEST(Check, FaultInAMacroIsReportedAtItsDefinitionOnceAndAtEachUse)
+{
+    ShowFolder show;
+    show.write("a.jpg", pictureBytes());
+    show.script("Define LOGO object A.jpg\n"
+                "Define FX opacit 0 to 1\n"
+                "@sync\n"
+                "0 track 1 type 1 duration 1.0 LOGO FX\n"
+                "0.5 track 2 type 1 duration 1.0 LOGO FX\n"
+                "9.0 end\n");
+    const PlayerResult result = runCheck(show);
+    const std::string missing = "error: picture \"A.jpg\" is not in data/ (did you mean \"a.jpg\"?)";
+    const std::string typo = "warning: \"opacit\" is no keyword; the player skips it (did you mean \"opacity\"?)";
+    const std::vector<std::string> expected = {
+        "data/script.txt:1: error: in macro \"LOGO\": picture \"A.jpg\" is not in data/ (did you mean \"a.jpg\"?)",
+        "data/script.txt:2: warning: in macro \"FX\": \"opacit\" is no keyword; the player skips it (did you mean "
+        "\"opacity\"?)",
+        "data/script.txt:4: " + missing,
+        "data/script.txt:4: " + typo,
+        "data/script.txt:5: " + missing,
+        "data/script.txt:5: " + typo,
+    };
+    EXPECT_EQ(findingLines(result.stdErr), expected) << result.stdErr;
+    EXPECT_EQ(result.status, 1);
+}
+
+// Each fault that stops or blanks the show, and each that does not, in one
+// show: all reported at their lines, and only the first kind fails the check.
+TEST(Check, ShowWithEveryFaultOfAFirstShow)
+{
+    const std::string script = "\xEF\xBB\xBF# a first show\n"
+                               "Sync 1 0.5 2 0\n"
+                               "@sync\n"
+                               "Default !fullscreen\n"
+                               "0 track 1 type 1 duration 100 object a.jpg insync\n"
+                               "0 track 2 type 1 duration 100 object a.jpg insync\n"
+                               "1.0 track 3 type 1 sync 0 duration 4.0\n"
+                               "1.0 track 4 type 1 duration 4.0 objet a.jpg\n"
+                               "5.0 end\n";
+    const std::vector<std::string> warnings = {
+        "data/script.txt:1: warning: the file begins with a UTF-8 byte order mark (the bytes EF BB BF)",
+        "data/script.txt:1: warning: \"\xEF\xBB\xBF#\", \"a\", \"first\" and \"show\" are no keywords",
+        "data/script.txt:2: warning: the sync step on track 2 lasts 0 ms",
+        "data/script.txt:4: warning: \"Default\" is an option, but options go before @sync",
+        "data/script.txt:7: warning: the sync scene has no \"object\"",
+        "data/script.txt:8: warning: \"objet\" is no keyword; the player skips it (did you mean \"object\"?)",
+    };
+    const std::vector<std::string> errors = {
+        "data/bad.jpg: error: cannot be decoded: Not a JPEG file",
+        "data/junk.3ds: error: is not a 3DS file",
+        "data/junk.ogg: error: cannot be played",
+    };
+    const auto expectFindings = [](const PlayerResult& result, const std::vector<std::string>& expected) {
+        const std::vector<std::string> found = findingLines(result.stdErr);
+        ASSERT_EQ(found.size(), expected.size()) << result.stdErr;
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            EXPECT_EQ(found[i].substr(0, expected[i].size()), expected[i]);
+    };
+
+    ShowFolder show;
+    show.write("a.jpg", pictureBytes());
+    show.script(script);
+    const PlayerResult warned = runCheck(show);
+    expectFindings(warned, warnings);
+    EXPECT_EQ(warned.status, 0);
+
+    show.write("bad.jpg", "junk");
+    show.write("junk.3ds", "junk");
+    show.write("junk.ogg", "junk");
+    const PlayerResult failed = runCheck(show);
+    std::vector<std::string> all = warnings;
+    all.insert(all.end(), errors.begin(), errors.end());
+    expectFindings(failed, all);
+    EXPECT_EQ(failed.status, 1);
+}
+
 TEST(Check, FindingIsFollowedByTheLineAsWritten)
 {
     ShowFolder show;
-    show.write("logo.jpg", "");
+    show.write("logo.jpg", pictureBytes());
     show.script("# title\nDefault !sound\n@sync\n0.0 track 1 type 1 duration 1.0 object Logo.jpg\n2.0 end\n");
     const PlayerResult result = runCheck(show);
     EXPECT_EQ(result.stdErr,
@@ -157,7 +301,7 @@ TEST(Check, CleanShowReportsNothing)
 {
     ShowFolder show;
     for (const char* file : {"a.jpg", "B.JPG", "m.3ds", "song.xm"})
-        show.write(file, "");
+        show.write(file, goodAsset(file));
     show.script("# a show that uses every kind of line\n"
                 "Default !fullscreen !sound 800x600\n"
                 "Define LAYER type 1 blendFunc GL_SRC_ALPHA GL_ONE center\n"
@@ -213,7 +357,7 @@ TEST(Check, FolderThatCannotBeReadExitsWithTwo)
 TEST(Check, DumpPrintsOptionsSceneTableAndSyncTracks)
 {
     ShowFolder show;
-    show.write("a.jpg", "");
+    show.write("a.jpg", pictureBytes());
     show.script("Default !sound\n"
                 "Define FADE opacity 0 to 1\n"
                 "Sync 1 0.25 1 500\n"

@@ -1,5 +1,7 @@
 #include "capture_options.h"
 
+#include "ffmpeg_output.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,10 +11,12 @@ namespace {
 constexpr int kMaxFps = 1000;  // the show clock counts whole milliseconds
 
 const char* const kUsage =
-    "usage: vormix-capture [--fps N] [--duration SECONDS] [--png FOLDER] [--wav FILE]\n"
-    "Renders the show of data/ in the working directory frame by frame.\n"
-    "Without --png the frames go to standard output as a Y4M stream, e.g.\n"
-    "  vormix-capture | ffmpeg -i - -i capture.wav show.mp4\n";
+    "usage: vormix-capture [--fps N] [--duration SECONDS] [--output FILE | --png FOLDER] [--wav FILE]\n"
+    "Renders the show of data/ in the working directory frame by frame and\n"
+    "writes its soundtrack to capture.wav (beside PNG frames: soundtrack.wav)\n"
+    "before the first frame.\n"
+    "--output show.mp4 (or .mkv, .webm) encodes the video with ffmpeg;\n"
+    "without --output or --png the frames go to standard output as a Y4M stream.\n";
 
 [[noreturn]] void usageError(const char* what)
 {
@@ -52,12 +56,18 @@ CaptureOptions parseCaptureOptions(int argc, char** argv)
             options.durationMs = static_cast<int>(parseNumber(value, "--duration") * 1000.0);
         } else if (std::strcmp(arg, "--png") == 0) {
             options.pngFolder = value;
+        } else if (std::strcmp(arg, "--output") == 0) {
+            if (!videoFormatFor(value))
+                usageError("--output needs a file name ending in .mp4, .mkv or .webm");
+            options.outputPath = value;
         } else if (std::strcmp(arg, "--wav") == 0) {
             options.wavPath = value;
         } else {
             usageError((std::string("unknown option ") + arg).c_str());
         }
     }
+    if (!options.outputPath.empty() && !options.pngFolder.empty())
+        usageError("--output and --png cannot be given together");
     return options;
 }
 

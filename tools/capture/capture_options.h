@@ -7,7 +7,8 @@
 struct CaptureOptions {
     int fps = 60;
     std::optional<int> durationMs;  // stop here instead of at the script's end
-    std::string pngFolder;          // empty: Y4M on standard output
+    std::string pngFolder;          // empty: Y4M on standard output or to ffmpeg
+    std::string outputPath;         // a video file that ffmpeg writes; empty: none
     std::string wavPath;            // empty: next to the frames (see resolveWavPath)
 };
 

@@ -1,7 +1,8 @@
 // vormix-capture: renders the show of data/ frame by frame, with the demo
-// clock stepped exactly, to a Y4M stream or PNG files, and writes the
-// soundtrack to a WAV file beside them.
+// clock stepped exactly, to a Y4M stream, PNG files or a video that ffmpeg
+// encodes, and writes the soundtrack to a WAV file before the first frame.
 #include "capture_options.h"
+#include "ffmpeg_output.h"
 #include "frame_reader.h"
 #include "frame_sink.h"
 #include "progress.h"
@@ -12,10 +13,11 @@
 #include "script/scriptstore.h"
 #include "timeline/effect.h"
 
-#include <GL/gl.h>
 #include <SDL.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -56,15 +58,29 @@ void startShow()
     einit.init(start);
 }
 
-std::unique_ptr<FrameSink> openSink(const CaptureOptions& options)
+// The frames whose show time lies before endMs.
+int framesBefore(int endMs, int fps)
+{
+    return static_cast<int>((static_cast<int64_t>(std::max(endMs, 0)) * fps + 999) / 1000);
+}
+
+void makePngFolder(const CaptureOptions& options)
 {
     if (options.pngFolder.empty())
-        return makeY4mSink(stdout, "standard output", options.fps);
+        return;
     std::error_code error;
     std::filesystem::create_directories(options.pngFolder, error);
     if (error)
         failSetup(options.pngFolder + ": " + error.message());
-    return makePngSink(options.pngFolder);
+}
+
+std::unique_ptr<FrameSink> openSink(const CaptureOptions& options)
+{
+    if (!options.outputPath.empty())
+        return startFfmpeg(options.outputPath, resolveWavPath(options), options.fps);
+    if (!options.pngFolder.empty())
+        return makePngSink(options.pngFolder);
+    return makeY4mSink(stdout, "standard output", options.fps);
 }
 
 // Frames on the capture's own clock until the engine marks the show as over
@@ -82,7 +98,7 @@ int captureFrames(const CaptureOptions& options, FrameSink& sink, Progress& prog
             return frames;
         sink.write(reader.read());
         ++frames;
-        progress.update(frames, now);
+        progress.update(frames);
         SDL_PumpEvents();
     }
 }
@@ -100,12 +116,14 @@ int main(int argc, char** argv)
 
     startShow();
     const int bound = captureBound(options);
+    // The soundtrack is complete before the first frame, so whatever reads
+    // the frames can read it too.
+    makePngFolder(options);
+    writeSoundtrack(resolveWavPath(options), framesBefore(bound, options.fps), options.fps);
     const std::unique_ptr<FrameSink> sink = openSink(options);
-    Progress progress(bound);
+    Progress progress(bound, options.fps);
     const int frames = captureFrames(options, *sink, progress);
     sink->finish();
-    const int showMs = showTimeOfFrame(frames, options.fps);
-    progress.finish(frames, showMs);
-    writeSoundtrack(resolveWavPath(options), showMs);
+    progress.finish(frames);
     engine.quit();
 }

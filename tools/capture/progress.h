@@ -1,4 +1,5 @@
-// The progress line on standard error: frames done, show time, speed.
+// The progress line on standard error: frames written, the show time they
+// cover, speed and an estimate of the time left.
 #pragma once
 
 #include <chrono>
@@ -6,14 +7,17 @@
 
 class Progress {
 public:
-    explicit Progress(std::optional<int> endMs) : endMs_(endMs) {}
-    void update(int frames, int showMs);
-    void finish(int frames, int showMs);
+    Progress(std::optional<int> endMs, int fps) : endMs_(endMs), fps_(fps) {}
+    // `frames`: how many frames are written so far.
+    void update(int frames);
+    void finish(int frames);
 
 private:
-    void print(int frames, int showMs);
+    void print(int frames, bool final);
 
     std::optional<int> endMs_;
+    int fps_;
     std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
     std::chrono::steady_clock::time_point lastPrint_{};
+    int lastLength_ = 0;  // of the line printed last
 };

@@ -15,6 +15,10 @@
 
 namespace {
 
+// What a show without music gets: CD quality, as most music has.
+constexpr int kSilenceRate = 44100;
+constexpr int kSilenceChannels = 2;
+
 // The player hands every music file to the music library in name order and
 // the last one wins, so the last in byte order is the one that plays.
 std::optional<std::string> musicOfShow()
@@ -33,22 +37,24 @@ std::optional<std::string> musicOfShow()
 
 }  // namespace
 
-void writeSoundtrack(const std::string& wavPath, int showMs)
+void writeSoundtrack(const std::string& wavPath, int videoFrames, int fps)
 {
+    const auto framesAt = [&](int rate) { return static_cast<uint64_t>(std::max(videoFrames, 0)) * rate / fps; };
+    const auto silence = [&](const std::string& why) {
+        std::fprintf(stderr, "vormix-capture: %s; the soundtrack is silence\n", why.c_str());
+        writeWav(wavPath, kSilenceRate, kSilenceChannels, [](int16_t*, size_t) { return size_t{0}; },
+                 framesAt(kSilenceRate));
+    };
     const std::optional<std::string> music = musicOfShow();
-    if (!einit.soundEnabled || !music) {
-        std::fprintf(stderr, "vormix-capture: the show has no music; no soundtrack written\n");
-        return;
-    }
+    if (!music)
+        return silence("the show has no music");
+    if (!einit.soundEnabled)
+        return silence("the script switches sound off");
     OpenedMusic opened = openMusic(*music);
-    if (!opened.decoder) {
-        std::fprintf(stderr, "vormix-capture: %s: %s; no soundtrack written\n", music->c_str(),
-                     opened.error.c_str());
-        return;
-    }
+    if (!opened.decoder)
+        return silence(*music + ": " + opened.error);
     const MusicFormat format = opened.decoder->format();
-    const uint64_t frames = static_cast<uint64_t>(std::max(showMs, 0)) * format.rate / 1000;
     MusicDecoder& decoder = *opened.decoder;
     writeWav(wavPath, format.rate, format.channels,
-             [&decoder](int16_t* out, size_t count) { return decoder.read(out, count); }, frames);
+             [&decoder](int16_t* out, size_t count) { return decoder.read(out, count); }, framesAt(format.rate));
 }

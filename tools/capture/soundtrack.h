@@ -3,7 +3,8 @@
 
 #include <string>
 
-// Writes the stretch of music that plays during the first showMs of the show,
-// the music being the file the player would play. Writes nothing, with a note
-// on stderr, when the show has no music or the script switched sound off.
-void writeSoundtrack(const std::string& wavPath, int showMs);
+// Writes the soundtrack of the first `videoFrames` frames at `fps`: the music
+// that the player would play, then silence; silence alone, with a note on
+// stderr, when the show has no music, the script switched sound off or the
+// music cannot be decoded. So the WAV always lasts exactly as long as the video.
+void writeSoundtrack(const std::string& wavPath, int videoFrames, int fps);

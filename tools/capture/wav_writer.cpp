@@ -4,7 +4,10 @@
 
 #include "runtime/stdiofile.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <vector>
 
@@ -41,31 +44,41 @@ constexpr uint64_t kMaxDataBytes = 0xFFFFFFFFull - 36;  // RIFF sizes are 32-bit
 
 }  // namespace
 
-void writeWav(const std::string& path, int rate, int channels, const PcmPull& pull, uint64_t maxFrames)
+void writeWav(const std::string& path, int rate, int channels, const PcmPull& pull, uint64_t frames)
 {
-    File file(std::fopen(path.c_str(), "wb"));
+    const std::string partPath = path + ".part" + std::to_string(getpid());
+    const auto fail = [&]() {
+        const int error = errno;
+        std::remove(partPath.c_str());
+        errno = error;
+        failWrite(path);
+    };
+    File file(std::fopen(partPath.c_str(), "wb"));
     if (!file)
         failWrite(path);
-    std::vector<uint8_t> header = wavHeader(rate, channels, 0);
-    if (std::fwrite(header.data(), 1, header.size(), file.get()) != header.size())
-        failWrite(path);
-
     const uint64_t frameBytes = static_cast<uint64_t>(channels) * 2;
-    maxFrames = std::min(maxFrames, kMaxDataBytes / frameBytes);
+    frames = std::min(frames, kMaxDataBytes / frameBytes);
+    const std::vector<uint8_t> header = wavHeader(rate, channels, static_cast<uint32_t>(frames * frameBytes));
+    if (std::fwrite(header.data(), 1, header.size(), file.get()) != header.size())
+        fail();
+
     std::vector<int16_t> buffer(kChunkFrames * channels);
-    uint64_t written = 0;
-    while (written < maxFrames) {
-        const size_t want = static_cast<size_t>(std::min<uint64_t>(kChunkFrames, maxFrames - written));
-        const size_t got = pull(buffer.data(), want);
-        if (got == 0)
-            break;
+    bool musicLeft = true;
+    for (uint64_t written = 0; written < frames;) {
+        const size_t want = static_cast<size_t>(std::min<uint64_t>(kChunkFrames, frames - written));
+        size_t got = musicLeft ? pull(buffer.data(), want) : 0;
+        if (got == 0) {
+            musicLeft = false;
+            std::fill(buffer.begin(), buffer.end(), 0);
+            got = want;
+        }
         // WAV is little-endian, as is every machine this runs on.
         if (std::fwrite(buffer.data(), frameBytes, got, file.get()) != got)
-            failWrite(path);
+            fail();
         written += got;
     }
-    header = wavHeader(rate, channels, static_cast<uint32_t>(written * frameBytes));
-    if (std::fseek(file.get(), 0, SEEK_SET) != 0 ||
-        std::fwrite(header.data(), 1, header.size(), file.get()) != header.size() || std::fflush(file.get()) != 0)
-        failWrite(path);
+    if (std::fflush(file.get()) != 0 || std::fclose(file.release()) != 0)
+        fail();
+    if (std::rename(partPath.c_str(), path.c_str()) != 0)
+        fail();
 }

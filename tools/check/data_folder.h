@@ -1,5 +1,4 @@
-// The names in the data folder and what the player's scan makes of them;
-// only names are looked at, nothing is decoded.
+// The names in the data folder and what the player's scan makes of them.
 #pragma once
 
 #include "assets/dir.h"
@@ -14,6 +13,8 @@ public:
     // Lists `folder`, which must exist.
     explicit DataFolder(const std::string& folder);
 
+    // Every entry, in the order in which the player's scan loads them.
+    const std::vector<std::string>& names() const { return names_; }
     bool holds(std::string_view name) const;
     // What the scan does with the entry; Ignored when there is none.
     AssetKind kindOf(std::string_view name) const;

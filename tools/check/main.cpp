@@ -2,6 +2,7 @@
 // way the player does, and reports what the player would silently ignore or
 // get wrong, each with its line in data/script.txt. --dump also prints what
 // the player reads.
+#include "asset_checks.h"
 #include "data_folder.h"
 #include "dump.h"
 #include "line_end_checks.h"
@@ -10,6 +11,7 @@
 #include "scene_checks.h"
 #include "written_script.h"
 
+#include "runtime/init.h"
 #include "runtime/report.h"
 #include "script/options.h"
 
@@ -89,11 +91,15 @@ int check(const Arguments& arguments)
         return cannotRead(std::string(kScriptPath) + ": cannot be read: " + std::strerror(errno));
 
     Report report;
+    checkByteOrderMark(written, report);
     checkRunawayMacros(store, report);
     checkCarriageReturns(written, report);
+    // The options read below start from the player's defaults.
+    einit.setDefaults();
     const std::optional<OptionSection> section = readOptionSection(store);
+    const DataFolder data(kDataFolder);
+    checkAssets(data, einit.soundEnabled, report);
     if (section) {
-        const DataFolder data(kDataFolder);
         const std::set<int32_t> carriedTracks = checkScenes(store, data, written, report);
         checkOptionSection(store, *section, carriedTracks, written, report);
     } else {

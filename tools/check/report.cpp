@@ -6,11 +6,23 @@ namespace {
 
 const char* severityName(Severity severity)
 {
-    return severity == Severity::Error ? "error" : "warning";
+    switch (severity) {
+    case Severity::Error:
+        return "error";
+    case Severity::Warning:
+        return "warning";
+    case Severity::Note:
+        break;
+    }
+    return "note";
 }
 
 bool inFileOrder(const Finding& a, const Finding& b)
 {
+    if (a.asset.empty() != b.asset.empty())
+        return a.asset.empty();
+    if (!a.asset.empty())
+        return a.asset < b.asset;
     const bool aWhole = a.line == 0;
     const bool bWhole = b.line == 0;
     if (aWhole != bWhole)
@@ -22,12 +34,27 @@ bool inFileOrder(const Finding& a, const Finding& b)
 
 void Report::error(int line, std::string message)
 {
-    add({Severity::Error, line, std::move(message)});
+    add({Severity::Error, line, std::move(message), {}});
 }
 
 void Report::warning(int line, std::string message)
 {
-    add({Severity::Warning, line, std::move(message)});
+    add({Severity::Warning, line, std::move(message), {}});
+}
+
+void Report::assetError(const std::string& name, std::string message)
+{
+    add({Severity::Error, 0, std::move(message), name});
+}
+
+void Report::assetWarning(const std::string& name, std::string message)
+{
+    add({Severity::Warning, 0, std::move(message), name});
+}
+
+void Report::assetNote(const std::string& name, std::string message)
+{
+    add({Severity::Note, 0, std::move(message), name});
 }
 
 // A line whose macros bring back the same words says the same thing many
@@ -35,7 +62,7 @@ void Report::warning(int line, std::string message)
 void Report::add(Finding finding)
 {
     const bool known = std::any_of(findings_.begin(), findings_.end(), [&](const Finding& f) {
-        return f.line == finding.line && f.message == finding.message;
+        return f.line == finding.line && f.message == finding.message && f.asset == finding.asset;
     });
     if (!known)
         findings_.push_back(std::move(finding));
@@ -52,6 +79,10 @@ void Report::print(std::FILE* out, const std::string& path, const WrittenScript&
     std::vector<Finding> ordered = findings_;
     std::stable_sort(ordered.begin(), ordered.end(), inFileOrder);
     for (const Finding& f : ordered) {
+        if (!f.asset.empty()) {
+            std::fprintf(out, "data/%s: %s: %s\n", f.asset.c_str(), severityName(f.severity), f.message.c_str());
+            continue;
+        }
         if (f.line == 0) {
             std::fprintf(out, "%s: %s: %s\n", path.c_str(), severityName(f.severity), f.message.c_str());
             continue;

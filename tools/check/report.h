@@ -8,23 +8,29 @@
 #include <string>
 #include <vector>
 
-enum class Severity { Warning, Error };
+enum class Severity { Note, Warning, Error };
 
 struct Finding {
     Severity severity;
     int line;  // in the script file, from 1; 0 for the script as a whole
     std::string message;
+    std::string asset;  // a file of data/ the finding is about instead of the script
 };
 
 class Report {
 public:
     void error(int line, std::string message);
     void warning(int line, std::string message);
+    // Findings about one file of data/ rather than a line of the script.
+    void assetError(const std::string& name, std::string message);
+    void assetWarning(const std::string& name, std::string message);
+    void assetNote(const std::string& name, std::string message);
 
     bool hasErrors() const;
     const std::vector<Finding>& findings() const { return findings_; }
 
-    // In the order of the file; findings about the whole script come last.
+    // In the order of the file; findings about the whole script come next,
+    // then those about the files of data/ in name order.
     void print(std::FILE* out, const std::string& path, const WrittenScript& written) const;
 
 private:

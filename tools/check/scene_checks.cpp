@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <limits>
 #include <optional>
 #include <string>
@@ -28,13 +29,52 @@ bool sameIgnoringCase(std::string_view a, std::string_view b)
            });
 }
 
-// The keyword that a word misses only in letter case.
-std::optional<std::string_view> keywordLike(std::string_view word)
+// Edits (a letter added, dropped, changed, or two neighbours swapped) that
+// turn one word into the other.
+std::size_t editDistance(std::string_view a, std::string_view b)
+{
+    std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
+    for (std::size_t i = 0; i <= a.size(); ++i)
+        d[i][0] = i;
+    for (std::size_t j = 0; j <= b.size(); ++j)
+        d[0][j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] != b[j - 1])});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+        }
+    }
+    return d[a.size()][b.size()];
+}
+
+// Short keywords allow one slip, longer ones two.
+std::size_t allowedEdits(std::string_view keyword)
+{
+    return keyword.size() <= 5 ? 1 : 2;
+}
+
+constexpr std::size_t kShortestTypo = 3;
+
+// The keyword that a word most likely misspells: the same but for letter
+// case, or else the nearest within a slip or two.
+const SceneKeyword* keywordLike(std::string_view word)
 {
     for (const SceneKeyword& keyword : kSceneKeywords)
         if (sameIgnoringCase(word, keyword.name))
-            return keyword.name;
-    return std::nullopt;
+            return &keyword;
+    if (word.size() < kShortestTypo || !std::isalpha(static_cast<unsigned char>(word[0])))
+        return nullptr;
+    const SceneKeyword* nearest = nullptr;
+    std::size_t best = SIZE_MAX;
+    for (const SceneKeyword& keyword : kSceneKeywords) {
+        const std::size_t edits = editDistance(word, keyword.name);
+        if (edits <= allowedEdits(keyword.name) && edits < best) {
+            nearest = &keyword;
+            best = edits;
+        }
+    }
+    return nearest;
 }
 
 bool holdsKeyword(const Uses& uses, std::string_view name)
@@ -68,12 +108,17 @@ public:
 
 private:
     void checkStartTime(std::size_t index, std::string_view timeToken);
+    std::vector<const SceneKeyword*> checkUses(Uses::const_iterator use, Uses::const_iterator end);
+    const SceneKeyword* checkUnknownWord(std::string_view word);
     void checkUse(const KeywordUse& use);
     void checkNumber(const KeywordUse& use, std::string_view operand);
     void checkObjectName(std::string_view name);
     void checkMaskName(std::string_view name);
     void checkSync(const KeywordUse& use);
     void checkDrawn(const CScene& record, const Uses& uses);
+    void checkPictureShown(const CScene& record, const std::vector<const SceneKeyword*>& misspelt);
+    bool showsPictures(int32_t syncTrack) const;
+    void reportWord(Severity severity, std::string_view word, const std::string& message);
     void checkLinesAfterEnd(std::size_t endIndex);
     std::string lookAlikeHint(std::string_view name, bool withName) const;
     bool resolves(std::string_view name) const;
@@ -87,6 +132,8 @@ private:
     int first_ = 0;         // file line of the scene line being checked
     int32_t latestTime_ = std::numeric_limits<int32_t>::min();
     int latestLine_ = 0;    // file line of the latest start time so far
+    bool batchHasObject_ = false;  // a line of the batch so far named its object
+    std::set<int32_t> pictureTracks_;  // tracks of the image layers so far
 };
 
 std::set<int32_t> SceneChecker::run()
@@ -99,13 +146,22 @@ std::set<int32_t> SceneChecker::run()
         SceneLineReader reader(line);
         if (reader.timeToken().empty())
             continue;  // a line of blanks: a scene that nobody meant
+        if (reader.timeToken() == "Default" || reader.timeToken() == "Sync") {
+            report_.warning(first_, quoted(reader.timeToken()) + " is an option, but options go before @sync; "
+                                    "the player reads this line as a scene line and ignores the option");
+            continue;
+        }
         checkStartTime(i, reader.timeToken());
         const Uses uses = usesOf(reader);
         // The player stops at "end" and reads nothing after it.
         const auto end = std::find_if(uses.begin(), uses.end(), [](const KeywordUse& use) {
             return use.keyword != nullptr && use.keyword->name == "end";
         });
-        std::for_each(uses.begin(), end, [&](const KeywordUse& use) { checkUse(use); });
+        // The words of a line whose macros never end are reported as such.
+        const std::vector<int>& runaway = store_.runawayLines;
+        const std::vector<const SceneKeyword*> misspelt =
+            std::find(runaway.begin(), runaway.end(), first_) == runaway.end() ? checkUses(uses.begin(), end)
+                                                                                : std::vector<const SceneKeyword*>{};
         if (end != uses.end()) {
             if (end + 1 != uses.end())
                 report_.warning(first_, "the rest of the line after \"end\" is never read");
@@ -113,11 +169,15 @@ std::set<int32_t> SceneChecker::run()
             return carried;
         }
         // Each batch of lines with one start time starts from a zeroed record.
-        if (i == 0 || store_.sceneTimes[i] != store_.sceneTimes[i - 1])
+        if (i == 0 || store_.sceneTimes[i] != store_.sceneTimes[i - 1]) {
             record = CScene{};
+            batchHasObject_ = false;
+        }
         readSceneLine(record, line);
+        batchHasObject_ = batchHasObject_ || holdsKeyword(uses, "object");
         carried.insert(record.track);
         checkDrawn(record, uses);
+        checkPictureShown(record, misspelt);
     }
     report_.warning(0, "no scene line holds \"end\"; the show goes on until Escape is pressed");
     return carried;
@@ -139,15 +199,69 @@ void SceneChecker::checkStartTime(std::size_t index, std::string_view timeToken)
     latestLine_ = first_;
 }
 
+// Returns the keywords that words of the line most likely misspell. The words
+// after such a word are its operands to the author, so they are passed over
+// as the keyword would read them, unless they are keywords themselves.
+std::vector<const SceneKeyword*> SceneChecker::checkUses(Uses::const_iterator use, Uses::const_iterator end)
+{
+    std::vector<const SceneKeyword*> misspelt;
+    const auto skipWords = [&](std::size_t count) {
+        for (; count > 0 && use != end && use->keyword == nullptr; --count)
+            ++use;
+    };
+    while (use != end) {
+        if (use->keyword != nullptr) {
+            checkUse(*use++);
+            continue;
+        }
+        const SceneKeyword* likely = checkUnknownWord(use++->token);
+        if (likely == nullptr)
+            continue;
+        misspelt.push_back(likely);
+        skipWords(likely->count);
+        if (likely->allowsTo && use != end && use->keyword == nullptr && use->token == "to") {
+            ++use;
+            skipWords(likely->count);
+        }
+    }
+    return misspelt;
+}
+
+// The keyword the word most likely misspells, if any.
+const SceneKeyword* SceneChecker::checkUnknownWord(std::string_view word)
+{
+    if (const WrittenMacro* later = written_.definedOnlyAfter(word, first_)) {
+        report_.warning(lineOf(word), "macro " + quoted(word) + " is used before its definition in line " +
+                                          std::to_string(later->line) + "; the player leaves the word as it stands");
+        return nullptr;
+    }
+    std::string message = quoted(word) + " is no keyword; the player skips it";
+    const SceneKeyword* like = keywordLike(word);
+    if (like != nullptr)
+        message += " (did you mean " + quoted(like->name) + "?)";
+    reportWord(Severity::Warning, word, message);
+    return like;
+}
+
+// At the word's line and, when a macro brought the word in, at the macro's
+// definition too, where the author has to mend it.
+void SceneChecker::reportWord(Severity severity, std::string_view word, const std::string& message)
+{
+    const auto add = [&](int line, const std::string& text) {
+        if (severity == Severity::Error)
+            report_.error(line, text);
+        else
+            report_.warning(line, text);
+    };
+    add(lineOf(word), message);
+    if (written_.writes(first_, word))
+        return;
+    if (const WrittenMacro* macro = written_.macroHolding(word, first_))
+        add(macro->line, "in macro " + quoted(macro->name) + ": " + message);
+}
+
 void SceneChecker::checkUse(const KeywordUse& use)
 {
-    if (use.keyword == nullptr) {
-        std::string message = quoted(use.token) + " is no keyword; the player skips it";
-        if (const auto like = keywordLike(use.token))
-            message += " (did you mean " + quoted(*like) + "?)";
-        report_.warning(lineOf(use.token), message);
-        return;
-    }
     const SceneKeyword& keyword = *use.keyword;
     const std::size_t count = keyword.count;
     std::vector<std::string_view> operands(use.from.begin(), use.from.begin() + count);
@@ -175,9 +289,9 @@ void SceneChecker::checkNumber(const KeywordUse& use, std::string_view operand)
                                                               : leadingFloat(operand).has_value();
     const std::string subject = "operand " + quoted(operand) + " of " + quoted(use.keyword->name);
     if (!number)
-        report_.warning(lineOf(operand), subject + " is not a number; the player keeps the value it had");
+        reportWord(Severity::Warning, operand, subject + " is not a number; the player keeps the value it had");
     else if (use.keyword->kind == OperandKind::Int && !isWholeInt(operand))
-        report_.warning(lineOf(operand), subject + " is read as " + std::to_string(*leadingInt(operand)));
+        reportWord(Severity::Warning, operand, subject + " is read as " + std::to_string(*leadingInt(operand)));
 }
 
 void SceneChecker::checkObjectName(std::string_view name)
@@ -192,14 +306,14 @@ void SceneChecker::checkObjectName(std::string_view name)
             return;
         problem = "model " + quoted(name) + (data_.holds(name) ? " is never loaded: the player loads models only from names ending in \"3ds\""
                                                             : " is not in data/");
-        report_.error(lineOf(name), problem + lookAlikeHint(name, false));
+        reportWord(Severity::Error, name, problem + lookAlikeHint(name, false));
         return;
     } else if (leadingInt(name)) {
         return;
     } else {
         problem = "object " + quoted(name) + " is no number and names no picture or model: those end in \".jpg\", \".JPG\", \".3ds\" or \".3DS\"";
     }
-    report_.error(lineOf(name), problem + lookAlikeHint(name, true));
+    reportWord(Severity::Error, name, problem + lookAlikeHint(name, true));
 }
 
 void SceneChecker::checkMaskName(std::string_view name)
@@ -214,7 +328,7 @@ void SceneChecker::checkMaskName(std::string_view name)
     } else {
         problem = "mask " + quoted(name) + " is no number and names no picture: those end in \".jpg\" or \".JPG\"";
     }
-    report_.error(lineOf(name), problem + lookAlikeHint(name, true));
+    reportWord(Severity::Error, name, problem + lookAlikeHint(name, true));
 }
 
 // What the parser finds by this name.
@@ -276,6 +390,35 @@ void SceneChecker::checkDrawn(const CScene& record, const Uses& uses)
                                         " draws nothing; type 1 is a picture, type 0 a model"
                                   : "the line has no \"type\"; its scene draws nothing (type 1 is a picture, type 0 a model)");
     }
+}
+
+// An image layer is as large as its picture, and a sync scene keeps its own
+// picture's size while it shows its templates' pictures: without "object"
+// that size is 0 and nothing is drawn.
+void SceneChecker::checkPictureShown(const CScene& record, const std::vector<const SceneKeyword*>& misspelt)
+{
+    const bool layer = record.sceneKind == 0 && record.type == 1;
+    if (layer && !record.sync)
+        pictureTracks_.insert(record.track);
+    const bool objectMisspelt = std::any_of(misspelt.begin(), misspelt.end(),
+                                            [](const SceneKeyword* keyword) { return keyword->name == "object"; });
+    if (batchHasObject_ || objectMisspelt || record.sceneKind != 0)
+        return;
+    if (record.sync && showsPictures(record.syncTrack))
+        report_.warning(first_, "the sync scene has no \"object\"; it shows its templates' pictures at the size of "
+                                "its own picture, which it lacks, so nothing is drawn");
+    else if (layer && !record.sync)
+        report_.warning(first_, "the image layer has no \"object\"; nothing is drawn");
+}
+
+// Whether a step of the sync track shows an image layer.
+bool SceneChecker::showsPictures(int32_t syncTrack) const
+{
+    if (syncTrack < 0 || static_cast<std::size_t>(syncTrack) >= store_.syncTracks.size())
+        return false;
+    const SyncTrack& track = store_.syncTracks[syncTrack];
+    return std::any_of(track.begin(), track.end(),
+                       [this](const SYNC& entry) { return pictureTracks_.count(entry.track) != 0; });
 }
 
 void SceneChecker::checkLinesAfterEnd(std::size_t endIndex)

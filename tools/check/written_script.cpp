@@ -2,6 +2,7 @@
 
 #include "script/tokens.h"
 
+#include <algorithm>
 #include <fstream>
 
 namespace {
@@ -15,6 +16,22 @@ bool holdsToken(std::string_view line, std::string_view word)
     return false;
 }
 
+// The definitions of a line: the word after "Define" names the macro, and
+// everything after the one character that follows the name is its text.
+void readDefinitions(std::string_view line, int number, std::vector<WrittenMacro>& macros)
+{
+    std::size_t pos = 0;
+    for (std::string_view token = nextToken(line, pos); !token.empty(); token = nextToken(line, pos)) {
+        if (token != "Define")
+            continue;
+        const std::string_view name = nextToken(line, pos);
+        if (name.empty())
+            return;
+        const std::size_t textStart = std::min(pos + 1, line.size());
+        macros.push_back({number, std::string(name), std::string(line.substr(textStart))});
+    }
+}
+
 }  // namespace
 
 bool WrittenScript::read(const std::string& path)
@@ -26,6 +43,10 @@ bool WrittenScript::read(const std::string& path)
     // Split at line feeds only, as the loader does.
     for (std::string text; std::getline(file, text);)
         lines_.push_back(std::move(text));
+    macros_.clear();
+    for (std::size_t i = 0; i < lines_.size(); ++i)
+        if (!lines_[i].empty() && lines_[i][0] != '#')
+            readDefinitions(lines_[i], static_cast<int>(i) + 1, macros_);
     return !file.bad();
 }
 
@@ -48,11 +69,39 @@ bool WrittenScript::endsInCarriageReturn(int number) const
 
 int WrittenScript::lineOfWord(int first, std::string_view word) const
 {
+    return findWord(first, word).value_or(first);
+}
+
+std::optional<int> WrittenScript::findWord(int first, std::string_view word) const
+{
     for (int number = first; number >= 1 && static_cast<std::size_t>(number) <= lines_.size(); ++number) {
         if (holdsToken(line(number), word))
             return number;
         if (!holdsToken(line(number), "\\"))
             break;
     }
-    return first;
+    return std::nullopt;
+}
+
+const WrittenMacro* WrittenScript::definedOnlyAfter(std::string_view name, int line) const
+{
+    for (const WrittenMacro& macro : macros_)
+        if (macro.name == name)
+            return macro.line > line ? &macro : nullptr;
+    return nullptr;
+}
+
+// A macro that the line names itself is the likelier source; otherwise the
+// word came through a macro inside another one.
+const WrittenMacro* WrittenScript::macroHolding(std::string_view word, int line) const
+{
+    const WrittenMacro* latest = nullptr;
+    for (const WrittenMacro& macro : macros_) {
+        if (macro.line >= line || !holdsToken(macro.text, word))
+            continue;
+        if (writes(line, macro.name))
+            return &macro;
+        latest = &macro;
+    }
+    return latest;
 }

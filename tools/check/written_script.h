@@ -3,9 +3,17 @@
 // word.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+// A "Define" as written: the file line, the macro's name and its text.
+struct WrittenMacro {
+    int line;
+    std::string name;
+    std::string text;
+};
 
 class WrittenScript {
 public:
@@ -24,7 +32,19 @@ public:
     // lines its joining marks pull in) where `word` stands as a whole token;
     // `first` when none does, as for a word that a macro brought in.
     int lineOfWord(int first, std::string_view word) const;
+    // Whether the author wrote `word` in that logical line rather than a
+    // macro bringing it in.
+    bool writes(int first, std::string_view word) const { return findWord(first, word).has_value(); }
+
+    // The first definition of `name`, when there is none at or before `line`.
+    const WrittenMacro* definedOnlyAfter(std::string_view name, int line) const;
+    // The macro defined before the logical line starting at `line` whose
+    // text holds `word`: one that the line names, or else the latest.
+    const WrittenMacro* macroHolding(std::string_view word, int line) const;
 
 private:
+    std::optional<int> findWord(int first, std::string_view word) const;
+
     std::vector<std::string> lines_;
+    std::vector<WrittenMacro> macros_;
 };

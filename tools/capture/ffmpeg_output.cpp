@@ -1,0 +1,131 @@
+#include "ffmpeg_output.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+constexpr const char* kFfmpeg = "ffmpeg";
+
+bool endsWith(const std::string& text, const std::string& ending)
+{
+    return text.size() >= ending.size() && text.compare(text.size() - ending.size(), ending.size(), ending) == 0;
+}
+
+[[noreturn]] void failFfmpeg(const std::string& what, int status)
+{
+    std::fprintf(stderr, "vormix-capture: %s: %s\n", kFfmpeg, what.c_str());
+    std::_Exit(status);
+}
+
+// The argument vector is handed to ffmpeg as it is, never to a shell, so no
+// file name can change the command. "-nostdin" keeps ffmpeg from reading
+// keys from the pipe that carries the frames.
+std::vector<std::string> ffmpegArguments(const std::string& outputPath, const std::string& wavPath,
+                                         const VideoFormat& format)
+{
+    return {kFfmpeg, "-hide_banner", "-loglevel", "error", "-nostdin", "-y",
+            "-f", "yuv4mpegpipe", "-i", "pipe:0",
+            "-i", wavPath,
+            "-map", "0:v:0", "-map", "1:a:0",
+            "-c:v", format.videoCodec, "-pix_fmt", "yuv420p",
+            "-c:a", format.audioCodec,
+            // A name that begins with "-" must not be read as an option.
+            outputPath.rfind('-', 0) == 0 ? "./" + outputPath : outputPath};
+}
+
+// Frames go to ffmpeg's standard input as a Y4M stream.
+class FfmpegSink : public FrameSink {
+public:
+    FfmpegSink(pid_t child, std::FILE* pipe, int fps)
+        : child_(child), pipe_(pipe), frames_(makeY4mSink(pipe, kFfmpeg, fps))
+    {
+    }
+
+    void write(const Frame& frame) override { frames_->write(frame); }
+
+    void finish() override
+    {
+        frames_->finish();
+        std::fclose(pipe_);
+        int status = 0;
+        while (waitpid(child_, &status, 0) < 0) {
+            if (errno != EINTR)
+                failFfmpeg(std::string("cannot wait for it: ") + std::strerror(errno), 1);
+        }
+        if (!WIFEXITED(status))
+            failFfmpeg(std::string("ended by signal ") + strsignal(WTERMSIG(status)), 1);
+        if (WEXITSTATUS(status) != 0)
+            failFfmpeg("failed with status " + std::to_string(WEXITSTATUS(status)) + " (its messages are above)", 1);
+    }
+
+private:
+    pid_t child_;
+    std::FILE* pipe_;
+    std::unique_ptr<FrameSink> frames_;
+};
+
+// posix_spawn's file actions, released however spawning ends.
+class FileActions {
+public:
+    FileActions() { posix_spawn_file_actions_init(&actions_); }
+    ~FileActions() { posix_spawn_file_actions_destroy(&actions_); }
+    FileActions(const FileActions&) = delete;
+    FileActions& operator=(const FileActions&) = delete;
+    posix_spawn_file_actions_t* get() { return &actions_; }
+
+private:
+    posix_spawn_file_actions_t actions_;
+};
+
+}  // namespace
+
+std::optional<VideoFormat> videoFormatFor(const std::string& path)
+{
+    if (endsWith(path, ".mp4"))
+        return VideoFormat{"libx264", "aac"};
+    if (endsWith(path, ".mkv"))
+        return VideoFormat{"libx264", "flac"};
+    if (endsWith(path, ".webm"))
+        return VideoFormat{"libvpx-vp9", "libopus"};
+    return std::nullopt;
+}
+
+std::unique_ptr<FrameSink> startFfmpeg(const std::string& outputPath, const std::string& wavPath, int fps)
+{
+    const std::vector<std::string> arguments = ffmpegArguments(outputPath, wavPath, *videoFormatFor(outputPath));
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0)
+        failFfmpeg(std::string("cannot make a pipe: ") + std::strerror(errno), 2);
+    FileActions actions;
+    posix_spawn_file_actions_adddup2(actions.get(), ends[0], STDIN_FILENO);
+    pid_t child = 0;
+    const int error = posix_spawnp(&child, kFfmpeg, actions.get(), nullptr, argv.data(), environ);
+    close(ends[0]);
+    if (error != 0) {
+        close(ends[1]);
+        failFfmpeg(error == ENOENT ? "not found on PATH; install ffmpeg (Debian: apt install ffmpeg), or capture "
+                                     "to standard output and encode the stream yourself"
+                                   : std::string("cannot be started: ") + std::strerror(error),
+                   2);
+    }
+    std::FILE* pipe = fdopen(ends[1], "w");
+    if (pipe == nullptr)
+        failFfmpeg(std::string("cannot write to it: ") + std::strerror(errno), 2);
+    return std::make_unique<FfmpegSink>(child, pipe, fps);
+}

@@ -1,0 +1,24 @@
+// Encoding the captured frames and the soundtrack into one video file with
+// ffmpeg, started as a child process with the frames on a pipe.
+#pragma once
+
+#include "frame_sink.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+// The video and audio encoders for the container that the file name's ending
+// asks for (".mp4", ".mkv" or ".webm"); nothing for any other ending.
+struct VideoFormat {
+    const char* videoCodec;
+    const char* audioCodec;
+};
+std::optional<VideoFormat> videoFormatFor(const std::string& path);
+
+// Starts ffmpeg from PATH, reading Y4M frames at `fps` from the returned sink
+// and the soundtrack from `wavPath`, writing `outputPath` in 4:2:0, which
+// every player opens. Ends the program with status 2 and one line when
+// ffmpeg cannot be started. Finishing the sink waits for ffmpeg and ends the
+// program with status 1 when it failed.
+std::unique_ptr<FrameSink> startFfmpeg(const std::string& outputPath, const std::string& wavPath, int fps);

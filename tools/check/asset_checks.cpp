@@ -1,0 +1,167 @@
+#include "asset_checks.h"
+
+#include "assets/jpegreader.h"
+#include "assets/modelreader.h"
+#include "assets/modeltable.h"
+#include "assets/threedschunks.h"
+#include "runtime/regularfile.h"
+#include "runtime/report.h"
+
+#include <musicdecode.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t kChunkHeaderSize = 6;
+
+// What the music library must give of a file before it counts as playable.
+constexpr std::size_t kProbeFrames = 4096;
+
+std::string pathOf(const std::string& name)
+{
+    return "data/" + name;
+}
+
+// The reader's messages about the file, which it would print; the checker
+// names the file itself.
+std::string joined(const std::vector<Message>& messages)
+{
+    std::string text;
+    for (const Message& message : messages)
+        text += (text.empty() ? "" : "; ") + message.what;
+    return text;
+}
+
+void checkPicture(const std::string& name, Report& report)
+{
+    const std::string path = pathOf(name);
+    std::string why;
+    const File file = openRegularFile(path.c_str(), why);
+    if (!file) {
+        report.assetError(name, "cannot be opened: " + why + "; the player leaves the picture out");
+        return;
+    }
+    std::vector<Message> heard;
+    const MessageSink previous = setMessageSink([&heard](const Message& message) { heard.push_back(message); });
+    // No window, so no driver to ask: the format's own limit stands for its
+    // texture size, and the memory bound is the player's.
+    const JpegReading reading = readJpeg(file.get(), path.c_str(), kMaxTextureSide);
+    setMessageSink(previous);
+    const std::string messages = joined(heard);
+    if (reading.undecodable)
+        report.assetError(name, "cannot be decoded: " + messages + "; the player stops at start-up");
+    else if (!reading.picture)
+        report.assetError(name, messages + "; the player leaves the picture out");
+    else if (!messages.empty())
+        report.assetWarning(name, messages + "; the player shows what it can decode");
+}
+
+uint32_t littleEndian(const std::vector<unsigned char>& bytes, std::size_t at, int size)
+{
+    uint32_t value = 0;
+    for (int i = size - 1; i >= 0; --i)
+        value = value << 8 | bytes[at + i];
+    return value;
+}
+
+std::vector<unsigned char> readWhole(std::FILE* file)
+{
+    std::vector<unsigned char> bytes;
+    unsigned char buffer[65536];
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+        bytes.insert(bytes.end(), buffer, buffer + got);
+    return bytes;
+}
+
+void checkModel(const std::string& name, Report& report)
+{
+    std::string why;
+    const File file = openRegularFile(pathOf(name).c_str(), why);
+    if (!file) {
+        report.assetError(name, "cannot be opened: " + why + "; the player leaves the model out");
+        return;
+    }
+    const std::vector<unsigned char> bytes = readWhole(file.get());
+    if (bytes.size() < kChunkHeaderSize || littleEndian(bytes, 0, 2) != kChunkMain) {
+        report.assetError(name, "is not a 3DS file (it does not begin with a 3DS main chunk); the player draws "
+                                "nothing for it");
+        return;
+    }
+    SObjects model;
+    read3DS(bytes.data(), bytes.size(), model);
+    const uint32_t declared = littleEndian(bytes, 2, 4);
+    const std::string cut = declared > bytes.size() ? "is cut short (its main chunk declares " +
+                                                          std::to_string(declared) + " bytes, the file holds " +
+                                                          std::to_string(bytes.size()) + ")"
+                                                    : "";
+    if (model.polygonCount == 0 || model.vertices.empty())
+        report.assetError(name, (cut.empty() ? "" : cut + " and ") +
+                                    "holds no mesh with faces; the player draws nothing for it");
+    else if (!cut.empty())
+        report.assetWarning(name, cut + "; the player draws the part that was read");
+}
+
+// Why the music library cannot play the file, or nothing when it can.
+std::string unplayable(const std::string& name)
+{
+    OpenedMusic music = openMusic(pathOf(name));
+    if (!music.decoder)
+        return music.error;
+    const MusicFormat format = music.decoder->format();
+    std::vector<int16_t> samples(kProbeFrames * static_cast<std::size_t>(std::max(format.channels, 1)));
+    if (music.decoder->read(samples.data(), kProbeFrames) == 0)
+        return "it holds no sound the decoder can read";
+    return "";
+}
+
+// The player hands every music file to the music library in name order, and
+// each replaces the one before: the last one plays.
+void checkMusic(const std::vector<std::string>& names, Report& report)
+{
+    if (names.empty())
+        return;
+    const std::string& playing = names.back();
+    if (names.size() > 1) {
+        std::vector<std::string> others(names.begin(), names.end() - 1);
+        report.assetNote(playing, "is the music that plays: of several music files the player plays the one whose "
+                                  "name sorts last, not " + quotedList(others));
+    }
+    for (const std::string& name : names) {
+        const std::string reason = unplayable(name);
+        if (reason.empty())
+            continue;
+        if (name == playing)
+            report.assetError(name, "cannot be played: " + reason + "; the show runs without music");
+        else
+            report.assetWarning(name, "cannot be played: " + reason + " (it would not play anyway)");
+    }
+}
+
+}  // namespace
+
+void checkAssets(const DataFolder& data, bool soundEnabled, Report& report)
+{
+    std::vector<std::string> music;
+    for (const std::string& name : data.names()) {
+        switch (data.kindOf(name)) {
+        case AssetKind::Texture:
+            checkPicture(name, report);
+            break;
+        case AssetKind::Model:
+            checkModel(name, report);
+            break;
+        case AssetKind::Music:
+            music.push_back(name);
+            break;
+        case AssetKind::Ignored:
+            break;
+        }
+    }
+    if (soundEnabled)
+        checkMusic(music, report);
+}
