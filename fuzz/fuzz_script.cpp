@@ -1,0 +1,63 @@
+// The script on any bytes: preprocessing, the option section and every scene
+// line through the parser, as the player reads them, without a window.
+#include "script/initscript.h"
+#include "script/preprocess.h"
+#include "script/sceneline.h"
+#include "script/script.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string_view>
+
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+// "end" ends the process, which would end the fuzzer too: such lines are
+// still split into keywords, but not applied.
+bool holdsEnd(std::string_view line)
+{
+    SceneLineReader reader(line);
+    KeywordUse use;
+    while (reader.next(use)) {
+        if (use.keyword != nullptr && use.keyword->name == "end")
+            return true;
+    }
+    return false;
+}
+
+void parseEverySceneLine(CScript& store)
+{
+    for (std::size_t i = 0; i < store.sceneLines.size();) {
+        if (holdsEnd(store.sceneLines[i])) {
+            store.sceneLines.erase(store.sceneLines.begin() + static_cast<std::ptrdiff_t>(i));
+            store.sceneTimes.erase(store.sceneTimes.begin() + static_cast<std::ptrdiff_t>(i));
+        } else {
+            ++i;
+        }
+    }
+    while (static_cast<std::size_t>(store.nextLine) < store.sceneLines.size())
+        store.parse();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
+{
+    if (size == 0)
+        return 0;
+    void* bytes = const_cast<uint8_t*>(data);
+    const std::unique_ptr<std::FILE, FileCloser> file{fmemopen(bytes, size, "r")};
+    if (!file)
+        std::abort();
+    CScript store;
+    store.sourcePath = "data/script.txt";
+    store.defineInit();
+    preprocess(store, file.get());
+    if (readOptionSection(store))
+        parseEverySceneLine(store);
+    return 0;
+}
