@@ -18,6 +18,9 @@ run_suite() {
 echo "== plain build"
 run_suite "$top/build-test"
 
+echo "== Debian package, installed programs and example show"
+"$top/scripts/test-package.sh" "$top/build-test"
+
 echo "== AddressSanitizer and UndefinedBehaviorSanitizer"
 # The GL driver keeps allocations for the life of the process; leak reports
 # would be its, not ours.

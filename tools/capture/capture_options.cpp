@@ -1,5 +1,7 @@
 #include "capture_options.h"
 
+#include "version.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,7 +11,7 @@ namespace {
 constexpr int kMaxFps = 1000;  // the show clock counts whole milliseconds
 
 const char* const kUsage =
-    "usage: vormix-capture [--fps N] [--duration SECONDS] [--png FOLDER] [--wav FILE]\n"
+    "usage: vormix-capture [--fps N] [--duration SECONDS] [--png FOLDER] [--wav FILE] [--version]\n"
     "Renders the show of data/ in the working directory frame by frame.\n"
     "Without --png the frames go to standard output as a Y4M stream, e.g.\n"
     "  vormix-capture | ffmpeg -i - -i capture.wav show.mp4\n";
@@ -38,6 +40,10 @@ CaptureOptions parseCaptureOptions(int argc, char** argv)
         const char* arg = argv[i];
         if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
             std::fputs(kUsage, stdout);
+            std::exit(0);
+        }
+        if (std::strcmp(arg, "--version") == 0) {
+            printVersion("vormix-capture");
             std::exit(0);
         }
         if (i + 1 >= argc)

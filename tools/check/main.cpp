@@ -10,6 +10,7 @@
 #include "written_script.h"
 
 #include "script/script.h"
+#include "version.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -29,10 +30,11 @@ constexpr int kUnreadable = 2;
 
 constexpr const char* kDataFolder = "data";
 constexpr const char* kScriptPath = "data/script.txt";
-constexpr const char* kUsage = "usage: vormix-check [--dump] [show folder]\n";
+constexpr const char* kUsage = "usage: vormix-check [--dump] [--version] [show folder]\n";
 
 struct Arguments {
     bool help = false;
+    bool version = false;
     bool dump = false;
     std::string folder = ".";
 };
@@ -47,6 +49,8 @@ std::optional<Arguments> parseArguments(int argc, char** argv)
             arguments.dump = true;
         else if (argument == "--help")
             arguments.help = true;
+        else if (argument == "--version")
+            arguments.version = true;
         else if (argument.empty() || argument[0] == '-' || folderGiven)
             return std::nullopt;
         else {
@@ -138,6 +142,10 @@ int main(int argc, char** argv)
     }
     if (arguments->help) {
         std::fputs(kUsage, stdout);
+        return kClean;
+    }
+    if (arguments->version) {
+        printVersion("vormix-check");
         return kClean;
     }
     return check(*arguments);
