@@ -5,6 +5,7 @@
 #include "musiclib_probe.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <fstream>
 
@@ -24,6 +25,44 @@ std::vector<std::string>& callLog()
 {
     static std::vector<std::string> log;
     return log;
+}
+
+// The last failed call's result and its reason, for musicResultText.
+struct Failure {
+    FMOD_RESULT result = FMOD_OK;
+    std::string detail;
+};
+
+Failure& lastFailure()
+{
+    static Failure failure;
+    return failure;
+}
+
+FMOD_RESULT fail(FMOD_RESULT result, std::string detail)
+{
+    lastFailure() = {result, std::move(detail)};
+    return result;
+}
+
+const char* generalMeaning(FMOD_RESULT result)
+{
+    switch (result) {
+    case FMOD_OK:
+        return "no error";
+    case FMOD_ERR_INVALID_PARAM:
+        return "invalid argument";
+    case FMOD_ERR_FILE:
+        return "the file cannot be opened or read";
+    case FMOD_ERR_FORMAT:
+        return "no decoder accepts the file";
+    case FMOD_ERR_OUTPUT:
+        return "no audio device can be opened";
+    case FMOD_ERR_UNINITIALIZED:
+        return "the music system is not initialised";
+    default:
+        return "unknown result";
+    }
 }
 
 bool isLive(const FMOD_SYSTEM* system)
@@ -92,7 +131,9 @@ FMOD_RESULT FMOD_System_Init(FMOD_SYSTEM* system, int maxChannels, FMOD_INITFLAG
     if (!isLive(system) || maxChannels < kChannels)
         return FMOD_ERR_INVALID_PARAM;
     system->initialised = true;
-    return system->output.startDriver() ? FMOD_OK : FMOD_ERR_OUTPUT;
+    if (!system->output.startDriver())
+        return fail(FMOD_ERR_OUTPUT, std::string("no audio device: ") + SDL_GetError());
+    return FMOD_OK;
 }
 
 FMOD_RESULT FMOD_System_CreateSound(FMOD_SYSTEM* system, const char* path, FMOD_MODE mode, void*,
@@ -107,10 +148,10 @@ FMOD_RESULT FMOD_System_CreateSound(FMOD_SYSTEM* system, const char* path, FMOD_
     if (!system->initialised)
         return FMOD_ERR_UNINITIALIZED;
     if (!std::ifstream(path))
-        return FMOD_ERR_FILE;
+        return fail(FMOD_ERR_FILE, std::string("cannot be opened: ") + std::strerror(errno));
     OpenedMusic music = openMusic(path);
     if (!music.decoder)
-        return FMOD_ERR_FORMAT;
+        return fail(FMOD_ERR_FORMAT, music.error);
 
     auto created = std::make_unique<FMOD_SOUND>();
     created->owner = system;
@@ -136,7 +177,7 @@ FMOD_RESULT FMOD_System_PlaySound(FMOD_SYSTEM* system, int channelIndex, FMOD_SO
     if (!system->initialised)
         return FMOD_ERR_UNINITIALIZED;
     if (!openOutputFor(*system, sound->format))
-        return FMOD_ERR_OUTPUT;
+        return fail(FMOD_ERR_OUTPUT, std::string("no audio device: ") + SDL_GetError());
     {
         SdlOutput::Lock lock(system->output);
         system->channel.sound = sound;
@@ -180,6 +221,14 @@ FMOD_RESULT FMOD_System_Release(FMOD_SYSTEM* system)
     auto& all = systems();
     all.erase(std::find_if(all.begin(), all.end(), [&](const auto& live) { return live.get() == system; }));
     return FMOD_OK;
+}
+
+const char* musicResultText(FMOD_RESULT result)
+{
+    const Failure& failure = lastFailure();
+    if (result != FMOD_OK && failure.result == result && !failure.detail.empty())
+        return failure.detail.c_str();
+    return generalMeaning(result);
 }
 
 const std::vector<std::string>& musiclibCalls()

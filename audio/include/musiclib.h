@@ -49,6 +49,13 @@ FMOD_RESULT FMOD_System_Close(FMOD_SYSTEM* system);
 // Closes the system if needed and frees it with every sound still open on it.
 FMOD_RESULT FMOD_System_Release(FMOD_SYSTEM* system);
 
+// What a result means, in words, as libopenmpt's openmpt_error_string does:
+// when the library's last failed call gave this result, its detail (the
+// decoder's or the system's reason, such as "not an Ogg Vorbis file");
+// otherwise the result's general meaning. "no error" for FMOD_OK. The text
+// stays valid until the next call into the library.
+const char* musicResultText(FMOD_RESULT result);
+
 #ifdef __cplusplus
 }
 #endif

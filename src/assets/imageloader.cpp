@@ -2,6 +2,7 @@
 
 #include "assets/assetfile.h"
 #include "assets/gfx.h"
+#include "runtime/report.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -46,7 +47,7 @@ void loadTexture(const char* path)
     std::string why;
     File file = openAssetFile(path, why);
     if (!file) {
-        std::fprintf(stderr, "vormix: %s: cannot open: %s\n", path, why.c_str());
+        reportWarning(path, "cannot open: " + why);
         return;
     }
     const std::optional<tImageJPG> picture = readJpeg(file.get(), path);

@@ -1,6 +1,8 @@
 // Decoding one JPEG file into a tImageJPG of R, G, B bytes.
 #include "assets/imageloader.h"
 
+#include "runtime/report.h"
+
 #include <jpeglib.h>
 
 namespace {
@@ -13,7 +15,7 @@ void printWithPath(j_common_ptr info)
 {
     char message[JMSG_LENGTH_MAX];
     (*info->err->format_message)(info, message);
-    std::fprintf(stderr, "vormix: %s: %s\n", static_cast<const char*>(info->client_data), message);
+    reportWarning(static_cast<const char*>(info->client_data), message);
 }
 
 // A decompressor with the library's standard error handler, which prints the
@@ -41,7 +43,7 @@ private:
 
 bool refuse(const char* path, const std::string& why)
 {
-    std::fprintf(stderr, "vormix: %s: %s\n", path, why.c_str());
+    reportWarning(path, why);
     return false;
 }
 

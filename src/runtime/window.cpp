@@ -1,6 +1,7 @@
 #include "runtime/window.h"
 
 #include "runtime/light.h"
+#include "runtime/report.h"
 
 #include <GL/gl.h>
 #include <SDL.h>
@@ -12,7 +13,7 @@ namespace {
 
 [[noreturn]] void failStartup(const char* what)
 {
-    std::fprintf(stderr, "vormix: %s: %s\n", what, SDL_GetError());
+    reportError("", std::string(what) + ": " + SDL_GetError());
     std::exit(1);
 }
 

@@ -1,5 +1,6 @@
 #include "script/initscript.h"
 
+#include "runtime/report.h"
 #include "script/preprocess.h"
 
 #include <cerrno>
@@ -22,7 +23,7 @@ using File = std::unique_ptr<std::FILE, FileCloser>;
 void CScript::init(const char* path)
 {
     if (const auto failure = load(path)) {
-        std::fprintf(stderr, "vormix: %s: %s\n", path, failure->c_str());
+        reportError(path, *failure);
         std::exit(1);
     }
     optionParse();

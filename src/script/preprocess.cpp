@@ -1,5 +1,6 @@
 #include "script/preprocess.h"
 
+#include "runtime/report.h"
 #include "script/tokens.h"
 
 #include <bitset>
@@ -265,7 +266,7 @@ bool Preprocessor::spendBudget(LogicalLine& line, std::size_t newLength, std::si
         return true;
     line.expanding = false;
     store_.runawayLines.push_back(input_.number());
-    std::fputs(runawayMacroWarning(store_.sourcePath, input_.number()).c_str(), stderr);
+    reportWarning(store_.sourcePath, runawayMacroWarning(input_.number()));
     return false;
 }
 
@@ -306,8 +307,7 @@ void preprocess(CScript& store, std::FILE* file)
     Preprocessor(store, file).run();
 }
 
-std::string runawayMacroWarning(const std::string& path, int lineNumber)
+std::string runawayMacroWarning(int lineNumber)
 {
-    return "vormix: " + path + ": line " + std::to_string(lineNumber) +
-           ": macros keep expanding; the line is left as it stands\n";
+    return "line " + std::to_string(lineNumber) + ": macros keep expanding; the line is left as it stands";
 }

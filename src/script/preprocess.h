@@ -26,8 +26,8 @@ constexpr std::size_t kMaxExpandedLineLength = std::size_t{1} << 20;
 // Reads `file` to its end (or to its "@end" line) and appends its logical
 // lines to store.lines, their first file lines to store.lineNumbers, ending
 // with exactly one "@end". Uses and grows store.constants and store.defines.
-// Warns on stderr about runaway lines.
+// Warns about runaway lines (runtime/report.h).
 void preprocess(CScript& store, std::FILE* file);
 
-// The warning for a line whose macros never end, in the player's form.
-std::string runawayMacroWarning(const std::string& path, int lineNumber);
+// The warning about a line of the script whose macros never end.
+std::string runawayMacroWarning(int lineNumber);

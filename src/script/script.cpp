@@ -2,6 +2,7 @@
 
 #include "effects/ribbon.h"
 #include "runtime/init.h"
+#include "runtime/report.h"
 #include "script/sceneline.h"
 #include "script/tokens.h"
 
@@ -125,7 +126,7 @@ std::optional<OptionSection> readOptionSection(CScript& store)
 void CScript::optionParse()
 {
     if (!readOptionSection(*this)) {
-        std::fprintf(stderr, "vormix: %s: no \"@sync\" ends the option section\n", sourcePath.c_str());
+        reportError(sourcePath, "no \"@sync\" ends the option section");
         std::exit(1);
     }
     lines.clear();

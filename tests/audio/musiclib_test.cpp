@@ -80,3 +80,26 @@ TEST(MusicLibrary, ReleasingASystemFreesItsSounds)
     EXPECT_EQ(musiclibLive().sounds, 0);
     EXPECT_FALSE(musiclibLive().deviceOpen);
 }
+
+// The reason of the last failure, for a message a user can act on.
+TEST(MusicLibrary, ResultTextGivesTheReasonOfTheLastFailure)
+{
+    DiskCapture capture(Pace::RealTime);
+    ShowFolder show;
+    show.write("noise.ogg", "this is no music at all");
+    FMOD_SYSTEM* system = initialisedSystem();
+    FMOD_SOUND* sound = nullptr;
+
+    EXPECT_STREQ(musicResultText(FMOD_OK), "no error");
+    EXPECT_EQ(FMOD_System_CreateSound(system, show.dataPath("noise.ogg").c_str(), kStream, nullptr, &sound),
+              FMOD_ERR_FORMAT);
+    EXPECT_STREQ(musicResultText(FMOD_ERR_FORMAT), "not an Ogg Vorbis file");
+    EXPECT_STREQ(musicResultText(FMOD_ERR_FILE), "the file cannot be opened or read")
+        << "a result that did not fail last has its general meaning";
+
+    EXPECT_EQ(FMOD_System_CreateSound(system, "no/such/file.ogg", kStream, nullptr, &sound), FMOD_ERR_FILE);
+    EXPECT_STREQ(musicResultText(FMOD_ERR_FILE), "cannot be opened: No such file or directory");
+    EXPECT_STREQ(musicResultText(FMOD_ERR_UNINITIALIZED), "the music system is not initialised");
+    EXPECT_STREQ(musicResultText(-7), "unknown result");
+    FMOD_System_Release(system);
+}

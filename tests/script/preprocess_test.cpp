@@ -1,4 +1,5 @@
 // Reading and preprocessing: the file as written, the logical lines as kept.
+#include "runtime/report.h"
 #include "script/initscript.h"
 #include "script/preprocess.h"
 #include "script_fixture.h"
@@ -150,12 +151,12 @@ TEST(Preprocess, RunawayMacrosEndWithOneWarningAndLoadingGoesOn)
         const std::string warnings = testing::internal::GetCapturedStderr();
         std::string expected;
         for (const int line : c.lines)
-            expected += runawayMacroWarning(script.sourcePath, line);
+            expected += messageLine({MessageLevel::Warning, script.sourcePath, runawayMacroWarning(line)});
         EXPECT_EQ(warnings, expected) << c.name;
         EXPECT_EQ(script.runawayLines, c.lines) << c.name;
         ASSERT_GE(lines.size(), 2u) << c.name;
         EXPECT_EQ(lines[lines.size() - 2], "1500 ok") << c.name;
     }
-    EXPECT_EQ(runawayMacroWarning("data/script.txt", 12),
+    EXPECT_EQ(messageLine({MessageLevel::Warning, "data/script.txt", runawayMacroWarning(12)}),
               "vormix: data/script.txt: line 12: macros keep expanding; the line is left as it stands\n");
 }

@@ -9,11 +9,9 @@
 #include "scene_checks.h"
 #include "written_script.h"
 
+#include "runtime/report.h"
 #include "script/script.h"
 #include "version.h"
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -68,35 +66,14 @@ int cannotRead(const std::string& what)
 }
 
 // The loader warns about runaway macros in the player's own words; the
-// checker reports them with the rest, so it keeps the loader quiet.
-class QuietStderr {
-public:
-    QuietStderr() : saved_(dup(STDERR_FILENO))
-    {
-        const int null = open("/dev/null", O_WRONLY);
-        if (null >= 0) {
-            dup2(null, STDERR_FILENO);
-            close(null);
-        }
-    }
-    ~QuietStderr()
-    {
-        if (saved_ >= 0) {
-            dup2(saved_, STDERR_FILENO);
-            close(saved_);
-        }
-    }
-    QuietStderr(const QuietStderr&) = delete;
-    QuietStderr& operator=(const QuietStderr&) = delete;
-
-private:
-    int saved_;
-};
-
+// checker reports them with the rest (from the store's runawayLines), so its
+// sink takes the loader's messages instead of standard error.
 std::optional<std::string> loadQuietly(CScript& store)
 {
-    const QuietStderr quiet;
-    return store.load(kScriptPath);
+    const MessageSink previous = setMessageSink([](const Message&) {});
+    std::optional<std::string> failure = store.load(kScriptPath);
+    setMessageSink(previous);
+    return failure;
 }
 
 int check(const Arguments& arguments)

@@ -1,0 +1,30 @@
+// The player's one voice: every message it has for the user, an error or a
+// warning about one file, goes out here as one line on standard error,
+// "vormix: <file>: <what>", unless a tool has installed a sink of its own.
+#pragma once
+
+#include <functional>
+#include <string>
+
+enum class MessageLevel { Warning, Error };
+
+struct Message {
+    MessageLevel level;
+    std::string file;  // what the message is about, as the player names it ("data/x.jpg"); empty for none
+    std::string what;  // what went wrong, without prefix or line end
+};
+
+using MessageSink = std::function<void(const Message&)>;
+
+// An error stops the show (the caller then leaves through the teardown); a
+// warning lets it go on.
+void reportError(const std::string& file, const std::string& what);
+void reportWarning(const std::string& file, const std::string& what);
+
+// Sends every message to `sink` from now on, and returns the sink it
+// replaces; an empty sink means standard error.
+MessageSink setMessageSink(MessageSink sink);
+
+// The line a message makes on standard error: "vormix: <file>: <what>\n",
+// or "vormix: <what>\n" for a message about no file.
+std::string messageLine(const Message& message);
