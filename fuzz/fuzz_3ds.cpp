@@ -1,6 +1,6 @@
 // The 3DS reader on any bytes: no read outside the file, and a model whose
 // face count and texture name the drawing can trust.
-#include "assets/objectloader.h"
+#include "assets/modelreader.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -1,9 +1,9 @@
 // The script on any bytes: preprocessing, the option section and every scene
 // line through the parser, as the player reads them, without a window.
-#include "script/initscript.h"
+#include "script/scriptstore.h"
 #include "script/preprocess.h"
 #include "script/sceneline.h"
-#include "script/script.h"
+#include "script/options.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -5,7 +5,7 @@
 #include "effects/ribbon.h"
 #include "runtime/camera.h"
 #include "runtime/init.h"
-#include "script/initscript.h"
+#include "script/scriptstore.h"
 
 #include <GL/gl.h>
 #include <SDL.h>

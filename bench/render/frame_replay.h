@@ -3,7 +3,7 @@
 // drawn, so that playing it costs the driver's work and nothing of the engine.
 #pragma once
 
-#include "assets/objectloader.h"
+#include "assets/modeltable.h"
 #include "timeline/layer.h"
 
 #include <array>

@@ -3,7 +3,7 @@
 #include "runtime/camera.h"
 #include "runtime/init.h"
 #include "runtime/timer.h"
-#include "script/initscript.h"
+#include "script/scriptstore.h"
 #include "timeline/effect.h"
 
 #include <cstdio>

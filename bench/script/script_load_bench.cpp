@@ -1,6 +1,6 @@
 // Loading a large generated script, side by side with a baseline that only
 // reads the same file line by line and splits it into tokens.
-#include "script/initscript.h"
+#include "script/scriptstore.h"
 #include "script/tokens.h"
 
 #include <benchmark/benchmark.h>

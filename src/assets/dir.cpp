@@ -1,7 +1,7 @@
 #include "assets/dir.h"
 
-#include "assets/imageloader.h"
-#include "assets/objectloader.h"
+#include "assets/texturetable.h"
+#include "assets/modeltable.h"
 #include "runtime/sound.h"
 
 #include <dirent.h>

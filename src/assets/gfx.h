@@ -2,8 +2,8 @@
 // singly linked list with the newest record in front.
 #pragma once
 
-#include "assets/imageloader.h"
-#include "assets/objectloader.h"
+#include "assets/texturetable.h"
+#include "assets/modeltable.h"
 
 struct SGfx {
     std::unique_ptr<STextures> textures;

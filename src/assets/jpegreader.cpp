@@ -1,9 +1,11 @@
 // Decoding one JPEG file into a tImageJPG of R, G, B bytes.
-#include "assets/imageloader.h"
+#include "assets/jpegreader.h"
 
 #include "runtime/report.h"
 
 #include <jpeglib.h>
+
+#include <string>
 
 namespace {
 

@@ -1,4 +1,6 @@
 // Show3DS: one model of the table as textured triangles, in immediate mode.
+#include "assets/modeldrawing.h"
+
 #include "assets/gfx.h"
 
 #include <GL/gl.h>

@@ -1,7 +1,9 @@
 // The 3DS chunk reader: one header after another, without nesting, acting on
 // the few chunks the show needs. Every count is checked against the bytes
 // left in its chunk and in the file.
-#include "assets/objectloader.h"
+#include "assets/modelreader.h"
+
+#include "assets/threedschunks.h"
 
 #include <algorithm>
 #include <cstring>
@@ -11,23 +13,6 @@ polygon_type tmppolygon;
 mapcoord_type tmpmapcoord;
 
 namespace {
-
-enum ChunkId : uint16_t {
-    kMain = 0x4D4D,
-    kEditor = 0x3D3D,
-    kObjectBlock = 0x4000,
-    kTriangleMesh = 0x4100,
-    kVertexList = 0x4110,
-    kFaceList = 0x4120,
-    kMappingList = 0x4140,
-    kCamera = 0x4700,
-    kCameraRanges = 0x4720,
-    kMaterial = 0xAFFF,
-    kTextureMap = 0xA200,
-    kMapFileName = 0xA300,
-    kKeyframer = 0xB000,
-    kObjectNode = 0xB002,
-};
 
 constexpr std::size_t kHeaderSize = 6;
 constexpr std::size_t kCountSize = 2;
@@ -77,7 +62,7 @@ public:
 
     void run()
     {
-        if (size_ < kHeaderSize || readU16(bytes_) != kMain)
+        if (size_ < kHeaderSize || readU16(bytes_) != kChunkMain)
             return;
         std::size_t pos = 0;
         while (pos < size_)
@@ -104,28 +89,28 @@ private:
     std::size_t handle(const Chunk& chunk)
     {
         switch (chunk.id) {
-        case kMain:
-        case kEditor:
-        case kTriangleMesh:
-        case kMaterial:
-        case kTextureMap:
-        case kKeyframer:
-        case kObjectNode:
+        case kChunkMain:
+        case kChunkEditor:
+        case kChunkTriangleMesh:
+        case kChunkMaterial:
+        case kChunkTextureMap:
+        case kChunkKeyframer:
+        case kChunkObjectNode:
             return chunk.data;
-        case kObjectBlock:
+        case kChunkObjectBlock:
             return readName(chunk, nullptr);
-        case kVertexList:
+        case kChunkVertexList:
             return dataOnly(chunk, readVertices(chunk));
-        case kFaceList:
+        case kChunkFaceList:
             return readFaces(chunk);
-        case kMappingList:
+        case kChunkMappingList:
             model_.hasMapcoords = true;
             return dataOnly(chunk, readMapcoords(chunk));
-        case kCamera:
+        case kChunkCamera:
             return skipData(chunk, kCameraSize);
-        case kCameraRanges:
+        case kChunkCameraRanges:
             return dataOnly(chunk, skipData(chunk, kRangesSize));
-        case kMapFileName:
+        case kChunkMapFileName:
             return dataOnly(chunk, readName(chunk, model_.textureName));
         default:
             return chunk.cut() ? kStop : chunk.end;

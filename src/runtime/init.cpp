@@ -2,7 +2,7 @@
 
 #include "runtime/camera.h"
 #include "runtime/timer.h"
-#include "script/initscript.h"
+#include "script/scriptstore.h"
 
 CInit einit;
 

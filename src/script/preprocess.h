@@ -3,7 +3,7 @@
 // macros, symbolic constants and decimal seconds replaced).
 #pragma once
 
-#include "script/initscript.h"
+#include "script/scriptstore.h"
 
 #include <cstddef>
 #include <cstdio>

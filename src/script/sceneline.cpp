@@ -1,7 +1,7 @@
 #include "script/sceneline.h"
 
-#include "assets/imageloader.h"
-#include "assets/objectloader.h"
+#include "assets/texturetable.h"
+#include "assets/modeltable.h"
 #include "runtime/main.h"
 #include "script/tokens.h"
 

@@ -1,9 +1,9 @@
 #include "timeline/effect.h"
 
-#include "assets/objectloader.h"
+#include "assets/modeldrawing.h"
 #include "effects/ribbon.h"
 #include "runtime/timer.h"
-#include "script/initscript.h"
+#include "script/scriptstore.h"
 #include "timeline/layer.h"
 #include "timeline/frustum.h"
 #include "timeline/sync.h"

@@ -1,7 +1,7 @@
 #include "timeline/sync.h"
 
 #include "runtime/timer.h"
-#include "script/initscript.h"
+#include "script/scriptstore.h"
 
 #include <algorithm>
 #include <limits>

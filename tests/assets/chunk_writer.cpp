@@ -1,5 +1,7 @@
 #include "chunk_writer.h"
 
+#include "assets/threedschunks.h"
+
 #include <cstring>
 
 namespace chunks {
@@ -41,7 +43,7 @@ std::string vertexList(const std::vector<Point>& points)
     std::string body = u16(static_cast<uint16_t>(points.size()));
     for (const Point& p : points)
         body += f32(p[0]) + f32(p[1]) + f32(p[2]);
-    return chunk(0x4110, body);
+    return chunk(kChunkVertexList, body);
 }
 
 std::string faceList(const std::vector<Face>& faces, const std::string& subchunks)
@@ -49,7 +51,7 @@ std::string faceList(const std::vector<Face>& faces, const std::string& subchunk
     std::string body = u16(static_cast<uint16_t>(faces.size()));
     for (const Face& f : faces)
         body += u16(f[0]) + u16(f[1]) + u16(f[2]) + u16(7);
-    return chunk(0x4120, body + subchunks);
+    return chunk(kChunkFaceList, body + subchunks);
 }
 
 std::string mappingList(const std::vector<Uv>& uvs)
@@ -57,23 +59,23 @@ std::string mappingList(const std::vector<Uv>& uvs)
     std::string body = u16(static_cast<uint16_t>(uvs.size()));
     for (const Uv& uv : uvs)
         body += f32(uv.first) + f32(uv.second);
-    return chunk(0x4140, body);
+    return chunk(kChunkMappingList, body);
 }
 
 std::string object(const std::string& name, const std::string& mesh)
 {
-    return chunk(0x4000, text(name) + chunk(0x4100, mesh));
+    return chunk(kChunkObjectBlock, text(name) + chunk(kChunkTriangleMesh, mesh));
 }
 
 std::string material(const std::string& mapFile)
 {
-    const std::string materialName = chunk(0xA000, text("MAT"));
-    return chunk(0xAFFF, materialName + chunk(0xA200, chunk(0xA300, text(mapFile))));
+    const std::string materialName = chunk(kChunkMaterialName, text("MAT"));
+    return chunk(kChunkMaterial, materialName + chunk(kChunkTextureMap, chunk(kChunkMapFileName, text(mapFile))));
 }
 
 std::string file(const std::string& body, const std::string& after)
 {
-    return chunk(0x4D4D, chunk(0x0002, u32(3)) + chunk(0x3D3D, body) + after);
+    return chunk(kChunkMain, chunk(kChunkVersion, u32(3)) + chunk(kChunkEditor, body) + after);
 }
 
 }  // namespace chunks

@@ -1,6 +1,7 @@
 // The 3DS chunk reader on files written by the tests, each as small as the
 // case it shows.
-#include "assets/objectloader.h"
+#include "assets/modelreader.h"
+#include "assets/threedschunks.h"
 
 #include "chunk_writer.h"
 
@@ -95,7 +96,7 @@ TEST(ModelReader, MapFileNameIsKeptCutTo19Characters)
 
 TEST(ModelReader, UnterminatedMapFileNameEndsAtItsChunk)
 {
-    const std::string unterminated = chunk(0xAFFF, chunk(0xA200, chunk(0xA300, "abc.jpg")));
+    const std::string unterminated = chunk(kChunkMaterial, chunk(kChunkTextureMap, chunk(kChunkMapFileName, "abc.jpg")));
     const SObjects model = readModel(file(unterminated + object("o", triangleMesh())));
     EXPECT_EQ(textureNameOf(model), "abc.jpg");
     EXPECT_EQ(model.vertices.size(), 3u);
@@ -113,13 +114,13 @@ TEST(ModelReader, TheTextureMapReadLastWins)
 
 TEST(ModelReader, NamesInOtherMapsAreNotRead)
 {
-    const std::string reflectionMap = chunk(0xAFFF, chunk(0xA220, chunk(0xA300, text("refl.gif"))));
+    const std::string reflectionMap = chunk(kChunkMaterial, chunk(kChunkReflectionMap, chunk(kChunkMapFileName, text("refl.gif"))));
     EXPECT_TRUE(textureNameIsAllZero(readModel(file(reflectionMap))));
 }
 
 TEST(ModelReader, UnknownChunksAreSkippedWhole)
 {
-    const std::string smoothing = chunk(0x4150, u32(1));
+    const std::string smoothing = chunk(kChunkSmoothing, u32(1));
     const std::string unknown = chunk(0x1234, vertexList({{9, 9, 9}}));
     const std::string mesh = vertexList(kTriangle) + unknown + faceList({{0, 1, 2}}, smoothing) +
                              mappingList(kTriangleUvs);
@@ -131,9 +132,9 @@ TEST(ModelReader, UnknownChunksAreSkippedWhole)
 
 TEST(ModelReader, CamerasAndKeyframerAreStepped)
 {
-    const std::string camera = chunk(0x4000, text("cam") + chunk(0x4700, std::string(32, '\x01') +
-                                                                              chunk(0x4720, std::string(8, '\x02'))));
-    const std::string keyframer = chunk(0xB000, chunk(0xB002, chunk(0xB010, text("tri") + vertexList({{1, 1, 1}}))));
+    const std::string camera = chunk(kChunkObjectBlock, text("cam") + chunk(kChunkCamera, std::string(32, '\x01') +
+                                                                              chunk(kChunkCameraRanges, std::string(8, '\x02'))));
+    const std::string keyframer = chunk(kChunkKeyframer, chunk(kChunkObjectNode, chunk(kChunkNodeHeader, text("tri") + vertexList({{1, 1, 1}}))));
     const std::string objects = object("a", triangleMesh()) + camera + object("b", triangleMesh());
     const SObjects model = readModel(file(objects, keyframer));
     EXPECT_EQ(model.vertices.size(), 6u);
@@ -178,16 +179,16 @@ TEST(ModelReader, DamagedFilesKeepWhatCameBefore)
     } cases[] = {
         {"empty file", "", 0, 0},
         {"text file", "This is no model, just some text.\n", 0, 0},
-        {"lists without a main chunk", chunk(0x3D3D, object("o", vertices + faces)), 0, 0},
+        {"lists without a main chunk", chunk(kChunkEditor, object("o", vertices + faces)), 0, 0},
         {"header cut short", whole + "\x10\x41\x20", 3, 2},
-        {"length below 6", file(object("o", vertices + chunkDeclaring(0x4150, 5, "") + faces)), 3, 0},
+        {"length below 6", file(object("o", vertices + chunkDeclaring(kChunkSmoothing, 5, "") + faces)), 3, 0},
         {"length of 0", file(object("o", vertices + chunkDeclaring(0x1234, 0, "") + faces)), 3, 0},
         {"skip past the end", file(object("o", vertices + chunkDeclaring(0x1234, 1000, "") + faces)), 3, 0},
         {"vertex list cut inside its third vertex", facesFirst.substr(0, facesFirst.size() - 5), 2, 2},
         {"face list cut inside its second face", whole.substr(0, whole.size() - faces.size() + kListHead + 8 + 3), 3,
          1},
         {"main chunk longer than the file",
-         chunkDeclaring(0x4D4D, 100000, chunk(0x3D3D, object("o", vertices + faces))), 3, 2},
+         chunkDeclaring(kChunkMain, 100000, chunk(kChunkEditor, object("o", vertices + faces))), 3, 2},
     };
     for (const auto& c : cases) {
         const SObjects model = readModel(c.bytes);
@@ -217,7 +218,7 @@ TEST(ModelReader, CountsBeyondTheirChunkReadOnlyWhatItHolds)
 
 TEST(ModelReader, DataChunkLongerThanTheFileEndsTheReading)
 {
-    const std::string longVertexList = chunkDeclaring(0x4110, 5000, vertexList(kTriangle).substr(6));
+    const std::string longVertexList = chunkDeclaring(kChunkVertexList, 5000, vertexList(kTriangle).substr(6));
     const SObjects model = readModel(file(object("o", longVertexList + faceList({{0, 1, 2}}))));
     EXPECT_EQ(model.vertices.size(), 3u) << "its own data is read";
     EXPECT_TRUE(model.polygons.empty()) << "what follows lies inside it, as declared";

@@ -1,6 +1,6 @@
 // Decoding JPEG pictures to R, G, B: every colour space, odd sizes, damaged
 // data, and the size limit.
-#include "assets/imageloader.h"
+#include "assets/jpegreader.h"
 
 #include "jpeg_writer.h"
 #include "show_folder.h"

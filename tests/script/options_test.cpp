@@ -1,6 +1,6 @@
 // The option section: start-up settings, sync tracks and where it ends.
 #include "runtime/init.h"
-#include "script/initscript.h"
+#include "script/scriptstore.h"
 #include "script_fixture.h"
 
 #include <gtest/gtest.h>

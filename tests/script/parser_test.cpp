@@ -2,7 +2,7 @@
 // equal start times and insertion in track order.
 #include "assets/gfx.h"
 #include "effects/ribbon.h"
-#include "script/initscript.h"
+#include "script/scriptstore.h"
 
 #include <gtest/gtest.h>
 

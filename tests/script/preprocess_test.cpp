@@ -1,6 +1,6 @@
 // Reading and preprocessing: the file as written, the logical lines as kept.
 #include "runtime/report.h"
-#include "script/initscript.h"
+#include "script/scriptstore.h"
 #include "script/preprocess.h"
 #include "script_fixture.h"
 #include "show_folder.h"

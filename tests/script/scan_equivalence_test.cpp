@@ -2,7 +2,7 @@
 // could change nothing; on random scripts full of the scan's quirks it must
 // keep exactly what the plain rescan keeps.
 #include "reference_preprocessor.h"
-#include "script/initscript.h"
+#include "script/scriptstore.h"
 #include "script/preprocess.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "script_fixture.h"
 
 #include "runtime/init.h"
-#include "script/initscript.h"
+#include "script/scriptstore.h"
 #include "show_folder.h"
 
 #include <gtest/gtest.h>

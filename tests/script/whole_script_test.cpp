@@ -1,7 +1,7 @@
 // A whole script from the file on disk to the loaded store, and the scene
 // table's start times.
 #include "runtime/init.h"
-#include "script/initscript.h"
+#include "script/scriptstore.h"
 #include "script_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // Image layers drawn by the real renderer, read back from the shown frame.
-#include "script/initscript.h"
+#include "script/scriptstore.h"
 
 #include "frame_fixture.h"
 

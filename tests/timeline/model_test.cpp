@@ -1,6 +1,6 @@
 // Model scenes drawn by the renderer: colour, transform and wire frame.
 #include "assets/gfx.h"
-#include "script/initscript.h"
+#include "script/scriptstore.h"
 
 #include "frame_fixture.h"
 

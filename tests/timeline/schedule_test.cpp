@@ -1,6 +1,6 @@
 // Scene lines becoming scenes in the frame: one batch per frame, drawn at once
 // and in track order.
-#include "script/initscript.h"
+#include "script/scriptstore.h"
 
 #include "frame_fixture.h"
 

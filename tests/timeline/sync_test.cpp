@@ -1,5 +1,5 @@
 // Sync scenes stepping through their sync tracks on the timed grid.
-#include "script/initscript.h"
+#include "script/scriptstore.h"
 
 #include "frame_fixture.h"
 

@@ -10,7 +10,7 @@
 #include "runtime/init.h"
 #include "runtime/main.h"
 #include "runtime/timer.h"
-#include "script/initscript.h"
+#include "script/scriptstore.h"
 #include "timeline/effect.h"
 
 #include <GL/gl.h>

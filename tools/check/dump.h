@@ -3,7 +3,7 @@
 // sync tracks.
 #pragma once
 
-#include "script/script.h"
+#include "script/options.h"
 
 #include <cstdio>
 #include <optional>

@@ -10,7 +10,7 @@
 #include "written_script.h"
 
 #include "runtime/report.h"
-#include "script/script.h"
+#include "script/options.h"
 #include "version.h"
 
 #include <cerrno>

@@ -6,7 +6,7 @@
 #include "report.h"
 #include "written_script.h"
 
-#include "script/script.h"
+#include "script/options.h"
 
 #include <cstdint>
 #include <set>

@@ -8,7 +8,7 @@
 #include "report.h"
 #include "written_script.h"
 
-#include "script/initscript.h"
+#include "script/scriptstore.h"
 
 #include <cstdint>
 #include <set>

@@ -1,5 +1,7 @@
 #include "threeds_writer.h"
 
+#include "assets/threedschunks.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -9,23 +11,6 @@
 
 namespace {
 
-enum ChunkId : uint16_t {
-    kMain = 0x4D4D,
-    kVersion = 0x0002,
-    kEditor = 0x3D3D,
-    kMeshVersion = 0x3D3E,
-    kMaterial = 0xAFFF,
-    kMaterialName = 0xA000,
-    kTextureMap = 0xA200,
-    kMapFileName = 0xA300,
-    kObject = 0x4000,
-    kTriangleMesh = 0x4100,
-    kVertexList = 0x4110,
-    kFaceList = 0x4120,
-    kFaceMaterial = 0x4130,
-    kMappingCoordinates = 0x4140,
-};
-
 constexpr uint32_t kFormatVersion = 3;
 constexpr uint16_t kFaceFlags = 0x0007;  // all three edges visible
 constexpr size_t kMaxCount = std::numeric_limits<uint16_t>::max();
@@ -33,7 +18,7 @@ constexpr size_t kMaxCount = std::numeric_limits<uint16_t>::max();
 // Little-endian chunks; each length is patched in when its chunk closes.
 class ChunkWriter {
 public:
-    void open(ChunkId id)
+    void open(ThreeDsChunk id)
     {
         put16(id);
         starts_.push_back(bytes_.size() - 2);
@@ -98,12 +83,12 @@ std::string materialName(const MeshModel& model)
 
 void writeMaterial(ChunkWriter& w, const MeshModel& model)
 {
-    w.open(kMaterial);
-    w.open(kMaterialName);
+    w.open(kChunkMaterial);
+    w.open(kChunkMaterialName);
     w.putName(materialName(model).substr(0, kMaxNameLength));
     w.close();
-    w.open(kTextureMap);
-    w.open(kMapFileName);
+    w.open(kChunkTextureMap);
+    w.open(kChunkMapFileName);
     w.putName(model.textureFile);
     w.close();
     w.close();
@@ -112,7 +97,7 @@ void writeMaterial(ChunkWriter& w, const MeshModel& model)
 
 void writeFaces(ChunkWriter& w, const MeshModel& model)
 {
-    w.open(kFaceList);
+    w.open(kChunkFaceList);
     w.put16(static_cast<uint16_t>(model.faces.size()));
     for (const polygon_type& f : model.faces) {
         w.put16(static_cast<uint16_t>(f.a));
@@ -121,7 +106,7 @@ void writeFaces(ChunkWriter& w, const MeshModel& model)
         w.put16(kFaceFlags);
     }
     if (!model.textureFile.empty()) {
-        w.open(kFaceMaterial);
+        w.open(kChunkFaceMaterial);
         w.putName(materialName(model).substr(0, kMaxNameLength));
         w.put16(static_cast<uint16_t>(model.faces.size()));
         for (size_t i = 0; i < model.faces.size(); ++i)
@@ -133,10 +118,10 @@ void writeFaces(ChunkWriter& w, const MeshModel& model)
 
 void writeMesh(ChunkWriter& w, const MeshModel& model)
 {
-    w.open(kObject);
+    w.open(kChunkObjectBlock);
     w.putName(model.objectName);
-    w.open(kTriangleMesh);
-    w.open(kVertexList);
+    w.open(kChunkTriangleMesh);
+    w.open(kChunkVertexList);
     w.put16(static_cast<uint16_t>(model.vertices.size()));
     for (const VECTOR& v : model.vertices) {
         w.putFloat(v.x);
@@ -145,7 +130,7 @@ void writeMesh(ChunkWriter& w, const MeshModel& model)
     }
     w.close();
     if (!model.mapcoords.empty()) {
-        w.open(kMappingCoordinates);
+        w.open(kChunkMappingList);
         w.put16(static_cast<uint16_t>(model.mapcoords.size()));
         for (const mapcoord_type& m : model.mapcoords) {
             w.putFloat(m.u);
@@ -164,12 +149,12 @@ std::string threeDsBytes(const MeshModel& model)
 {
     check(model);
     ChunkWriter w;
-    w.open(kMain);
-    w.open(kVersion);
+    w.open(kChunkMain);
+    w.open(kChunkVersion);
     w.put32(kFormatVersion);
     w.close();
-    w.open(kEditor);
-    w.open(kMeshVersion);
+    w.open(kChunkEditor);
+    w.open(kChunkMeshVersion);
     w.put32(kFormatVersion);
     w.close();
     if (!model.textureFile.empty())

@@ -3,7 +3,7 @@
 // 3DS readers expect.
 #pragma once
 
-#include "assets/objectloader.h"
+#include "assets/modeltable.h"
 
 #include <string>
 #include <vector>

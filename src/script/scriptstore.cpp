@@ -1,4 +1,4 @@
-#include "script/initscript.h"
+#include "script/scriptstore.h"
 
 #include "runtime/report.h"
 #include "script/preprocess.h"

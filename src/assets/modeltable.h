@@ -1,6 +1,5 @@
-// The model table: 3DS files read into model records, found by file name,
-// and drawn with Show3DS. The list head is `gfx.objects` (gfx.h); the reader's
-// scratch records `tmpXYZ`, `tmppolygon` and `tmpmapcoord` live here too.
+// The model table: 3DS files read into model records, found by file name.
+// The list head is `gfx.objects` (gfx.h).
 #pragma once
 
 #include "runtime/vector3.h"
@@ -33,21 +32,8 @@ struct SObjects {
     std::unique_ptr<SObjects> next;
 };
 
-// Each element passes through these on its way into a model's arrays.
-extern VECTOR tmpXYZ;
-extern polygon_type tmppolygon;
-extern mapcoord_type tmpmapcoord;
-
 // Reads the model at path ("data/" + name) into the front of the table:
 // 1, or 0 when the file cannot be opened (then nothing is added).
 int Load3DS(const char* path);
 int getObjectNum(const std::string& name);
 long filelength(int fd);
-
-// Reads the chunks of a 3DS file held in memory into model. Any bytes are
-// safe: what cannot be read ends the reading and the model keeps the rest.
-void read3DS(const unsigned char* data, std::size_t size, SObjects& model);
-
-// Draws the model at objectIndex with the given texture name, or with its
-// material's texture when texture is negative.
-void Show3DS(int objectIndex, int texture);

@@ -1,7 +1,8 @@
-#include "assets/imageloader.h"
+#include "assets/texturetable.h"
 
 #include "assets/assetfile.h"
 #include "assets/gfx.h"
+#include "assets/jpegreader.h"
 #include "runtime/report.h"
 
 #include <GL/gl.h>

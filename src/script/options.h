@@ -1,8 +1,8 @@
-// The option reader (CScript::optionParse) and the scene line parser
-// (CScript::parse), both members of the store declared in initscript.h.
+// The option reader: CScript::optionParse (a member of the store, declared in
+// scriptstore.h) and readOptionSection for tools.
 #pragma once
 
-#include "script/initscript.h"
+#include "script/scriptstore.h"
 
 #include <cstddef>
 #include <optional>

@@ -1,21 +1,10 @@
-// The texture table: JPEG pictures as mipmapped OpenGL textures, found by
-// file name. The list head is `gfx.textures` (gfx.h).
+// The JPEG reader: one picture file decoded with libjpeg into R, G, B bytes,
+// for the texture table.
 #pragma once
 
-#include <cstdint>
 #include <cstdio>
-#include <memory>
 #include <optional>
-#include <string>
 #include <vector>
-
-struct STextures {
-    std::string name;        // file name inside data/, extension included
-    int16_t width = 0;
-    int16_t height = 0;
-    uint32_t textureId = 0;  // OpenGL texture name
-    std::unique_ptr<STextures> next;
-};
 
 // A decoded picture, alive only while one texture loads.
 struct tImageJPG {
@@ -27,10 +16,6 @@ struct tImageJPG {
 
 // Sizes are kept in 16 signed bits; larger pictures are refused.
 constexpr int kMaxTextureSide = 32767;
-
-void loadTexture(const char* path);
-int getTextureNum(const std::string& name);
-int getTexture(int index, int what);
 
 // Decodes the JPEG in file to three bytes per pixel (R, G, B), whatever its
 // colour space. A picture libjpeg cannot decode ends the program with the

@@ -1,7 +1,8 @@
-#include "assets/objectloader.h"
+#include "assets/modeltable.h"
 
 #include "assets/assetfile.h"
 #include "assets/gfx.h"
+#include "assets/modelreader.h"
 
 #include <sys/stat.h>
 

@@ -1,7 +1,7 @@
 // The script store: everything that comes out of data/script.txt, and the
 // live scene list. Owns the global `script`. Loading and the symbolic
-// constants live in initscript.cpp; the option reader and the scene line
-// parser in script.cpp.
+// constants live in scriptstore.cpp, the option reader in options.cpp, the
+// scene line parser in sceneparser.cpp.
 #pragma once
 
 #include "timeline/scene.h"
