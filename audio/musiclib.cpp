@@ -39,7 +39,7 @@ Failure& lastFailure()
     return failure;
 }
 
-FMOD_RESULT fail(FMOD_RESULT result, std::string detail)
+FMOD_RESULT failWith(FMOD_RESULT result, std::string detail)
 {
     lastFailure() = {result, std::move(detail)};
     return result;
@@ -132,7 +132,7 @@ FMOD_RESULT FMOD_System_Init(FMOD_SYSTEM* system, int maxChannels, FMOD_INITFLAG
         return FMOD_ERR_INVALID_PARAM;
     system->initialised = true;
     if (!system->output.startDriver())
-        return fail(FMOD_ERR_OUTPUT, std::string("no audio device: ") + SDL_GetError());
+        return failWith(FMOD_ERR_OUTPUT, std::string("no audio device: ") + SDL_GetError());
     return FMOD_OK;
 }
 
@@ -148,10 +148,10 @@ FMOD_RESULT FMOD_System_CreateSound(FMOD_SYSTEM* system, const char* path, FMOD_
     if (!system->initialised)
         return FMOD_ERR_UNINITIALIZED;
     if (!std::ifstream(path))
-        return fail(FMOD_ERR_FILE, std::string("cannot be opened: ") + std::strerror(errno));
+        return failWith(FMOD_ERR_FILE, std::string("cannot be opened: ") + std::strerror(errno));
     OpenedMusic music = openMusic(path);
     if (!music.decoder)
-        return fail(FMOD_ERR_FORMAT, music.error);
+        return failWith(FMOD_ERR_FORMAT, music.error);
 
     auto created = std::make_unique<FMOD_SOUND>();
     created->owner = system;
@@ -177,7 +177,7 @@ FMOD_RESULT FMOD_System_PlaySound(FMOD_SYSTEM* system, int channelIndex, FMOD_SO
     if (!system->initialised)
         return FMOD_ERR_UNINITIALIZED;
     if (!openOutputFor(*system, sound->format))
-        return fail(FMOD_ERR_OUTPUT, std::string("no audio device: ") + SDL_GetError());
+        return failWith(FMOD_ERR_OUTPUT, std::string("no audio device: ") + SDL_GetError());
     {
         SdlOutput::Lock lock(system->output);
         system->channel.sound = sound;

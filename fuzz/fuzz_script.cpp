@@ -2,13 +2,11 @@
 // line through the parser, as the player reads them, without a window.
 #include "script/scriptstore.h"
 #include "script/preprocess.h"
-#include "script/sceneline.h"
 #include "script/options.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <string_view>
 
 namespace {
 
@@ -16,29 +14,8 @@ struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
-// "end" ends the process, which would end the fuzzer too: such lines are
-// still split into keywords, but not applied.
-bool holdsEnd(std::string_view line)
-{
-    SceneLineReader reader(line);
-    KeywordUse use;
-    while (reader.next(use)) {
-        if (use.keyword != nullptr && use.keyword->name == "end")
-            return true;
-    }
-    return false;
-}
-
 void parseEverySceneLine(CScript& store)
 {
-    for (std::size_t i = 0; i < store.sceneLines.size();) {
-        if (holdsEnd(store.sceneLines[i])) {
-            store.sceneLines.erase(store.sceneLines.begin() + static_cast<std::ptrdiff_t>(i));
-            store.sceneTimes.erase(store.sceneTimes.begin() + static_cast<std::ptrdiff_t>(i));
-        } else {
-            ++i;
-        }
-    }
     while (static_cast<std::size_t>(store.nextLine) < store.sceneLines.size())
         store.parse();
 }

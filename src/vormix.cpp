@@ -1,5 +1,5 @@
 // The player: plays the show of data/ in the working directory.
-#include "runtime/main.h"
+#include "runtime/player.h"
 #include "version.h"
 
 #include <cstring>

@@ -75,13 +75,13 @@ void drawQuad(const Quad& q)
 
 }  // namespace
 
-FrameReplay FrameReplay::capture()
+FrameReplay FrameReplay::capture(int32_t now)
 {
     FrameReplay replay;
     replay.cameraPosition_ = camera.position;
     replay.cameraRotation_ = camera.rotation;
     for (const CScene& s : script.scenes) {
-        if (!s.isRunning())
+        if (!s.isRunning(now))
             continue;
         Step step{s, layerQuad(s, einit.screenWidth, einit.screenHeight)};
         const SObjects* model = s.sceneKind == 0 && s.type == 0 ? modelAt(s.objectId) : nullptr;

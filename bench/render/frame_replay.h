@@ -7,12 +7,14 @@
 #include "timeline/layer.h"
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 class FrameReplay {
 public:
-    // Takes the running scenes at the current show time, as the last frame left them.
-    static FrameReplay capture();
+    // Takes the scenes running at show time now, as the last frame (drawn at
+    // now) left them.
+    static FrameReplay capture(int32_t now);
 
     void play() const;
 

@@ -6,7 +6,6 @@
 #include "frame_replay.h"
 #include "show_run.h"
 
-#include "runtime/timer.h"
 #include "timeline/effect.h"
 
 #include <GL/gl.h>
@@ -26,7 +25,7 @@ const FrameReplay& prepared()
     static const FrameReplay replay = [] {
         openExampleShow();
         playUntil(kBusiestMoment);
-        return FrameReplay::capture();
+        return FrameReplay::capture(kBusiestMoment);
     }();
     return replay;
 }
@@ -35,8 +34,7 @@ void BM_EngineFrame(benchmark::State& state)
 {
     prepared();
     for (auto _ : state) {
-        timer.now = kBusiestMoment;
-        effect.DrawGLScene();
+        effect.DrawGLScene(kBusiestMoment);
         glFinish();
     }
 }
@@ -59,8 +57,7 @@ void BM_EngineOverReplay(benchmark::State& state)
     Clock::duration engine{}, replayed{};
     for (auto _ : state) {
         const auto start = Clock::now();
-        timer.now = kBusiestMoment;
-        effect.DrawGLScene();
+        effect.DrawGLScene(kBusiestMoment);
         glFinish();
         const auto middle = Clock::now();
         replay.play();

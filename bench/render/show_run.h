@@ -6,5 +6,6 @@
 
 void openExampleShow();
 
-// Draws frames every `stepMs` from the current show time up to `moment`.
-void playUntil(int32_t moment, int32_t stepMs = 40);
+// Draws frames every `stepMs` from show time `from` up to `moment`, and the
+// frame at `moment`; returns `moment`.
+int32_t playUntil(int32_t moment, int32_t from = 0, int32_t stepMs = 40);

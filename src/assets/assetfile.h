@@ -2,14 +2,9 @@
 // loaders: the stdio handle's owner and the name a file is entered under.
 #pragma once
 
-#include <cstdio>
-#include <memory>
-#include <string>
+#include "runtime/stdiofile.h"
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
+#include <string>
 
 // The regular file at path, opened for binary reading; null when it cannot
 // be opened, with the reason in why. A folder is no file to read.

@@ -5,6 +5,7 @@
 
 #include <jpeglib.h>
 
+#include <csetjmp>
 #include <string>
 
 namespace {
@@ -12,22 +13,43 @@ namespace {
 constexpr int kRgbComponents = 3;
 constexpr int kCmykComponents = 4;
 
-// The library's messages, fatal or not, name the picture they are about.
-void printWithPath(j_common_ptr info)
+// The library's error manager, and where its error exit jumps back to.
+struct ErrorManager {
+    jpeg_error_mgr library{};  // first, so the library's pointer to it is one to this
+    std::jmp_buf stop{};
+};
+
+std::string messageOf(j_common_ptr info)
 {
     char message[JMSG_LENGTH_MAX];
     (*info->err->format_message)(info, message);
-    reportWarning(static_cast<const char*>(info->client_data), message);
+    return message;
 }
 
-// A decompressor with the library's standard error handler, which prints the
-// message and exits with status 1 on anything it cannot decode.
+// The library's warnings name the picture they are about.
+void warn(j_common_ptr info)
+{
+    reportWarning(static_cast<const char*>(info->client_data), messageOf(info));
+}
+
+// The library's error exit: on data it cannot decode it gives up. Its
+// message is said as an error, and the decoding jumps back to readJpeg, which
+// tells the loader that the show cannot go on.
+[[noreturn]] void giveUp(j_common_ptr info)
+{
+    reportError(static_cast<const char*>(info->client_data), messageOf(info));
+    std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->stop, 1);
+}
+
+// A decompressor whose error exit comes back to the caller instead of
+// ending the process.
 class Decompressor {
 public:
     explicit Decompressor(const char* path)
     {
-        info_.err = jpeg_std_error(&errors_);
-        errors_.output_message = printWithPath;
+        info_.err = jpeg_std_error(&errors_.library);
+        errors_.library.output_message = warn;
+        errors_.library.error_exit = giveUp;
         jpeg_create_decompress(&info_);
         info_.client_data = const_cast<char*>(path);
     }
@@ -37,9 +59,12 @@ public:
 
     jpeg_decompress_struct* operator->() { return &info_; }
     jpeg_decompress_struct* get() { return &info_; }
+    // Where the error exit lands; set with setjmp in the frame that owns
+    // everything the decoding allocates.
+    std::jmp_buf& stop() { return errors_.stop; }
 
 private:
-    jpeg_error_mgr errors_{};
+    ErrorManager errors_;
     jpeg_decompress_struct info_{};
 };
 
@@ -66,21 +91,21 @@ bool chooseOutput(Decompressor& jpeg, const char* path)
     return true;
 }
 
-tImageJPG readScanlines(Decompressor& jpeg)
+// The row pointers belong to the caller, so that nothing here needs freeing
+// when the library's error exit jumps over this frame.
+void readScanlines(Decompressor& jpeg, tImageJPG& image, std::vector<JSAMPROW>& rows)
 {
-    tImageJPG image;
     image.width = static_cast<int>(jpeg->output_width);
     image.height = static_cast<int>(jpeg->output_height);
     image.rowBytes = jpeg->output_components * image.width;
     image.pixels.resize(static_cast<std::size_t>(image.rowBytes) * image.height);
-    std::vector<JSAMPROW> rows(image.height);
+    rows.resize(image.height);
     for (int i = 0; i < image.height; ++i)
         rows[i] = image.pixels.data() + static_cast<std::size_t>(i) * image.rowBytes;
     while (jpeg->output_scanline < jpeg->output_height) {
         const JDIMENSION first = jpeg->output_scanline;
         jpeg_read_scanlines(jpeg.get(), rows.data() + first, jpeg->output_height - first);
     }
-    return image;
 }
 
 // Adobe's writers store CMYK inverted (255 means no ink); others store ink.
@@ -104,17 +129,26 @@ void cmykToRgb(tImageJPG& image, bool invertedInk)
 
 }  // namespace
 
-std::optional<tImageJPG> readJpeg(std::FILE* file, const char* path)
+JpegReading readJpeg(std::FILE* file, const char* path)
 {
+    // Everything with a destructor lives here, made before the jump target.
     Decompressor jpeg(path);
+    tImageJPG image;
+    std::vector<JSAMPROW> rows;
+    JpegReading reading;
+    if (setjmp(jpeg.stop()) != 0) {
+        reading.undecodable = true;
+        return reading;
+    }
     jpeg_stdio_src(jpeg.get(), file);
     jpeg_read_header(jpeg.get(), TRUE);
     if (!chooseOutput(jpeg, path))
-        return std::nullopt;
+        return reading;
     jpeg_start_decompress(jpeg.get());
-    tImageJPG image = readScanlines(jpeg);
+    readScanlines(jpeg, image, rows);
     jpeg_finish_decompress(jpeg.get());
     if (jpeg->output_components == kCmykComponents)
         cmykToRgb(image, jpeg->saw_Adobe_marker);
-    return image;
+    reading.picture = std::move(image);
+    return reading;
 }

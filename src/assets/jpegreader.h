@@ -17,7 +17,14 @@ struct tImageJPG {
 // Sizes are kept in 16 signed bits; larger pictures are refused.
 constexpr int kMaxTextureSide = 32767;
 
+// What reading one file gives.
+struct JpegReading {
+    std::optional<tImageJPG> picture;  // none when refused or undecodable
+    bool undecodable = false;          // libjpeg gave up on it: the show cannot go on
+};
+
 // Decodes the JPEG in file to three bytes per pixel (R, G, B), whatever its
-// colour space. A picture libjpeg cannot decode ends the program with the
-// library's message; a refused one gives one line on stderr and no result.
-std::optional<tImageJPG> readJpeg(std::FILE* file, const char* path);
+// colour space. A picture libjpeg cannot decode gives the library's message
+// as an error and is undecodable; a refused one gives one warning and no
+// picture. Either way nothing is left allocated.
+JpegReading readJpeg(std::FILE* file, const char* path);

@@ -3,6 +3,7 @@
 #include "assets/assetfile.h"
 #include "assets/gfx.h"
 #include "assets/jpegreader.h"
+#include "runtime/main.h"
 #include "runtime/report.h"
 
 #include <GL/gl.h>
@@ -51,10 +52,14 @@ void loadTexture(const char* path)
         reportWarning(path, "cannot open: " + why);
         return;
     }
-    const std::optional<tImageJPG> picture = readJpeg(file.get(), path);
+    const JpegReading reading = readJpeg(file.get(), path);
     file.reset();
-    if (!picture)
+    // The library has said why; the show stops through the one teardown.
+    if (reading.undecodable)
+        engine.fail();
+    if (!reading.picture)
         return;
+    const tImageJPG* picture = &*reading.picture;
 
     auto record = std::make_unique<STextures>();
     record->name = nameInData(path);

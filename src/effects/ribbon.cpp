@@ -63,9 +63,9 @@ void drawStrand(const Strand& points, const StrandColors& colors)
 
 }  // namespace
 
-void CBezier::Bezier()
+void CBezier::Bezier(int32_t now)
 {
-    timeUpdate();
+    timeUpdate(now);
     typeUpdate();
 
     glPushMatrix();

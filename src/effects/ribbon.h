@@ -6,7 +6,8 @@
 
 class CBezier : public CScene {
 public:
-    void Bezier();
+    // Draws the ribbon as it is at show time now.
+    void Bezier(int32_t now);
 };
 
 extern CBezier scene1;

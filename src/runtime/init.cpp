@@ -1,10 +1,32 @@
 #include "runtime/init.h"
 
 #include "runtime/camera.h"
+#include "runtime/main.h"
+#include "runtime/report.h"
 #include "runtime/timer.h"
 #include "script/scriptstore.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
 CInit einit;
+
+namespace {
+
+constexpr const char* kScriptPath = "data/script.txt";
+
+// Every path of the show is relative to the folder that holds data/.
+void enterShowFolder(const std::string& folder)
+{
+    if (folder.empty() || chdir(folder.c_str()) == 0)
+        return;
+    reportError(folder, std::string("cannot be opened: ") + std::strerror(errno));
+    engine.fail();
+}
+
+}  // namespace
 
 void CInit::setDefaults()
 {
@@ -18,15 +40,31 @@ void CInit::setDefaults()
     modeHeight = 480;
 }
 
+void CInit::applyOverrides(const StartOptions& options)
+{
+    if (options.forceWindow)
+        windowed = true;
+    if (options.modeWidth > 0 && options.modeHeight > 0) {
+        modeWidth = screenWidth = options.modeWidth;
+        modeHeight = screenHeight = options.modeHeight;
+    }
+    if (options.mute)
+        soundEnabled = false;
+}
+
 // The order matters: the script chooses the mode before the window opens, the
 // textures need the GL context, and loading time must not count as show time.
-void CInit::init()
+void CInit::init(const StartOptions& options)
 {
     setDefaults();
-    script.init("data/script.txt");
+    enterShowFolder(options.showFolder);
+    if (options.loadShow)
+        script.init(kScriptPath);
+    applyOverrides(options);
     window();
     opengl();
     camera.init();
-    dir();
+    if (options.loadShow)
+        dir();
     timer.init();
 }

@@ -4,8 +4,21 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 struct SDL_Surface;
+
+// What differs between the front ends that start a show. The player without
+// arguments takes the defaults; the capture tool, the benchmarks and the
+// tests set what they need, and they override the script's options.
+struct StartOptions {
+    std::string showFolder;    // the folder that holds data/; empty: the working directory
+    bool loadShow = true;      // false: no script and no data scan, a bare window (tests)
+    bool forceWindow = false;  // a window, whatever the script says
+    int32_t modeWidth = 0;     // with modeHeight, both above 0: this mode and drawing
+    int32_t modeHeight = 0;    // size, whatever the script says
+    bool mute = false;         // no music, whatever the script says
+};
 
 class CInit {
 public:
@@ -18,12 +31,16 @@ public:
     int32_t modeWidth;      // size passed to the video-mode call
     int32_t modeHeight;
 
-    void init();
+    // The one start-up sequence; a failure is reported and ends the program
+    // through the teardown with status 1.
+    void init(const StartOptions& options = {});
     void window();
     void opengl();
     void dir();
 
     void setDefaults();
+    // The options that override the script's, applied before the window opens.
+    void applyOverrides(const StartOptions& options);
 };
 
 constexpr uint32_t kFullscreenFlag = 0x80000000u;  // SDL_FULLSCREEN

@@ -1,10 +1,6 @@
 #include "runtime/main.h"
 
-#include "runtime/init.h"
-#include "runtime/input.h"
 #include "runtime/sound.h"
-#include "runtime/timer.h"
-#include "timeline/effect.h"
 
 #include <SDL.h>
 
@@ -12,20 +8,26 @@
 
 CMain engine;
 
+void CMain::endShow()
+{
+    ended = true;
+}
+
 void CMain::quit()
+{
+    teardown(EXIT_SUCCESS);
+}
+
+void CMain::fail()
+{
+    teardown(EXIT_FAILURE);
+}
+
+// The only place the program ends: a full screen mode and a hidden cursor are
+// given back by SDL_Quit whatever the way out.
+void CMain::teardown(int status)
 {
     sound.exit();
     SDL_Quit();
-    std::exit(0);
-}
-
-void playShow()
-{
-    einit.init();
-    sound.play();
-    for (;;) {
-        effect.DrawGLScene();
-        timer.getTime();
-        input.all();
-    }
+    std::exit(status);
 }

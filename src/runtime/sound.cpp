@@ -1,6 +1,7 @@
 #include "runtime/sound.h"
 
 #include "runtime/init.h"
+#include "runtime/report.h"
 
 CSound sound;
 
@@ -13,6 +14,11 @@ constexpr int kUnpaused = 0;
 
 }  // namespace
 
+std::string musicCannotBePlayed(FMOD_RESULT result)
+{
+    return std::string("cannot be played: ") + musicResultText(result) + "; the show goes on without music";
+}
+
 // Called for every music file in name order: the last one is what plays, and
 // the system and stream of an earlier call are released, not left running.
 void CSound::init(const char* path)
@@ -23,14 +29,23 @@ void CSound::init(const char* path)
     stream = nullptr;
     FMOD_System_Create(&system);
     FMOD_System_Init(system, kMaxChannels, kNoInitFlags, nullptr);
-    FMOD_System_CreateSound(system, path, kStreamMode, nullptr, &stream);
+    const FMOD_RESULT opened = FMOD_System_CreateSound(system, path, kStreamMode, nullptr, &stream);
+    unplayable = {};
+    if (opened == FMOD_ERR_FILE || opened == FMOD_ERR_FORMAT)
+        unplayable = {path, musicCannotBePlayed(opened)};
 }
 
-// A stream that could not be opened leaves the show silent.
+// A stream that could not be opened leaves the show silent, and a user must
+// know why: said here, once, about the file that would have played.
 void CSound::play()
 {
-    if (!einit.soundEnabled || stream == nullptr)
+    if (!einit.soundEnabled)
         return;
+    if (stream == nullptr) {
+        if (!unplayable.path.empty())
+            reportWarning(unplayable.path, unplayable.why);
+        return;
+    }
     FMOD_System_PlaySound(system, FMOD_CHANNEL_FREE, stream, kUnpaused, &channel);
 }
 

@@ -1,20 +1,19 @@
 #include "runtime/window.h"
 
 #include "runtime/light.h"
+#include "runtime/main.h"
 #include "runtime/report.h"
 
 #include <GL/gl.h>
 #include <SDL.h>
 
-#include <cstdio>
-#include <cstdlib>
 
 namespace {
 
 [[noreturn]] void failStartup(const char* what)
 {
     reportError("", std::string(what) + ": " + SDL_GetError());
-    std::exit(1);
+    engine.fail();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "script/options.h"
 
 #include "runtime/init.h"
+#include "runtime/main.h"
 #include "runtime/report.h"
 #include "script/tokens.h"
 
@@ -116,7 +117,7 @@ void CScript::optionParse()
 {
     if (!readOptionSection(*this)) {
         reportError(sourcePath, "no \"@sync\" ends the option section");
-        std::exit(1);
+        engine.fail();
     }
     lines.clear();
     lineNumbers.clear();

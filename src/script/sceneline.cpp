@@ -2,7 +2,6 @@
 
 #include "assets/texturetable.h"
 #include "assets/modeltable.h"
-#include "runtime/main.h"
 #include "script/tokens.h"
 
 #include <array>
@@ -205,7 +204,6 @@ void envmapKeyword(CScene& s, const KeywordUse&) { s.envmap = true; }
 void wireframeKeyword(CScene& s, const KeywordUse&) { s.wireframe = true; }
 void centerKeyword(CScene& s, const KeywordUse&) { s.center = true; }
 void noEffect(CScene&, const KeywordUse&) {}
-void endKeyword(CScene&, const KeywordUse&) { engine.quit(); }
 
 constexpr int32_t kDefaultBlendSrc = 770;  // GL_SRC_ALPHA
 constexpr int32_t kDefaultBlendDst = 1;    // GL_ONE
@@ -263,7 +261,7 @@ const std::array<SceneKeyword, 23> kSceneKeywords{{
     {"wireframe", OperandKind::None, 0, false, wireframeKeyword},
     {"center", OperandKind::None, 0, false, centerKeyword},
     {"???", OperandKind::None, 0, false, noEffect},
-    {"end", OperandKind::None, 0, false, endKeyword},
+    {"end", OperandKind::None, 0, false, noEffect},
 }};
 
 SceneLineReader::SceneLineReader(std::string_view line) : tokens_(line), time_(tokens_.next()) {}
@@ -298,14 +296,33 @@ void SceneLineReader::readOperands(Operands& operands, std::size_t count)
         operands[i] = tokens_.next();
 }
 
-void readSceneLine(CScene& record, std::string_view line)
+bool endsShow(const KeywordUse& use)
+{
+    return use.keyword != nullptr && use.keyword->name == "end";
+}
+
+bool readSceneLine(CScene& record, std::string_view line)
 {
     setLineDefaults(record);
     SceneLineReader reader(line);
     readInt(reader.timeToken(), record.startTime);
     KeywordUse use;
     while (reader.next(use)) {
+        if (endsShow(use))
+            return true;
         if (use.keyword != nullptr)
             use.keyword->apply(record, use);
     }
+    return false;
+}
+
+bool lineEndsShow(std::string_view line)
+{
+    SceneLineReader reader(line);
+    KeywordUse use;
+    while (reader.next(use)) {
+        if (endsShow(use))
+            return true;
+    }
+    return false;
 }

@@ -32,7 +32,7 @@ struct SceneKeyword {
     OperandKind kind;
     std::size_t count;  // operands before the optional "to"
     bool allowsTo;      // "to" and as many operands again may follow
-    void (*apply)(CScene& record, const KeywordUse& use);  // "end" does not return
+    void (*apply)(CScene& record, const KeywordUse& use);
 };
 
 // A token of a scene line as the parser reads it: a keyword with the tokens
@@ -71,6 +71,12 @@ private:
 bool isPictureName(std::string_view name);
 bool isModelName(std::string_view name);
 
+// The keyword "end", read as a keyword (not as another keyword's operand).
+bool endsShow(const KeywordUse& use);
+
 // Members that the line neither sets nor resets keep the record's values.
-// The keyword "end" ends the program and does not return.
-void readSceneLine(CScene& record, std::string_view line);
+// True when the line ends the show: reading stops at its "end".
+bool readSceneLine(CScene& record, std::string_view line);
+
+// Whether the parser, reading this line, would end the show.
+bool lineEndsShow(std::string_view line);

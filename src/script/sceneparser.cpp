@@ -4,6 +4,7 @@
 #include "script/scriptstore.h"
 
 #include "effects/ribbon.h"
+#include "runtime/main.h"
 #include "script/sceneline.h"
 
 namespace {
@@ -28,7 +29,12 @@ void CScript::parse()
     // Zeroed for the first line; later lines take over what they do not set.
     CScene record{};
     do {
-        readSceneLine(record, sceneLines[nextLine]);
+        // The end line's scene is not made and no line after it is read;
+        // nextLine stays on it.
+        if (readSceneLine(record, sceneLines[nextLine])) {
+            engine.endShow();
+            return;
+        }
         if (record.sync)
             record.syncEndTime = record.endTime;
         // The ribbon takes its definitions from its line; the list entry still
@@ -38,4 +44,12 @@ void CScript::parse()
         insertByTrack(*this, record);
         ++nextLine;
     } while (static_cast<std::size_t>(nextLine) < sceneLines.size() && sceneTimes[nextLine] == batchTime);
+}
+
+std::optional<int32_t> CScript::endTime() const
+{
+    for (std::size_t i = 0; i < sceneLines.size() && i < sceneTimes.size(); ++i)
+        if (lineEndsShow(sceneLines[i]))
+            return sceneTimes[i];
+    return std::nullopt;
 }

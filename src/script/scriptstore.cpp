@@ -1,6 +1,8 @@
 #include "script/scriptstore.h"
 
+#include "runtime/main.h"
 #include "runtime/report.h"
+#include "runtime/stdiofile.h"
 #include "script/preprocess.h"
 
 #include <cerrno>
@@ -11,20 +13,11 @@
 
 CScript script;
 
-namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
-}  // namespace
-
 void CScript::init(const char* path)
 {
     if (const auto failure = load(path)) {
         reportError(path, *failure);
-        std::exit(1);
+        engine.fail();
     }
     optionParse();
 }

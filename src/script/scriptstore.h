@@ -46,7 +46,13 @@ public:
     void init(const char* path);
     void defineInit();
     void optionParse();
+    // Reads the next batch of scene lines into scenes; at the "end" line
+    // it marks the show as over (engine.ended) instead.
     void parse();
+    // The time of the first scene line that ends the show, as the parser
+    // reads it; nothing when no line does. The parser reads the lines in
+    // this order, so the show is over once it has come to that line.
+    std::optional<int32_t> endTime() const;
 
     // Reads and preprocesses the file into `lines`; what went wrong when it
     // cannot be read, nothing when it was.

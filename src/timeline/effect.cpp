@@ -2,7 +2,7 @@
 
 #include "assets/modeldrawing.h"
 #include "effects/ribbon.h"
-#include "runtime/timer.h"
+#include "runtime/main.h"
 #include "script/scriptstore.h"
 #include "timeline/layer.h"
 #include "timeline/frustum.h"
@@ -32,11 +32,11 @@ void setUpFrame()
 }
 
 // At most one batch of scene lines becomes scenes per frame.
-void parseDueLines()
+void parseDueLines(int32_t now)
 {
     const auto next = static_cast<size_t>(script.nextLine);
     if (script.nextLine >= 0 && next < script.sceneLines.size() && next < script.sceneTimes.size() &&
-        timer.now >= script.sceneTimes[next])
+        now >= script.sceneTimes[next])
         script.parse();
 }
 
@@ -77,9 +77,9 @@ void drawModel(CScene& s)
     glPopAttrib();
 }
 
-void drawOrdinaryScene(CScene& s)
+void drawOrdinaryScene(CScene& s, int32_t now)
 {
-    s.timeUpdate();
+    s.timeUpdate(now);
     s.typeUpdate();
     if (s.type == kModelType)
         drawModel(s);
@@ -87,29 +87,34 @@ void drawOrdinaryScene(CScene& s)
         drawImageLayer(s);
 }
 
-void drawScene(CScene& s)
+void drawScene(CScene& s, int32_t now)
 {
-    if (s.sync)
-        advanceSync(s);
     sceneStateOn(s);
     if (s.sceneKind == kOrdinaryScene)
-        drawOrdinaryScene(s);
+        drawOrdinaryScene(s, now);
     else if (s.sceneKind == kRibbonScene)
-        scene1.Bezier();  // the list entry gives only timing and state
+        scene1.Bezier(now);  // the list entry gives only timing and state
     sceneStateOff(s);
 }
 
-// One pass: drive, draw or retire each scene. Templates stay for ever.
-void walkScenes()
+}  // namespace
+
+// One pass in list order: drive each sync scene, retire each finished scene.
+// Templates stay for ever. Drawing changes no scene's definitions, so the
+// scenes a sync scene copies are the same as when each scene was driven and
+// drawn in one pass.
+void CEffect::advance(int32_t now)
 {
+    parseDueLines(now);
     auto& scenes = script.scenes;
     script.sceneCursor = scenes.begin();
     while (script.sceneCursor != scenes.end()) {
         CScene& s = *script.sceneCursor;
         if (s.sync)
-            prepareSync(s);
-        if (s.isRunning()) {
-            drawScene(s);
+            prepareSync(s, now);
+        if (s.isRunning(now)) {
+            if (s.sync)
+                advanceSync(s, now);
             ++script.sceneCursor;
         } else if (!s.insync) {
             script.sceneCursor = scenes.erase(script.sceneCursor);
@@ -119,12 +124,23 @@ void walkScenes()
     }
 }
 
-}  // namespace
+void CEffect::drawScenes(int32_t now)
+{
+    auto& scenes = script.scenes;
+    for (script.sceneCursor = scenes.begin(); script.sceneCursor != scenes.end(); ++script.sceneCursor)
+        if (script.sceneCursor->isRunning(now))
+            drawScene(*script.sceneCursor, now);
+}
 
-void CEffect::DrawGLScene()
+// Nothing of the show calls OpenGL while it advances, so the calls of a frame
+// are those of drawing it in one pass; the frame that meets "end" stops after
+// the set-up, and the frame loop leaves before any swap.
+void CEffect::DrawGLScene(int32_t now)
 {
     setUpFrame();
-    parseDueLines();
-    walkScenes();
+    advance(now);
+    if (engine.ended)
+        return;
+    drawScenes(now);
     SDL_GL_SwapBuffers();
 }

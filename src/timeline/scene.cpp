@@ -1,7 +1,5 @@
 #include "timeline/scene.h"
 
-#include "runtime/timer.h"
-
 #include <GL/gl.h>
 
 namespace {
@@ -43,7 +41,7 @@ int32_t CScene::valuePosition<int32_t>(int32_t from, int32_t to) const
     return static_cast<int32_t>(difference * remaining + to);
 }
 
-void CScene::timeUpdate()
+void CScene::timeUpdate(int32_t now)
 {
     // 64-bit differences: times anywhere in the 32-bit range cannot overflow.
     const int64_t span = int64_t{startTime} - endTime;
@@ -52,7 +50,7 @@ void CScene::timeUpdate()
         remaining = 0.0f;
         return;
     }
-    const int64_t toGo = int64_t{startTime} - timer.now;
+    const int64_t toGo = int64_t{startTime} - now;
     remaining = static_cast<float>(1.0 - static_cast<double>(toGo) / static_cast<double>(span));
 }
 
@@ -90,13 +88,13 @@ void CScene::imgUpdate()
     scale = current(*this, scaleHasTo, scaleFrom, scaleTo);
 }
 
-bool CScene::isRunning() const
+bool CScene::isRunning(int32_t now) const
 {
     if (sync)
-        return timer.now < syncEndTime;
+        return now < syncEndTime;
     if (insync)
         return false;
-    return timer.now < endTime;
+    return now < endTime;
 }
 
 // Takes over the definitions; the sync bookkeeping, the image size and the

@@ -89,11 +89,12 @@ public:
     template <typename T>
     T valuePosition(T from, T to) const;
 
-    void timeUpdate();
+    // The show time `now` is the frame's, handed in by the renderer.
+    void timeUpdate(int32_t now);
     void typeUpdate();
     void objUpdate();
     void imgUpdate();
-    bool isRunning() const;
+    bool isRunning(int32_t now) const;
     void copy(const CScene& src);
 };
 

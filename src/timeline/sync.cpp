@@ -1,6 +1,5 @@
 #include "timeline/sync.h"
 
-#include "runtime/timer.h"
 #include "script/scriptstore.h"
 
 #include <algorithm>
@@ -50,35 +49,35 @@ bool copyFromTrack(CScene& scene, int32_t track)
 }
 
 // A step starts now but ends on the grid: a late frame shortens it.
-void startStep(CScene& scene, int32_t gridStart, const SYNC& entry)
+void startStep(CScene& scene, int32_t now, int32_t gridStart, const SYNC& entry)
 {
-    scene.startTime = timer.now;
+    scene.startTime = now;
     scene.nextSyncTime = addTime(gridStart, entry.duration);
     scene.endTime = scene.nextSyncTime;
 }
 
 }  // namespace
 
-void prepareSync(CScene& scene)
+void prepareSync(CScene& scene, int32_t now)
 {
     if (scene.syncIndex == -1) {
         scene.syncIndex = 0;
         const SYNC* first = syncEntry(scene.syncTrack, 0);
         if (first && copyFromTrack(scene, first->track))
-            startStep(scene, timer.now, *first);
+            startStep(scene, now, now, *first);
         ++scene.syncIndex;
     }
     if (scene.syncIndex >= syncEntryCount(scene.syncTrack))
         scene.syncIndex = 0;
 }
 
-void advanceSync(CScene& scene)
+void advanceSync(CScene& scene, int32_t now)
 {
-    if (timer.now < scene.endTime)
+    if (now < scene.endTime)
         return;
     // An entry whose track no scene carries is skipped and adds no time.
     const SYNC* entry = syncEntry(scene.syncTrack, scene.syncIndex);
     if (entry && copyFromTrack(scene, entry->track))
-        startStep(scene, scene.nextSyncTime, *entry);
+        startStep(scene, now, scene.nextSyncTime, *entry);
     ++scene.syncIndex;
 }

@@ -6,7 +6,7 @@
 
 // First activation (when the scene has not started yet) and the wrap of
 // syncIndex; runs every frame for every sync scene, running or not.
-void prepareSync(CScene& scene);
+void prepareSync(CScene& scene, int32_t now);
 
 // Starts the next entry once the current one has run out.
-void advanceSync(CScene& scene);
+void advanceSync(CScene& scene, int32_t now);

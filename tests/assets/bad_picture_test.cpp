@@ -23,7 +23,7 @@ void PrintTo(const BadPicture& bad, std::ostream* out)
 
 std::string goodPicture()
 {
-    return writeJpeg({16, 16, JCS_RGB, JCS_UNKNOWN, true, false, solid({9, 9, 9})});
+    return jpegBytes({16, 16, JCS_RGB, JCS_UNKNOWN, true, false, solid({9, 9, 9})});
 }
 
 std::string corpus(const char* file)
@@ -64,3 +64,23 @@ INSTANTIATE_TEST_SUITE_P(
         BadPicture{"cwall02_crlf", [] { return corpus("jpeg/cwall02_crlf.jpg"); },
                    "Invalid JPEG file structure: SOS before SOF"}),
     [](const ::testing::TestParamInfo<BadPicture>& info) { return std::string(info.param.name); });
+
+// The library's error exit unwinds to the player's one teardown: a full-screen
+// show with an undecodable picture shuts SDL down (which gives the screen
+// mode and the cursor back) before it ends with status 1.
+TEST(BadPicture, FullScreenShowShutsSdlDownOnItsWayOut)
+{
+    ShowFolder show;
+    show.script("Default !sound\n@sync\n");
+    show.write("bad.jpg", std::string("GIF89a\x01\x00\x01\x00", 10));
+    const std::string log = show.path() + "/quit.log";
+    PlayerOptions options;
+    preloadSdlProbe(options, "", log);
+    const PlayerResult result = runPlayer(show.path(), options);
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_TRUE(result.exited);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.stdErr.find("vormix: data/bad.jpg: Not a JPEG file: starts with 0x47 0x49\n"), std::string::npos)
+        << result.stdErr;
+    EXPECT_EQ(readFile(log), "SDL_Quit\n");
+}

@@ -102,7 +102,7 @@ protected:
 
     GLint loadPicture(const std::string& name, const JpegPicture& picture)
     {
-        show.write(name, writeJpeg(picture));
+        show.write(name, jpegBytes(picture));
         loadTexture(("data/" + name).c_str());
         return getTexture(getTextureNum(name), 0);
     }

@@ -24,7 +24,7 @@ struct MemoryFile {
 std::optional<tImageJPG> decode(const std::string& bytes)
 {
     MemoryFile memory(bytes);
-    return readJpeg(memory.file, "data/test.jpg");
+    return readJpeg(memory.file, "data/test.jpg").picture;
 }
 
 // The same bytes with another size in the frame header, to stand for a
@@ -71,7 +71,7 @@ TEST(PictureDecode, EveryColourSpaceGivesRgbOfItsTrueColour)
         {"plain CMYK ink", {6, 6, JCS_CMYK, JCS_CMYK, false, false, solid({0, 255, 255, 0})}, {255, 0, 0}},
     };
     for (const auto& c : cases) {
-        const std::optional<tImageJPG> image = decode(writeJpeg(c.picture));
+        const std::optional<tImageJPG> image = decode(jpegBytes(c.picture));
         ASSERT_TRUE(image) << c.name;
         EXPECT_EQ(image->width, c.picture.width) << c.name;
         EXPECT_EQ(image->height, c.picture.height) << c.name;
@@ -89,7 +89,7 @@ TEST(PictureDecode, RowsComeTopRowFirst)
     picture.paint = [](int, int y) {
         return y < 8 ? std::vector<uint8_t>{255, 0, 0} : std::vector<uint8_t>{0, 0, 255};
     };
-    const std::optional<tImageJPG> image = decode(writeJpeg(picture));
+    const std::optional<tImageJPG> image = decode(jpegBytes(picture));
     ASSERT_TRUE(image);
     expectNear(pixelAt(*image, 4, 1), {255, 0, 0}, 12, "top");
     expectNear(pixelAt(*image, 4, 14), {0, 0, 255}, 12, "bottom");
@@ -122,7 +122,7 @@ TEST(PictureDecode, PictureCutShortDecodesWithOneWarning)
     JpegPicture picture;
     picture.width = picture.height = 64;
     picture.paint = [](int x, int y) { return std::vector<uint8_t>{uint8_t(x * 4), uint8_t(y * 4), 77}; };
-    const std::string bytes = writeJpeg(picture);
+    const std::string bytes = jpegBytes(picture);
     testing::internal::CaptureStderr();
     const std::optional<tImageJPG> image = decode(bytes.substr(0, bytes.size() / 2));
     const std::string errors = testing::internal::GetCapturedStderr();
@@ -134,7 +134,7 @@ TEST(PictureDecode, PictureCutShortDecodesWithOneWarning)
 
 TEST(PictureDecode, PictureOfTwoComponentsIsRefusedWithOneLine)
 {
-    const std::string bytes = writeJpeg({8, 8, JCS_UNKNOWN, JCS_UNKNOWN, true, false, solid({1, 2})});
+    const std::string bytes = jpegBytes({8, 8, JCS_UNKNOWN, JCS_UNKNOWN, true, false, solid({1, 2})});
     testing::internal::CaptureStderr();
     EXPECT_FALSE(decode(bytes));
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
@@ -148,8 +148,8 @@ TEST(PictureDecode, SidesAbove32767AreRefusedWithOneLine)
         int height;
         bool accepted;
     } cases[] = {{32767, 1, true}, {32768, 1, false}, {1, 32768, false}, {65500, 65500, false}};
-    const std::string small = writeJpeg({8, 8, JCS_GRAYSCALE, JCS_UNKNOWN, true, false, solid({0})});
-    const std::string widest = writeJpeg({32767, 1, JCS_GRAYSCALE, JCS_UNKNOWN, true, false, solid({0})});
+    const std::string small = jpegBytes({8, 8, JCS_GRAYSCALE, JCS_UNKNOWN, true, false, solid({0})});
+    const std::string widest = jpegBytes({32767, 1, JCS_GRAYSCALE, JCS_UNKNOWN, true, false, solid({0})});
     for (const auto& c : cases) {
         const std::string bytes = c.accepted ? widest : declaringSize(small, c.width, c.height);
         testing::internal::CaptureStderr();

@@ -32,7 +32,7 @@ std::vector<std::string> modelNames()
 
 std::string picture()
 {
-    return writeJpeg({8, 8, JCS_RGB, JCS_UNKNOWN, true, false, solid({1, 2, 3})});
+    return jpegBytes({8, 8, JCS_RGB, JCS_UNKNOWN, true, false, solid({1, 2, 3})});
 }
 
 std::string model()

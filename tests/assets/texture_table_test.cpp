@@ -23,7 +23,7 @@ GLint boundTexture()
 
 std::string solidPicture(int width, int height, std::vector<uint8_t> rgb)
 {
-    return writeJpeg({width, height, JCS_RGB, JCS_UNKNOWN, true, false, solid(std::move(rgb))});
+    return jpegBytes({width, height, JCS_RGB, JCS_UNKNOWN, true, false, solid(std::move(rgb))});
 }
 
 class TextureTable : public ::testing::Test {
@@ -121,7 +121,7 @@ TEST_F(TextureTable, OddWidthRowsArriveStraight)
     picture.paint = [](int x, int) {
         return x < 16 ? std::vector<uint8_t>{250, 0, 0} : std::vector<uint8_t>{0, 0, 250};
     };
-    show.write("odd.jpg", writeJpeg(picture));
+    show.write("odd.jpg", jpegBytes(picture));
     GLint alignment = 0;
     glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
     loadTexture("data/odd.jpg");
@@ -168,7 +168,7 @@ TEST_F(TextureTable, PictureThatCannotBeOpenedIsLeftOutWithOneLine)
 
 TEST_F(TextureTable, TooLargePictureIsLeftOut)
 {
-    show.write("wide.jpg", writeJpeg({32768, 1, JCS_GRAYSCALE, JCS_UNKNOWN, true, false, solid({0})}));
+    show.write("wide.jpg", jpegBytes({32768, 1, JCS_GRAYSCALE, JCS_UNKNOWN, true, false, solid({0})}));
     testing::internal::CaptureStderr();
     loadTexture("data/wide.jpg");
     EXPECT_NE(testing::internal::GetCapturedStderr(), "");

@@ -63,3 +63,32 @@ TEST(PlayerMusic, OnlyTheMusicFileThatSortsLastPlays)
     EXPECT_EQ(result.status, 0);
     expectPlayedExactlyThenSilent(capture.samples(), decodeAll(last));
 }
+
+// A user must know why the show is silent: one line names the file and the
+// reason, and the show plays on without music.
+TEST(PlayerMusic, MusicThatCannotBePlayedIsNamedAndTheShowGoesOnSilently)
+{
+    ShowFolder show;
+    show.script("Default !fullscreen\n@sync\n0.5 end\n");
+    show.write("x.ogg", "this is no music at all");
+    DiskCapture capture(Pace::RealTime);
+    const PlayerResult result = play(show, capture);
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.stdErr,
+              "vormix: data/x.ogg: cannot be played: not an Ogg Vorbis file; the show goes on without music\n");
+    EXPECT_TRUE(allSilent(capture.samples()));
+}
+
+// Only the file that would have played is worth a word.
+TEST(PlayerMusic, AnEarlierFileThatCannotBePlayedIsNotReported)
+{
+    ShowFolder show;
+    show.script("Default !fullscreen\n@sync\n0.5 end\n");
+    show.write("a.ogg", "this is no music at all");
+    show.copyIn(soundtrack(), "b.xm");
+    DiskCapture capture(Pace::RealTime);
+    const PlayerResult result = play(show, capture);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.stdErr.find("vormix:"), std::string::npos) << result.stdErr;
+}

@@ -1,14 +1,11 @@
 // vormix-capture, run for real in small show folders.
-#include "../assets/jpeg_writer.h"
+#include "jpeg_writer.h"
 #include "gl_window.h"
 #include "player_run.h"
 #include "show_folder.h"
 
 #include "assets/dir.h"
-#include "runtime/camera.h"
 #include "runtime/init.h"
-#include "runtime/timer.h"
-#include "script/scriptstore.h"
 #include "timeline/effect.h"
 
 #include <musicdecode.h>
@@ -37,7 +34,7 @@ void writeRedPicture(const ShowFolder& show)
     JpegPicture picture;
     picture.width = picture.height = 64;
     picture.paint = solid({255, 0, 0});
-    show.write("red.jpg", writeJpeg(picture));
+    show.write("red.jpg", jpegBytes(picture));
 }
 
 PlayerResult capture(const ShowFolder& show, std::vector<std::string> args)
@@ -114,6 +111,37 @@ TEST(Capture, DurationStopsTheCaptureAtTheScriptsSize)
     EXPECT_EQ(countFrames(result.stdOut, 800 * 600 * 3), 25);
 }
 
+// The capture reads the show's end as the parser does: in "0.5 track end" the
+// word is the operand of "track", and the show never ends.
+TEST(Capture, EndAsAnOperandIsNoEndAndNeedsADuration)
+{
+    ShowFolder show;
+    writeRedPicture(show);
+    show.script(fadeScript("0.5 track end\n"));
+    PlayerResult result = capture(show, {"--fps", "10", "--png", "frames"});
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_NE(result.stdErr.find("the show has no \"end\"; give --duration"), std::string::npos) << result.stdErr;
+
+    result = capture(show, {"--fps", "10", "--png", "frames", "--duration", "0.8"});
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_EQ(result.status, 0) << result.stdErr;
+    EXPECT_TRUE(std::filesystem::exists(framePath(show, 7)));
+    EXPECT_FALSE(std::filesystem::exists(framePath(show, 8)));
+}
+
+// Whichever comes first ends the capture: the script's end line or --duration.
+TEST(Capture, TheEndLineStopsACaptureBeforeItsDuration)
+{
+    ShowFolder show;
+    writeRedPicture(show);
+    show.script(fadeScript("0.5 end\n"));
+    const PlayerResult result = capture(show, {"--fps", "10", "--png", "frames", "--duration", "3"});
+    EXPECT_EQ(result.status, 0) << result.stdErr;
+    EXPECT_TRUE(std::filesystem::exists(framePath(show, 4)));
+    EXPECT_FALSE(std::filesystem::exists(framePath(show, 5))) << "the frame at 0.5 s meets the end and is not written";
+}
+
 TEST(Capture, TwoCapturesAreByteIdentical)
 {
     ShowFolder show;
@@ -141,27 +169,24 @@ TEST(Capture, FrameNIsTheRendererAtItsShowTime)
     constexpr int kFps = 8;
     ASSERT_EQ(capture(show, {"--fps", "8", "--png", "frames"}).status, 0);
 
-    ASSERT_EQ(chdir(show.path().c_str()), 0);
-    einit.setDefaults();
-    script.init("data/script.txt");
-    openTestWindow();
-    einit.dir();
+    StartOptions start;
+    start.showFolder = show.path();
+    start.forceWindow = true;
+    einit.init(start);
     for (int n = 0; n < 12; ++n) {
-        timer.now = n * 1000 / kFps;
-        effect.DrawGLScene();
-        std::vector<uint8_t> rendered(640 * 480 * 3);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, 640, 480, GL_RGB, GL_UNSIGNED_BYTE, rendered.data());
+        const int32_t now = n * 1000 / kFps;
+        effect.DrawGLScene(now);
+        const std::vector<uint8_t> rendered = readFrameRgb(640, 480);
         int width = 0, height = 0;
         const std::vector<uint8_t> captured = readPngRgb(framePath(show, n), width, height);
         ASSERT_EQ(width, 640);
         ASSERT_EQ(height, 480);
         EXPECT_TRUE(captured == rendered) << "frame " << n;
         const size_t centre = (240 * 640 + 320) * 3;
-        if (timer.now < 200 || timer.now >= 1200)
+        if (now < 200 || now >= 1200)
             EXPECT_EQ(captured[centre], 0) << "frame " << n << " lies outside the layer's time";
         else
-            EXPECT_NEAR(captured[centre], 255.0 * (timer.now - 200) / 1000, 3) << "frame " << n;
+            EXPECT_NEAR(captured[centre], 255.0 * (now - 200) / 1000, 3) << "frame " << n;
     }
 }
 

@@ -2,8 +2,6 @@
 // with its coordinates and colours, exactly as the effect sends it.
 #include "effects/ribbon.h"
 
-#include "runtime/timer.h"
-
 #include "gl_window.h"
 
 #include <GL/gl.h>
@@ -45,12 +43,12 @@ Vertex readVertex(const float*& p)
     return v;
 }
 
-std::vector<Segment> drawRibbonInFeedback()
+std::vector<Segment> drawRibbonInFeedback(int32_t now = 0)
 {
     std::vector<GLfloat> buffer(kStrands * kSegments * 15 + 64);
     glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D_COLOR, buffer.data());
     glRenderMode(GL_FEEDBACK);
-    scene1.Bezier();
+    scene1.Bezier(now);
     const GLint used = glRenderMode(GL_RENDER);
     std::vector<Segment> segments;
     for (const float* p = buffer.data(); p < buffer.data() + used;) {
@@ -150,8 +148,8 @@ TEST_F(Ribbon, AnimatedAngleTwistsTheStrandsOneAfterAnother)
     scene1.angleTo = 200;
     scene1.angleHasTo = true;
     scene1.rotateFrom = {1, 0, 0};
-    timer.now = 500;  // half way: angle 100, so each strand turns 1 degree more
-    const auto segments = drawRibbonInFeedback();
+    // Half way: angle 100, so each strand turns 1 degree more.
+    const auto segments = drawRibbonInFeedback(500);
     ASSERT_EQ(segments.size(), size_t{kStrands * kSegments});
     EXPECT_FLOAT_EQ(scene1.angle, 100);
     for (int i : {0, 90, 250, 499}) {
@@ -176,7 +174,7 @@ TEST_F(Ribbon, RestoresColourBlendingAndMatrixAndLeavesTexturesAndDepthOn)
 
     scene1.rotateFrom = {0, 1, 0};
     scene1.angleFrom = 40;
-    scene1.Bezier();
+    scene1.Bezier(0);
 
     std::array<GLfloat, 4> color;
     glGetFloatv(GL_CURRENT_COLOR, color.data());

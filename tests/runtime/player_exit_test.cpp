@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <csignal>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -95,7 +94,7 @@ TEST(PlayerExit, OtherKeysAndEscapeReleaseDoNothing)
         x11::sendKey(window, "a");
         x11::sendKeyRelease(window, "Escape");
         pause(500);
-        stillRunning = kill(pid, 0) == 0;
+        stillRunning = !hasEnded(pid);
         x11::sendKey(window, "Escape");
     };
     const PlayerResult result = runPlayer(show.path(), options);

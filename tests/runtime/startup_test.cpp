@@ -96,3 +96,27 @@ TEST(Startup, FixedOpenGLStateAndDefaultLight)
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     SDL_Quit();
 }
+
+// What a front end asks for wins over the script's options.
+TEST(Startup, StartOptionsOverrideTheScriptsChoices)
+{
+    einit.setDefaults();
+    StartOptions start;
+    start.forceWindow = true;
+    start.modeWidth = 320;
+    start.modeHeight = 200;
+    start.mute = true;
+    einit.applyOverrides(start);
+    EXPECT_TRUE(einit.windowed);
+    EXPECT_FALSE(einit.soundEnabled);
+    EXPECT_EQ(einit.modeWidth, 320);
+    EXPECT_EQ(einit.screenWidth, 320);
+    EXPECT_EQ(einit.modeHeight, 200);
+    EXPECT_EQ(einit.screenHeight, 200);
+
+    einit.setDefaults();
+    einit.applyOverrides(StartOptions{});
+    EXPECT_FALSE(einit.windowed) << "without options the script decides";
+    EXPECT_TRUE(einit.soundEnabled);
+    EXPECT_EQ(einit.modeWidth, 640);
+}

@@ -2,6 +2,7 @@
 // equal start times and insertion in track order.
 #include "assets/gfx.h"
 #include "effects/ribbon.h"
+#include "runtime/main.h"
 #include "script/scriptstore.h"
 
 #include <gtest/gtest.h>
@@ -266,10 +267,31 @@ TEST_F(Parser, RibbonLineIsCopiedIntoTheRibbonAndListed)
     EXPECT_EQ(script.scenes[0].sceneKind, 1);
 }
 
-TEST_F(Parser, EndQuitsWithStatusZero)
+// The parser only marks the end; the frame loop leaves through the teardown.
+TEST_F(Parser, EndMarksTheShowAsOverAndReadsNothingAfterIt)
 {
     setSceneTable({"5000 track 1", "5000 end", "5000 track 2"});
-    EXPECT_EXIT(script.parse(), testing::ExitedWithCode(0), "");
+    engine.ended = false;
+    script.parse();
+    EXPECT_TRUE(engine.ended);
+    EXPECT_EQ(tracks(), (std::vector<int32_t>{1})) << "the end line's scene and the lines after it are not made";
+    EXPECT_EQ(script.nextLine, 1) << "the parser stays on the end line";
+}
+
+// "end" is a keyword only where the parser reads one: as the operand of
+// another keyword it ends nothing.
+TEST_F(Parser, EndAsAnOperandEndsNothing)
+{
+    setSceneTable({"500 track end", "700 track 2 end"});
+    engine.ended = false;
+    script.parse();
+    EXPECT_FALSE(engine.ended);
+    EXPECT_EQ(script.endTime(), std::optional<int32_t>(700));
+    script.parse();
+    EXPECT_TRUE(engine.ended);
+
+    setSceneTable({"500 track end", "600 object end to end"});
+    EXPECT_EQ(script.endTime(), std::nullopt);
 }
 
 TEST_F(Parser, EmptyTableDoesNothing)

@@ -5,6 +5,7 @@
 #include "script_fixture.h"
 #include "show_folder.h"
 
+#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -114,19 +115,26 @@ TEST(Preprocess, LineNumbersNameWhereEachLineStarts)
     EXPECT_EQ(script.lineNumbers, (std::vector<int>{3, 6, 7}));
 }
 
+// The blend factors and depth functions are OpenGL's own enumerants, as
+// <GL/gl.h> defines them; the light names are the light rig's slot and
+// parameter indices instead.
 TEST(Preprocess, ConstantsTable)
 {
     script.defineInit();
     const std::map<std::string, int32_t, std::less<>> expected{
-        {"GL_TRUE", 1}, {"GL_FALSE", 0}, {"GL_NEVER", 512}, {"GL_LESS", 513}, {"GL_EQUAL", 514},
-        {"GL_LEQUAL", 515}, {"GL_GREATER", 516}, {"GL_NOTEQUAL", 517}, {"GL_GEQUAL", 518},
-        {"GL_ALWAYS", 519}, {"GL_LIGHT0", 0}, {"GL_LIGHT1", 1}, {"GL_LIGHT2", 2}, {"GL_LIGHT3", 3},
-        {"GL_LIGHT4", 4}, {"GL_LIGHT5", 5}, {"GL_LIGHT6", 6}, {"GL_LIGHT7", 7}, {"GL_AMBIENT", 0},
-        {"GL_DIFFUSE", 1}, {"GL_SPECULAR", 2}, {"GL_SHININESS", 3}, {"GL_EMISSION", 4},
-        {"GL_POSITION", 5}, {"GL_ONE", 1}, {"GL_ZERO", 0}, {"GL_SRC_COLOR", 768},
-        {"GL_ONE_MINUS_SRC_COLOR", 769}, {"GL_SRC_ALPHA", 770}, {"GL_ONE_MINUS_SRC_ALPHA", 771},
-        {"GL_DST_ALPHA", 772}, {"GL_ONE_MINUS_DST_ALPHA", 773}, {"GL_DST_COLOR", 774},
-        {"GL_ONE_MINUS_DST_COLOR", 775}, {"GL_SRC_ALPHA_SATURATE", 776},
+#define ENUMERANT(name) {#name, name}
+        ENUMERANT(GL_TRUE), ENUMERANT(GL_FALSE),
+        ENUMERANT(GL_NEVER), ENUMERANT(GL_LESS), ENUMERANT(GL_EQUAL), ENUMERANT(GL_LEQUAL),
+        ENUMERANT(GL_GREATER), ENUMERANT(GL_NOTEQUAL), ENUMERANT(GL_GEQUAL), ENUMERANT(GL_ALWAYS),
+        ENUMERANT(GL_ONE), ENUMERANT(GL_ZERO), ENUMERANT(GL_SRC_COLOR), ENUMERANT(GL_ONE_MINUS_SRC_COLOR),
+        ENUMERANT(GL_SRC_ALPHA), ENUMERANT(GL_ONE_MINUS_SRC_ALPHA), ENUMERANT(GL_DST_ALPHA),
+        ENUMERANT(GL_ONE_MINUS_DST_ALPHA), ENUMERANT(GL_DST_COLOR), ENUMERANT(GL_ONE_MINUS_DST_COLOR),
+        ENUMERANT(GL_SRC_ALPHA_SATURATE),
+#undef ENUMERANT
+        {"GL_LIGHT0", 0}, {"GL_LIGHT1", 1}, {"GL_LIGHT2", 2}, {"GL_LIGHT3", 3},
+        {"GL_LIGHT4", 4}, {"GL_LIGHT5", 5}, {"GL_LIGHT6", 6}, {"GL_LIGHT7", 7},
+        {"GL_AMBIENT", 0}, {"GL_DIFFUSE", 1}, {"GL_SPECULAR", 2}, {"GL_SHININESS", 3},
+        {"GL_EMISSION", 4}, {"GL_POSITION", 5},
     };
     EXPECT_EQ(script.constants, expected);
 }

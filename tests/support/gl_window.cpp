@@ -1,25 +1,38 @@
 #include "gl_window.h"
 
-#include "runtime/camera.h"
 #include "runtime/init.h"
 
 #include <GL/gl.h>
 
 void openTestWindow(int width, int height)
 {
-    einit.setDefaults();
-    einit.windowed = true;
-    einit.screenWidth = einit.modeWidth = width;
-    einit.screenHeight = einit.modeHeight = height;
-    einit.window();
-    einit.opengl();
-    camera.init();
+    StartOptions start;
+    start.loadShow = false;
+    start.forceWindow = true;
+    start.modeWidth = width;
+    start.modeHeight = height;
+    einit.init(start);
 }
+
+namespace {
+
+std::vector<uint8_t> readPixels(int width, int height, int x, int y, GLenum format, int bytesPerPixel)
+{
+    std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * bytesPerPixel);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, width, height, format, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+}
+
+}  // namespace
 
 Rgba readPixel(int x, int y)
 {
-    Rgba pixel{};
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel.data());
-    return pixel;
+    const std::vector<uint8_t> bytes = readPixels(1, 1, x, y, GL_RGBA, 4);
+    return {bytes[0], bytes[1], bytes[2], bytes[3]};
+}
+
+std::vector<uint8_t> readFrameRgb(int width, int height)
+{
+    return readPixels(width, height, 0, 0, GL_RGB, 3);
 }

@@ -66,3 +66,14 @@ PlayerResult runPlayer(const std::string& folder, const PlayerOptions& options)
     result.stdErr = readFile(err);
     return result;
 }
+
+void preloadSdlProbe(PlayerOptions& options, const std::string& swapLog, const std::string& quitLog)
+{
+    options.env.push_back("LD_PRELOAD=" SDL_PROBE);
+    // The probe is preloaded ahead of a sanitizer runtime.
+    options.env.push_back("ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0");
+    if (!swapLog.empty())
+        options.env.push_back("SWAP_PROBE_LOG=" + swapLog);
+    if (!quitLog.empty())
+        options.env.push_back("QUIT_PROBE_LOG=" + quitLog);
+}

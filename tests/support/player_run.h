@@ -25,3 +25,8 @@ struct PlayerOptions {
 };
 
 PlayerResult runPlayer(const std::string& folder, const PlayerOptions& options = {});
+
+// Preloads the SDL probe (sdl_probe.cpp) into the program: each buffer swap
+// adds a line with the colour at the frame's centre to swapLog, SDL_Quit adds
+// "SDL_Quit" to quitLog; an empty name notes nothing.
+void preloadSdlProbe(PlayerOptions& options, const std::string& swapLog, const std::string& quitLog = "");

@@ -17,16 +17,16 @@ TEST(End, EndsThePlayerWithStatusZeroBeforeThatFrameIsShown)
                 "0.5 track 1 type 1 duration 1000 object red.jpg center scale 4 4 1\n"
                 "0.5 end\n");
     const std::string log = show.path() + "/swaps.log";
+    const std::string quitLog = show.path() + "/quit.log";
     PlayerOptions options;
-    options.env = {"LD_PRELOAD=" SWAP_PROBE, "SWAP_PROBE_LOG=" + log,
-                   // The probe is preloaded ahead of a sanitizer runtime.
-                   "ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0"};
+    preloadSdlProbe(options, log, quitLog);
     const PlayerResult result = runPlayer(show.path(), options);
 
     EXPECT_FALSE(result.timedOut);
     EXPECT_TRUE(result.exited);
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.stdErr, "");
+    EXPECT_EQ(readFile(quitLog), "SDL_Quit\n") << "the end leaves through the one teardown";
     std::istringstream swaps(readFile(log));
     int frames = 0;
     for (std::string line; std::getline(swaps, line); ++frames)

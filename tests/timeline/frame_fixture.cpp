@@ -1,7 +1,6 @@
 #include "frame_fixture.h"
 
 #include "assets/gfx.h"
-#include "runtime/timer.h"
 #include "timeline/effect.h"
 
 #include <cstdlib>
@@ -53,18 +52,7 @@ CScene imageLayer(GLuint texture, int width, int height)
 
 void drawFrameAt(int32_t now)
 {
-    timer.now = now;
-    effect.DrawGLScene();
-}
-
-// SDL draws the GL frame into a buffer of its own and copies it to the window
-// on the swap, so that buffer still holds the frame just shown.
-Rgba shownPixel(int x, int y)
-{
-    Rgba pixel{};
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel.data());
-    return pixel;
+    effect.DrawGLScene(now);
 }
 
 ::testing::AssertionResult sameColor(const Rgba& got, const Rgba& want)

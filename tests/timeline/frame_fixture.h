@@ -1,6 +1,6 @@
 // Helpers for tests that draw frames with the real renderer in a test window:
 // solid-colour textures, image-layer scenes as a parsed line would make them,
-// and pixels of the frame that was just shown.
+// and frames drawn at a show time (read them back with readPixel).
 #pragma once
 
 #include "timeline/scene.h"
@@ -24,9 +24,6 @@ CScene imageLayer(GLuint texture, int width, int height);
 
 // Draws one frame at show time `now`.
 void drawFrameAt(int32_t now);
-
-// A pixel of the frame that the last swap showed, from the lower left corner.
-Rgba shownPixel(int x, int y);
 
 // Every colour channel within 2 of the wanted value; alpha is not compared.
 ::testing::AssertionResult sameColor(const Rgba& got, const Rgba& want);

@@ -74,10 +74,10 @@ TEST_F(Frame, EmptyListClearsAndLoadsTheFrustumWithTheCamera)
 {
     script.scenes = {imageLayer(makeTexture(8, 8, kWhite), 640, 480)};
     drawFrameAt(0);
-    ASSERT_TRUE(sameColor(shownPixel(320, 240), kWhite));
+    ASSERT_TRUE(sameColor(readPixel(320, 240), kWhite));
     script.scenes.clear();
     drawFrameAt(20000);
-    EXPECT_TRUE(sameColor(shownPixel(320, 240), kBlack));
+    EXPECT_TRUE(sameColor(readPixel(320, 240), kBlack));
     expectFrameState("after an empty frame");
     GLfloat lineWidth = 0;
     glGetFloatv(GL_LINE_WIDTH, &lineWidth);
@@ -126,7 +126,7 @@ TEST_F(Frame, FinishedScenesAreRemovedUndrawnAndTemplatesStay)
     script.scenes = {finished, finishedTemplate, finished, unknownKind};
 
     drawFrameAt(1000);
-    EXPECT_TRUE(sameColor(shownPixel(320, 240), kBlack)) << "nothing finished or unknown is drawn";
+    EXPECT_TRUE(sameColor(readPixel(320, 240), kBlack)) << "nothing finished or unknown is drawn";
     ASSERT_EQ(script.scenes.size(), 2u);
     EXPECT_EQ(script.scenes[0].track, 8);
     EXPECT_EQ(script.scenes[1].track, 7);
@@ -150,7 +150,7 @@ TEST_F(Frame, RibbonEntryDrawsTheRibbonSceneForItsOwnTime)
     drawFrameAt(500);
     int lit = 0;
     for (int x = 0; x < 640; x += 8)
-        lit += shownPixel(x, 240) != kBlack;
+        lit += readPixel(x, 240) != kBlack;
     EXPECT_GT(lit, 10) << "strands cross the middle of the screen";
     drawFrameAt(1000);
     EXPECT_TRUE(script.scenes.empty());

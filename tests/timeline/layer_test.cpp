@@ -25,16 +25,16 @@ struct Rect {
 // Lit just inside each corner, dark just outside where the screen goes on.
 void expectLitExactly(const Rect& r, const Rgba& color, const char* name)
 {
-    EXPECT_TRUE(sameColor(shownPixel(r.x1, r.y1), color)) << name << ": lower left";
-    EXPECT_TRUE(sameColor(shownPixel(r.x2 - 1, r.y2 - 1), color)) << name << ": upper right";
+    EXPECT_TRUE(sameColor(readPixel(r.x1, r.y1), color)) << name << ": lower left";
+    EXPECT_TRUE(sameColor(readPixel(r.x2 - 1, r.y2 - 1), color)) << name << ": upper right";
     if (r.x1 > 0) {
-        EXPECT_TRUE(sameColor(shownPixel(r.x1 - 1, r.y1), kBlack)) << name << ": left of it";
+        EXPECT_TRUE(sameColor(readPixel(r.x1 - 1, r.y1), kBlack)) << name << ": left of it";
     }
     if (r.y1 > 0) {
-        EXPECT_TRUE(sameColor(shownPixel(r.x1, r.y1 - 1), kBlack)) << name << ": below it";
+        EXPECT_TRUE(sameColor(readPixel(r.x1, r.y1 - 1), kBlack)) << name << ": below it";
     }
-    EXPECT_TRUE(sameColor(shownPixel(r.x2, r.y2 - 1), kBlack)) << name << ": right of it";
-    EXPECT_TRUE(sameColor(shownPixel(r.x2 - 1, r.y2), kBlack)) << name << ": above it";
+    EXPECT_TRUE(sameColor(readPixel(r.x2, r.y2 - 1), kBlack)) << name << ": right of it";
+    EXPECT_TRUE(sameColor(readPixel(r.x2 - 1, r.y2), kBlack)) << name << ": above it";
 }
 
 }  // namespace
@@ -115,9 +115,9 @@ TEST_F(Layer, LaterScenesInTheListLieOnTop)
         script.scenes.push_back(s);
     }
     drawFrameAt(0);
-    EXPECT_TRUE(sameColor(shownPixel(50, 50), kRed));
-    EXPECT_TRUE(sameColor(shownPixel(150, 50), kGreen)) << "track 2 over track 3";
-    EXPECT_TRUE(sameColor(shownPixel(250, 50), kBlue)) << "track 1 over track 2";
+    EXPECT_TRUE(sameColor(readPixel(50, 50), kRed));
+    EXPECT_TRUE(sameColor(readPixel(150, 50), kGreen)) << "track 2 over track 3";
+    EXPECT_TRUE(sameColor(readPixel(250, 50), kBlue)) << "track 1 over track 2";
 }
 
 TEST_F(Layer, ColourAndOpacityTintTheLayer)
@@ -143,7 +143,7 @@ TEST_F(Layer, ColourAndOpacityTintTheLayer)
         script.scenes = {s};
         glColor4f(1, 1, 1, 1);
         drawFrameAt(0);
-        EXPECT_TRUE(sameColor(shownPixel(10, 10), c.shown)) << c.name;
+        EXPECT_TRUE(sameColor(readPixel(10, 10), c.shown)) << c.name;
     }
 }
 
@@ -156,7 +156,7 @@ TEST_F(Layer, FadesFromItsStartToItsEndOpacity)
     s.opacityTo = 1.0f;
     script.scenes = {s};
     drawFrameAt(7500);
-    EXPECT_TRUE(sameColor(shownPixel(10, 10), {191, 191, 191, 255}));
+    EXPECT_TRUE(sameColor(readPixel(10, 10), {191, 191, 191, 255}));
 }
 
 TEST_F(Layer, AngleTurnsTheLayerAboutTheScreenCentre)
@@ -167,8 +167,8 @@ TEST_F(Layer, AngleTurnsTheLayerAboutTheScreenCentre)
     s.rotateFrom = {0, 0, 1};
     script.scenes = {s};
     drawFrameAt(0);
-    EXPECT_TRUE(sameColor(shownPixel(590, 430), kWhite)) << "the lower left corner turned to the upper right";
-    EXPECT_TRUE(sameColor(shownPixel(50, 50), kBlack));
+    EXPECT_TRUE(sameColor(readPixel(590, 430), kWhite)) << "the lower left corner turned to the upper right";
+    EXPECT_TRUE(sameColor(readPixel(50, 50), kBlack));
 }
 
 TEST_F(Layer, WireframeDrawsOutlinesForItsSceneOnly)
@@ -180,9 +180,9 @@ TEST_F(Layer, WireframeDrawsOutlinesForItsSceneOnly)
     CScene filled = imageLayer(white, 256, 128);
     script.scenes = {outline, filled};
     drawFrameAt(0);
-    EXPECT_TRUE(sameColor(shownPixel(0, 360), kWhite)) << "left edge of the outline";
-    EXPECT_TRUE(sameColor(shownPixel(128, 364), kBlack)) << "inside the outline";
-    EXPECT_TRUE(sameColor(shownPixel(128, 64), kWhite)) << "the next scene is filled again";
+    EXPECT_TRUE(sameColor(readPixel(0, 360), kWhite)) << "left edge of the outline";
+    EXPECT_TRUE(sameColor(readPixel(128, 364), kBlack)) << "inside the outline";
+    EXPECT_TRUE(sameColor(readPixel(128, 64), kWhite)) << "the next scene is filled again";
 }
 
 TEST_F(Layer, MissingPictureShrinksToOnePixel)

@@ -71,8 +71,8 @@ TEST_F(Model, ColourAndTransformPlaceTheModel)
         script.scenes = {s};
         glColor4f(0.2f, 0.4f, 0.6f, 0.8f);
         drawFrameAt(0);
-        EXPECT_TRUE(sameColor(shownPixel(c.litX, 240), kRed)) << c.name;
-        EXPECT_TRUE(sameColor(shownPixel(c.darkX, 240), kBlack)) << c.name;
+        EXPECT_TRUE(sameColor(readPixel(c.litX, 240), kRed)) << c.name;
+        EXPECT_TRUE(sameColor(readPixel(c.darkX, 240), kBlack)) << c.name;
         GLfloat color[4];
         glGetFloatv(GL_CURRENT_COLOR, color);
         EXPECT_FLOAT_EQ(color[1], 0.4f) << c.name << ": the colour is restored";
@@ -88,10 +88,10 @@ TEST_F(Model, WireframeModelIsDrawnInLinesAndTheNextSceneFilled)
     filled.colorFrom = {0, 1, 0};
     script.scenes = {outline, filled};
     drawFrameAt(0);
-    EXPECT_TRUE(sameColor(shownPixel(350, 220), kBlack)) << "inside the outline, off the diagonal";
+    EXPECT_TRUE(sameColor(readPixel(350, 220), kBlack)) << "inside the outline, off the diagonal";
     int litOnEdge = 0;
     for (int x = 240; x < 256; ++x)
-        litOnEdge += sameColor(shownPixel(x, 240), kRed) ? 1 : 0;
+        litOnEdge += sameColor(readPixel(x, 240), kRed) ? 1 : 0;
     EXPECT_GE(litOnEdge, 2) << "the left edge, three pixels wide";
-    EXPECT_TRUE(sameColor(shownPixel(320, 100), kGreen)) << "the next model is filled";
+    EXPECT_TRUE(sameColor(readPixel(320, 100), kGreen)) << "the next model is filled";
 }

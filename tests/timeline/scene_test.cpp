@@ -1,7 +1,6 @@
 // The scene record: timing, interpolation, updates and the definition copy.
 #include "timeline/scene.h"
 
-#include "runtime/timer.h"
 
 #include "gl_window.h"
 
@@ -61,8 +60,7 @@ TEST(SceneTiming, RemainingFallsFromOneAtStartToZeroAtEnd)
     };
     for (const Case& c : cases) {
         CScene s = withTimes(c.start, c.end);
-        timer.now = c.now;
-        s.timeUpdate();
+        s.timeUpdate(c.now);
         EXPECT_FLOAT_EQ(s.remaining, c.remaining) << c.name;
     }
 }
@@ -103,7 +101,7 @@ TEST(SceneTiming, RunningDependsOnSyncAndTemplateFlags)
         int32_t endTime, syncEndTime;
         bool running;
     };
-    timer.now = 5000;
+    const int32_t now = 5000;
     const Case cases[] = {
         {"ordinary, before its end", false, false, 5001, 0, true},
         {"ordinary, at its end", false, false, 5000, 0, false},
@@ -118,7 +116,7 @@ TEST(SceneTiming, RunningDependsOnSyncAndTemplateFlags)
         s.insync = c.insync;
         s.endTime = c.endTime;
         s.syncEndTime = c.syncEndTime;
-        EXPECT_EQ(s.isRunning(), c.running) << c.name;
+        EXPECT_EQ(s.isRunning(now), c.running) << c.name;
     }
 }
 

@@ -42,12 +42,12 @@ TEST_F(Schedule, NewLayersAreDrawnInTheirFirstFrameLowestTrackOnTop)
         {1000, "1000 track 2 type 1 duration 1000 object green.jpg center blendFunc 1 0"},
     });
     drawFrameAt(999);
-    EXPECT_TRUE(sameColor(shownPixel(320, 240), kBlack)) << "not yet due";
+    EXPECT_TRUE(sameColor(readPixel(320, 240), kBlack)) << "not yet due";
     drawFrameAt(1000);
     ASSERT_EQ(script.scenes.size(), 3u);
     EXPECT_EQ(script.scenes[0].track, 3);
     EXPECT_EQ(script.scenes[2].track, 1);
-    EXPECT_TRUE(sameColor(shownPixel(320, 240), kBlue)) << "track 1 lies on top";
+    EXPECT_TRUE(sameColor(readPixel(320, 240), kBlue)) << "track 1 lies on top";
 }
 
 TEST_F(Schedule, OneBatchOfLinesPerFrame)

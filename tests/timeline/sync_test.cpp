@@ -50,7 +50,7 @@ void playFrames(const std::vector<Expected>& frames)
         EXPECT_EQ(s.track, f.track) << "frame at " << f.now;
         EXPECT_EQ(s.startTime, f.startTime) << "frame at " << f.now;
         EXPECT_EQ(s.endTime, f.endTime) << "frame at " << f.now;
-        EXPECT_TRUE(sameColor(shownPixel(320, 240), f.shown)) << "frame at " << f.now;
+        EXPECT_TRUE(sameColor(readPixel(320, 240), f.shown)) << "frame at " << f.now;
     }
 }
 
@@ -80,7 +80,7 @@ TEST_F(Sync, StepsEndOnTheGridEvenWhenFramesAreLate)
     });
     drawFrameAt(6000);
     EXPECT_EQ(script.scenes.size(), 2u) << "the sync scene ends, its templates stay";
-    EXPECT_TRUE(sameColor(shownPixel(320, 240), kBlack));
+    EXPECT_TRUE(sameColor(readPixel(320, 240), kBlack));
 }
 
 TEST_F(Sync, EntryWithoutAMatchingSceneIsSkippedWithoutItsDuration)
@@ -133,10 +133,10 @@ TEST_F(Sync, CopiedTemplateIsDrawnAtTheSyncScenesOwnSize)
     s.width = s.height = 64;
     script.scenes.push_back(s);
     drawFrameAt(0);
-    EXPECT_TRUE(sameColor(shownPixel(288, 208), kRed));
-    EXPECT_TRUE(sameColor(shownPixel(351, 271), kRed));
-    EXPECT_TRUE(sameColor(shownPixel(287, 208), kBlack));
-    EXPECT_TRUE(sameColor(shownPixel(352, 271), kBlack));
+    EXPECT_TRUE(sameColor(readPixel(288, 208), kRed));
+    EXPECT_TRUE(sameColor(readPixel(351, 271), kRed));
+    EXPECT_TRUE(sameColor(readPixel(287, 208), kBlack));
+    EXPECT_TRUE(sameColor(readPixel(352, 271), kBlack));
 }
 
 TEST_F(Sync, SceneThatFindsItselfRestartsTheStep)

@@ -1,5 +1,7 @@
 #include "frame_sink.h"
 
+#include "runtime/stdiofile.h"
+
 #include <png.h>
 
 #include <cerrno>
@@ -43,10 +45,6 @@ private:
     bool headerWritten_ = false;
 };
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
 class PngSink : public FrameSink {
 public:
     explicit PngSink(std::string folder) : folder_(std::move(folder)) {}
@@ -56,7 +54,7 @@ public:
         char name[32];
         std::snprintf(name, sizeof name, "/frame%06d.png", index_++);
         const std::string path = folder_ + name;
-        std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
+        File file(std::fopen(path.c_str(), "wb"));
         if (!file || !writePng(file.get(), frame) || std::fflush(file.get()) != 0)
             failWrite(path);
     }

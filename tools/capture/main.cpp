@@ -6,10 +6,8 @@
 #include "progress.h"
 #include "soundtrack.h"
 
-#include "runtime/camera.h"
 #include "runtime/init.h"
 #include "runtime/main.h"
-#include "runtime/timer.h"
 #include "script/scriptstore.h"
 #include "timeline/effect.h"
 
@@ -21,24 +19,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <sstream>
 
 namespace {
 
-struct Session {
-    CaptureOptions options;
-    std::unique_ptr<FrameSink> sink;
-    std::unique_ptr<Progress> progress;
-    int frames = 0;
-    bool finished = false;
-};
-
-// Reached through atexit as well: the script's "end" leaves through exit(0).
-std::unique_ptr<Session> session;
-
+// A window that is already open is given back too.
 [[noreturn]] void failSetup(const std::string& what)
 {
     std::fprintf(stderr, "vormix-capture: %s\n", what.c_str());
+    SDL_Quit();
     std::exit(2);
 }
 
@@ -47,43 +35,24 @@ int showTimeOfFrame(int frame, int fps)
     return static_cast<int>(static_cast<int64_t>(frame) * 1000 / fps);
 }
 
-// The start time of the first scene line that ends the show, if any.
-std::optional<int> scriptEndTime()
+// Where the capture stops: --duration, or else the script's end line as the
+// parser reads it; a show with neither would be captured for ever.
+int captureBound(const CaptureOptions& options)
 {
-    for (size_t i = 0; i < script.sceneLines.size(); ++i) {
-        std::istringstream tokens(script.sceneLines[i]);
-        std::string token;
-        tokens >> token;  // the start time
-        while (tokens >> token)
-            if (token == "end")
-                return script.sceneTimes[i];
-    }
-    return std::nullopt;
-}
-
-void finishCapture()
-{
-    if (!session || !session->sink || session->finished)
-        return;
-    session->finished = true;
-    session->sink->finish();
-    const int showMs = showTimeOfFrame(session->frames, session->options.fps);
-    session->progress->finish(session->frames, showMs);
-    writeSoundtrack(resolveWavPath(session->options), showMs);
+    if (options.durationMs)
+        return *options.durationMs;
+    if (const std::optional<int32_t> end = script.endTime())
+        return *end;
+    failSetup("data/script.txt: the show has no \"end\"; give --duration");
 }
 
 // The player's start-up, in the player's order, but always in a window: a
 // capture must not switch the user's screen mode.
 void startShow()
 {
-    einit.setDefaults();
-    script.init("data/script.txt");
-    einit.windowed = true;
-    einit.window();
-    einit.opengl();
-    camera.init();
-    einit.dir();
-    timer.init();
+    StartOptions start;
+    start.forceWindow = true;
+    einit.init(start);
 }
 
 // The frame just shown: the player draws into SDL's own framebuffer, so the
@@ -110,6 +79,25 @@ std::unique_ptr<FrameSink> openSink(const CaptureOptions& options)
     return makePngSink(options.pngFolder);
 }
 
+// Frames on the capture's own clock until the engine marks the show as over
+// (the frame that meets "end" is not written) or --duration is reached.
+int captureFrames(const CaptureOptions& options, FrameSink& sink, Progress& progress)
+{
+    int frames = 0;
+    for (;;) {
+        const int now = showTimeOfFrame(frames, options.fps);
+        if (options.durationMs && now >= *options.durationMs)
+            return frames;
+        effect.DrawGLScene(now);
+        if (engine.ended)
+            return frames;
+        sink.write(grabShownFrame());
+        ++frames;
+        progress.update(frames, now);
+        SDL_PumpEvents();
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -121,25 +109,14 @@ int main(int argc, char** argv)
     // Nothing is played while capturing; the soundtrack goes to the WAV file.
     setenv("SDL_AUDIODRIVER", "dummy", 1);
 
-    session = std::make_unique<Session>();
-    session->options = options;
-    std::atexit(finishCapture);
     startShow();
-
-    const std::optional<int> endMs = options.durationMs ? options.durationMs : scriptEndTime();
-    if (!endMs)
-        failSetup("data/script.txt: the show has no \"end\"; give --duration");
-    session->sink = openSink(options);
-    session->progress = std::make_unique<Progress>(endMs);
-
-    for (;;) {
-        timer.now = showTimeOfFrame(session->frames, options.fps);
-        if (options.durationMs && timer.now >= *options.durationMs)
-            engine.quit();
-        effect.DrawGLScene();
-        session->sink->write(grabShownFrame());
-        ++session->frames;
-        session->progress->update(session->frames, timer.now);
-        SDL_PumpEvents();
-    }
+    const int bound = captureBound(options);
+    const std::unique_ptr<FrameSink> sink = openSink(options);
+    Progress progress(bound);
+    const int frames = captureFrames(options, *sink, progress);
+    sink->finish();
+    const int showMs = showTimeOfFrame(frames, options.fps);
+    progress.finish(frames, showMs);
+    writeSoundtrack(resolveWavPath(options), showMs);
+    engine.quit();
 }

@@ -2,16 +2,13 @@
 
 #include "frame_sink.h"
 
+#include "runtime/stdiofile.h"
+
 #include <algorithm>
 #include <cstdio>
-#include <memory>
 #include <vector>
 
 namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
 
 void putLe(std::vector<uint8_t>& out, uint32_t value, int bytes)
 {
@@ -46,7 +43,7 @@ constexpr uint64_t kMaxDataBytes = 0xFFFFFFFFull - 36;  // RIFF sizes are 32-bit
 
 void writeWav(const std::string& path, int rate, int channels, const PcmPull& pull, uint64_t maxFrames)
 {
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
+    File file(std::fopen(path.c_str(), "wb"));
     if (!file)
         failWrite(path);
     std::vector<uint8_t> header = wavHeader(rate, channels, 0);

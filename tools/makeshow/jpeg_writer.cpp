@@ -1,54 +1,104 @@
 #include "jpeg_writer.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <memory>
+#include "runtime/stdiofile.h"
 
-#include <jpeglib.h>
+#include <cstdlib>
 
 namespace {
 
-struct FileCloser {
-    void operator()(FILE* f) const { std::fclose(f); }
-};
+int componentsOf(J_COLOR_SPACE space)
+{
+    switch (space) {
+    case JCS_GRAYSCALE:
+        return 1;
+    case JCS_CMYK:
+        return 4;
+    case JCS_UNKNOWN:
+        return 2;
+    default:
+        return 3;
+    }
+}
 
-// The compressor is destroyed however the write ends.
+// The compressor and the memory it writes to are freed however the write ends.
 struct Compressor {
     jpeg_compress_struct info{};
     jpeg_error_mgr errors{};
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
 
     Compressor()
     {
         info.err = jpeg_std_error(&errors);
         jpeg_create_compress(&info);
+        jpeg_mem_dest(&info, &buffer, &size);
     }
-    ~Compressor() { jpeg_destroy_compress(&info); }
+    ~Compressor()
+    {
+        jpeg_destroy_compress(&info);
+        std::free(buffer);
+    }
     Compressor(const Compressor&) = delete;
     Compressor& operator=(const Compressor&) = delete;
 };
 
+void setUp(jpeg_compress_struct& info, const JpegPicture& picture)
+{
+    info.image_width = static_cast<JDIMENSION>(picture.width);
+    info.image_height = static_cast<JDIMENSION>(picture.height);
+    info.input_components = componentsOf(picture.input);
+    info.in_color_space = picture.input;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, picture.quality, TRUE);
+    if (picture.stored != JCS_UNKNOWN)
+        jpeg_set_colorspace(&info, picture.stored);
+    if (picture.input == JCS_CMYK)
+        info.write_Adobe_marker = picture.adobeMarker;
+    if (picture.progressive)
+        jpeg_simple_progression(&info);
+}
+
 }  // namespace
+
+std::function<std::vector<uint8_t>(int, int)> solid(std::vector<uint8_t> components)
+{
+    return [components](int, int) { return components; };
+}
+
+std::string jpegBytes(const JpegPicture& picture)
+{
+    Compressor c;
+    setUp(c.info, picture);
+    jpeg_start_compress(&c.info, TRUE);
+    const int components = c.info.input_components;
+    std::vector<JSAMPLE> row(static_cast<std::size_t>(picture.width) * components);
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            const std::vector<uint8_t> pixel = picture.paint(x, y);
+            for (int k = 0; k < components; ++k)
+                row[static_cast<std::size_t>(x) * components + k] = pixel[k];
+        }
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&c.info, rows, 1);
+    }
+    jpeg_finish_compress(&c.info);
+    return std::string(reinterpret_cast<const char*>(c.buffer), c.size);
+}
 
 void writeJpeg(const std::string& path, const Picture& picture, int quality)
 {
-    std::unique_ptr<FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
-    if (!file) {
+    JpegPicture rgb;
+    rgb.width = picture.width;
+    rgb.height = picture.height;
+    rgb.quality = quality;
+    rgb.paint = [&picture](int x, int y) {
+        const uint8_t* p = &picture.rgb[(static_cast<std::size_t>(y) * picture.width + x) * 3];
+        return std::vector<uint8_t>{p[0], p[1], p[2]};
+    };
+    const std::string bytes = jpegBytes(rgb);
+    const File file(std::fopen(path.c_str(), "wb"));
+    if (!file || std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size()) {
         std::fprintf(stderr, "makeshow: %s: cannot create the file\n", path.c_str());
         std::exit(1);
     }
-    Compressor c;
-    jpeg_stdio_dest(&c.info, file.get());
-    c.info.image_width = static_cast<JDIMENSION>(picture.width);
-    c.info.image_height = static_cast<JDIMENSION>(picture.height);
-    c.info.input_components = 3;
-    c.info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&c.info);
-    jpeg_set_quality(&c.info, quality, TRUE);
-    jpeg_start_compress(&c.info, TRUE);
-    const size_t rowBytes = static_cast<size_t>(picture.width) * 3;
-    while (c.info.next_scanline < c.info.image_height) {
-        JSAMPROW row = const_cast<JSAMPROW>(&picture.rgb[c.info.next_scanline * rowBytes]);
-        jpeg_write_scanlines(&c.info, &row, 1);
-    }
-    jpeg_finish_compress(&c.info);
 }
