@@ -18,11 +18,11 @@ run_suite() {
 echo "== plain build"
 run_suite "$top/build-test"
 
-echo "== AddressSanitizer and UndefinedBehaviorSanitizer"
-# The GL driver keeps allocations for the life of the process; leak reports
-# would be its, not ours.
-export ASAN_OPTIONS=detect_leaks=0
-export UBSAN_OPTIONS=print_stacktrace=1
+echo "== Debian package, installed programs and example show"
+"$top/scripts/test-package.sh" "$top/build-test"
+
+echo "== AddressSanitizer and UndefinedBehaviorSanitizer, leaks included"
+# The sanitizer options, leak suppressions included, come with each test.
 run_suite "$top/build-asan" -DVORMIX_SANITIZE=ON
 
 if [ -x "$top/fuzz/run-regression.sh" ]; then

@@ -1,6 +1,7 @@
 #include "capture_options.h"
 
 #include "ffmpeg_output.h"
+#include "version.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,7 +12,7 @@ namespace {
 constexpr int kMaxFps = 1000;  // the show clock counts whole milliseconds
 
 const char* const kUsage =
-    "usage: vormix-capture [--fps N] [--duration SECONDS] [--output FILE | --png FOLDER] [--wav FILE]\n"
+    "usage: vormix-capture [--fps N] [--duration SECONDS] [--output FILE | --png FOLDER] [--wav FILE] [--version]\n"
     "Renders the show of data/ in the working directory frame by frame and\n"
     "writes its soundtrack to capture.wav (beside PNG frames: soundtrack.wav)\n"
     "before the first frame.\n"
@@ -42,6 +43,10 @@ CaptureOptions parseCaptureOptions(int argc, char** argv)
         const char* arg = argv[i];
         if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
             std::fputs(kUsage, stdout);
+            std::exit(0);
+        }
+        if (std::strcmp(arg, "--version") == 0) {
+            printVersion("vormix-capture");
             std::exit(0);
         }
         if (i + 1 >= argc)

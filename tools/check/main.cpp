@@ -14,6 +14,7 @@
 #include "runtime/init.h"
 #include "runtime/report.h"
 #include "script/options.h"
+#include "version.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -30,10 +31,11 @@ constexpr int kUnreadable = 2;
 
 constexpr const char* kDataFolder = "data";
 constexpr const char* kScriptPath = "data/script.txt";
-constexpr const char* kUsage = "usage: vormix-check [--dump] [show folder]\n";
+constexpr const char* kUsage = "usage: vormix-check [--dump] [--version] [show folder]\n";
 
 struct Arguments {
     bool help = false;
+    bool version = false;
     bool dump = false;
     std::string folder = ".";
 };
@@ -48,6 +50,8 @@ std::optional<Arguments> parseArguments(int argc, char** argv)
             arguments.dump = true;
         else if (argument == "--help")
             arguments.help = true;
+        else if (argument == "--version")
+            arguments.version = true;
         else if (argument.empty() || argument[0] == '-' || folderGiven)
             return std::nullopt;
         else {
@@ -123,6 +127,10 @@ int main(int argc, char** argv)
     }
     if (arguments->help) {
         std::fputs(kUsage, stdout);
+        return kClean;
+    }
+    if (arguments->version) {
+        printVersion("vormix-check");
         return kClean;
     }
     return check(*arguments);

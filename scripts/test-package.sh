@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Makes the Debian package from a built tree, unpacks it into a temporary
+# root, and checks the installed programs: --version of each, and the
+# installed example show played to its end (status 0) under a virtual display.
+set -euo pipefail
+build="${1:?usage: test-package.sh BUILD_DIR}"
+build="$(cd "$build" && pwd)"
+display=(xvfb-run -a -s "-screen 0 1280x1024x24")
+
+root="$(mktemp -d)"
+trap 'rm -rf "$root"' EXIT
+
+(cd "$build" && cpack -G DEB -B "$root/out" >/dev/null)
+packages=("$root"/out/vormix_*_amd64.deb)
+package="${packages[0]}"
+echo "package: $(basename "$package")"
+depends="$(dpkg-deb -f "$package" Depends)"
+echo "depends: $depends"
+for library in libsdl libgl libglu libjpeg62-turbo libmpg123 libvorbisfile libopenmpt; do
+  if [[ "$depends" != *"$library"* ]]; then
+    echo "test-package: the package does not depend on $library" >&2
+    exit 1
+  fi
+done
+
+dpkg-deb -x "$package" "$root/installed"
+bin="$root/installed/usr/bin"
+version="$(sed -n 's/^project(vormix VERSION \([0-9.]*\).*/\1/p' "$(dirname "$0")/../CMakeLists.txt")"
+for program in vormix vormix-check vormix-capture; do
+  answer="$("$bin/$program" --version)"
+  if [ "$answer" != "$program $version" ]; then
+    echo "test-package: $program --version says \"$answer\", not \"$program $version\"" >&2
+    exit 1
+  fi
+done
+man -l "$root/installed/usr/share/man/man1/vormix.1" >/dev/null 2>&1 || {
+  echo "test-package: the manual page does not render" >&2
+  exit 1
+}
+
+# The example show ends by its own end line; the bound only catches a hang.
+# No sound card is needed: the music plays to the dummy device.
+cd "$root/installed/usr/share/vormix/examples"
+status=0
+SDL_AUDIODRIVER=dummy timeout 180 "${display[@]}" "$bin/vormix" || status=$?
+if [ "$status" -ne 0 ]; then
+  echo "test-package: the installed example show ended with status $status" >&2
+  exit 1
+fi
+echo "test-package: installed programs and example show are fine"
