@@ -1,18 +1,14 @@
 // The script on any bytes: preprocessing, the option section and every scene
 // line through the parser, as the player reads them, without a window.
-#include "script/scriptstore.h"
-#include "script/preprocess.h"
+#include "runtime/stdiofile.h"
 #include "script/options.h"
+#include "script/preprocess.h"
+#include "script/scriptstore.h"
 
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 
 namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
 
 void parseEverySceneLine(CScript& store)
 {
@@ -27,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     if (size == 0)
         return 0;
     void* bytes = const_cast<uint8_t*>(data);
-    const std::unique_ptr<std::FILE, FileCloser> file{fmemopen(bytes, size, "r")};
+    const File file{fmemopen(bytes, size, "r")};
     if (!file)
         std::abort();
     CScript store;
