@@ -60,6 +60,8 @@ std::vector<int16_t> DiskCapture::samples() const
 {
     const std::string raw = readFile(path_);
     std::vector<int16_t> samples(raw.size() / sizeof(int16_t));
-    std::memcpy(samples.data(), raw.data(), samples.size() * sizeof(int16_t));
+    // Nothing may have been played at all: no copy from an empty buffer.
+    if (!samples.empty())
+        std::memcpy(samples.data(), raw.data(), samples.size() * sizeof(int16_t));
     return samples;
 }
