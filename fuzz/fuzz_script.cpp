@@ -1,5 +1,6 @@
 // The script on any bytes: preprocessing, the option section and every scene
 // line through the parser, as the player reads them, without a window.
+#include "runtime/main.h"
 #include "runtime/stdiofile.h"
 #include "script/options.h"
 #include "script/preprocess.h"
@@ -10,9 +11,11 @@
 
 namespace {
 
+// The parser stays on an "end" line once it has marked the show as ended.
 void parseEverySceneLine(CScript& store)
 {
-    while (static_cast<std::size_t>(store.nextLine) < store.sceneLines.size())
+    engine.ended = false;
+    while (!engine.ended && static_cast<std::size_t>(store.nextLine) < store.sceneLines.size())
         store.parse();
 }
 

@@ -7,8 +7,10 @@ CInput input;
 
 void CInput::all()
 {
-    if (stopRequested())
-        engine.quit();
+    if (stopRequested()) {
+        engine.endShow();
+        return;
+    }
     keyboard();
 }
 
