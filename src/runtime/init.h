@@ -18,6 +18,8 @@ struct StartOptions {
     int32_t modeWidth = 0;     // with modeHeight, both above 0: this mode and drawing
     int32_t modeHeight = 0;    // size, whatever the script says
     bool mute = false;         // no music, whatever the script says
+    int32_t startMs = 0;       // the show time to begin at
+    bool dev = false;          // dev mode: the author's keys, reload, no quit at "end"
 };
 
 class CInit {
