@@ -1,6 +1,7 @@
 #include "script/preprocess.h"
 
 #include "runtime/report.h"
+#include "script/macrorepeats.h"
 #include "script/tokens.h"
 
 #include <bitset>
@@ -57,9 +58,9 @@ struct LogicalLine {
     std::string previousText;    // holds `previous` once the text it lay in changes
     bool syncSeen = false;
     bool definition = false;
-    bool expanding = true;       // cleared once the line has used up its budget
+    bool expanding = true;       // cleared once the line is found to run away
     std::string firstMacro;      // the macro replaced first: the one the author wrote
-    std::size_t budget = kExpansionBudgetPerLine;
+    std::size_t budget = 0;
     std::size_t workDone = 0;    // spent of budget
 
     // The current pass over the work text, which began at its start.
@@ -82,6 +83,13 @@ struct LogicalLine {
         passDefine = false;
         passTokens = 0;
     }
+};
+
+// The text a token is replaced by; `name` is the constant or macro replaced,
+// as its table holds it, and empty for decimal seconds.
+struct Replacement {
+    std::string_view name;
+    std::string_view text;
 };
 
 bool isDecimalSeconds(std::string_view token)
@@ -125,13 +133,20 @@ public:
 private:
     void readLines();
     void scan(LogicalLine& line);
-    std::optional<std::string_view> secondsReplacement(const LogicalLine& line, std::string_view token);
-    std::optional<std::string_view> nameReplacement(const LogicalLine& line, std::string_view token);
-    bool replace(LogicalLine& line, std::string_view token, std::size_t tokenStart, std::string_view text,
-                 bool charged, bool lastInLine, std::size_t& pos);
-    bool spendBudget(LogicalLine& line, std::string_view token, std::size_t newLength, std::size_t rescanned);
-    void noteRunaway(const LogicalLine& line, std::string_view token);
+    std::optional<Replacement> secondsReplacement(const LogicalLine& line, std::string_view token);
+    std::optional<Replacement> nameReplacement(std::string_view token);
+    bool replace(LogicalLine& line, std::string_view token, std::size_t tokenStart, Replacement replacement,
+                 bool lastInLine, std::size_t& pos);
+    bool spendBudget(LogicalLine& line, std::string_view name, std::size_t at, std::size_t newLength,
+                     std::size_t rescanned);
+    void stopExpanding(LogicalLine& line, std::string_view name);
+    void noteRunaway(const LogicalLine& line, std::string_view name);
+    // Once the runaway lines have spent the file's budget or enough of them
+    // have been named, further ones get a small budget and no warning of
+    // their own.
+    bool quiet() const { return runawaySpent_ >= kRunawayBudgetPerFile || namedRunaways_ >= kNamedRunawayLines; }
     void join(LogicalLine& line);
+    void joinRest(LogicalLine& line, std::size_t pos);
     void define(LogicalLine& line, std::size_t& pos);
     void store(std::string text, int lineNumber);
     void noteName(std::string_view name) { nameStarts_.set(static_cast<unsigned char>(name[0])); }
@@ -144,7 +159,9 @@ private:
     // The text of a number replacement; macro texts are used where they stand,
     // so that a refused replacement copies nothing.
     std::string number_;
+    MacroRepeats repeats_;
     std::size_t runawaySpent_ = 0;  // of kRunawayBudgetPerFile
+    int namedRunaways_ = 0;
     int quietRunaways_ = 0;         // runaway lines past that budget, warned about once
     int firstQuietRunaway_ = 0;
 };
@@ -165,8 +182,9 @@ void Preprocessor::readLines()
         const int firstLine = input_.number();
         LogicalLine line;
         line.work = physical;
-        if (runawaySpent_ >= kRunawayBudgetPerFile)
-            line.budget = kExpansionBudgetAfterRunaways;
+        line.budget = quiet() ? kExpansionBudgetAfterRunaways : kExpansionBudgetPerLine;
+        line.budget += kExpansionBudgetPerWrittenByte * physical.size();
+        repeats_.clear();
         scan(line);
         // Only the last physical line of a joined line can end the script.
         if (line.work == "@end") {
@@ -186,14 +204,17 @@ void Preprocessor::scan(LogicalLine& line)
     std::size_t pos = 0;
     line.beginPass();
     for (;;) {
+        if (!line.expanding) {
+            joinRest(line, pos);
+            return;
+        }
         const std::string_view token = nextToken(line.work, pos);
         if (token.empty())
             return;
         const std::size_t tokenStart = pos - token.size();
         if (line.previous == "Sync"sv)
             line.syncSeen = true;
-        std::optional<std::string_view> replacement = secondsReplacement(line, token);
-        const bool charged = !replacement;
+        std::optional<Replacement> replacement = secondsReplacement(line, token);
         if (!replacement) {
             if (token == "\\") {
                 join(line);
@@ -208,7 +229,7 @@ void Preprocessor::scan(LogicalLine& line)
                 define(line, pos);
                 continue;
             }
-            replacement = nameReplacement(line, token);
+            replacement = nameReplacement(token);
         }
         if (!replacement) {
             line.previous = token;
@@ -216,7 +237,7 @@ void Preprocessor::scan(LogicalLine& line)
             continue;
         }
         const bool lastInLine = pos == line.work.size();
-        if (!replace(line, token, tokenStart, *replacement, charged, lastInLine, pos))
+        if (!replace(line, token, tokenStart, *replacement, lastInLine, pos))
             return;
     }
 }
@@ -230,13 +251,16 @@ void Preprocessor::scan(LogicalLine& line)
 // changed in this pass, and the replaced token cannot make the first token of
 // the line a converted position.
 bool Preprocessor::replace(LogicalLine& line, std::string_view token, std::size_t tokenStart,
-                           std::string_view text, bool charged, bool lastInLine, std::size_t& pos)
+                           Replacement replacement, bool lastInLine, std::size_t& pos)
 {
     const std::size_t at = line.work.find(token);
     const bool resume = at == tokenStart && line.passTokens > 0 && !line.passDefine &&
                         line.syncSeen == line.passSync && token != "Sync"sv && token != "duration"sv;
+    const std::string_view text = replacement.text;
     const std::size_t newLength = line.work.size() - token.size() + text.size();
-    if (charged && !spendBudget(line, token, newLength, resume ? 0 : tokenStart)) {
+    if (replacement.name.empty()) {
+        repeats_.noteChange(at, token.size(), line.work.size());
+    } else if (!spendBudget(line, replacement.name, at, newLength, resume ? 0 : tokenStart)) {
         line.previous = token;
         ++line.passTokens;
         return true;
@@ -261,54 +285,75 @@ bool Preprocessor::replace(LogicalLine& line, std::string_view token, std::size_
     return true;
 }
 
-std::optional<std::string_view> Preprocessor::secondsReplacement(const LogicalLine& line, std::string_view token)
+std::optional<Replacement> Preprocessor::secondsReplacement(const LogicalLine& line, std::string_view token)
 {
     const bool converted = line.previous.empty() || line.previous == "duration"sv || line.syncSeen;
     if (!converted || !isDecimalSeconds(token))
         return std::nullopt;
     number_ = std::to_string(secondsToMilliseconds(token));
-    return number_;
+    return Replacement{std::string_view(), number_};
 }
 
 // A symbolic constant wins over a macro of the same name.
-std::optional<std::string_view> Preprocessor::nameReplacement(const LogicalLine& line, std::string_view token)
+std::optional<Replacement> Preprocessor::nameReplacement(std::string_view token)
 {
-    if (!line.expanding || !nameStarts_[static_cast<unsigned char>(token[0])])
+    if (!nameStarts_[static_cast<unsigned char>(token[0])])
         return std::nullopt;
     if (const auto constant = store_.constants.find(token); constant != store_.constants.end())
-        return number_ = std::to_string(constant->second);
+        return Replacement{constant->first, number_ = std::to_string(constant->second)};
     if (const auto macro = store_.defines.find(token); macro != store_.defines.end())
-        return macro->second;
+        return Replacement{macro->first, macro->second};
     return std::nullopt;
 }
 
-// Charges one replacement to the line's budget; past it, or once the line has
-// grown too long, its macros stop expanding and it stays as it stands. A line
+// Charges one replacement of `name` at `at` to the line's budget; past it,
+// once the line has grown too long, or once the name keeps coming back at the
+// same place, its macros stop expanding and it stays as it stands. A line
 // written longer than that limit is no runaway while it does not grow.
-bool Preprocessor::spendBudget(LogicalLine& line, std::string_view token, std::size_t newLength,
+bool Preprocessor::spendBudget(LogicalLine& line, std::string_view name, std::size_t at, std::size_t newLength,
                                std::size_t rescanned)
 {
     line.workDone += kReplacementCost + newLength + kRescanCostPerByte * rescanned;
     const bool grownTooLong = newLength > kMaxExpandedLineLength && newLength > line.work.size();
-    if (line.workDone <= line.budget && !grownTooLong)
+    const bool comesBack = repeats_.keepsComingBack(name, at, line.work.size());
+    if (line.workDone <= line.budget && !grownTooLong && !comesBack)
         return true;
-    line.expanding = false;
-    noteRunaway(line, token);
+    stopExpanding(line, name);
     return false;
 }
 
-// Each runaway line is named until the runaway lines together have spent the
-// file's budget; the rest are only counted, for one warning at the end.
-void Preprocessor::noteRunaway(const LogicalLine& line, std::string_view token)
+void Preprocessor::stopExpanding(LogicalLine& line, std::string_view name)
+{
+    line.expanding = false;
+    noteRunaway(line, name);
+}
+
+// Each runaway line is named until the file's runaway lines are spent (quiet);
+// the rest are only counted, for one warning at the end.
+void Preprocessor::noteRunaway(const LogicalLine& line, std::string_view name)
 {
     store_.runawayLines.push_back(input_.number());
-    store_.runawayMacros.push_back(line.firstMacro.empty() ? std::string(token) : line.firstMacro);
-    if (runawaySpent_ < kRunawayBudgetPerFile) {
+    store_.runawayMacros.push_back(line.firstMacro.empty() ? std::string(name) : line.firstMacro);
+    if (!quiet()) {
         reportWarning(store_.sourcePath, runawayMacroWarning(input_.number()));
+        ++namedRunaways_;
     } else if (quietRunaways_++ == 0) {
         firstQuietRunaway_ = input_.number();
     }
     runawaySpent_ += line.workDone + line.joined.size() + line.work.size();
+}
+
+// A runaway line stays as it stands, and so do the lines that continue it:
+// only their joining marks are still read. Reading its grown text for
+// anything else would cost as much again for every definition in it.
+void Preprocessor::joinRest(LogicalLine& line, std::size_t pos)
+{
+    for (std::string_view token = nextToken(line.work, pos); !token.empty(); token = nextToken(line.work, pos)) {
+        if (token == "\\") {
+            join(line);
+            pos = 0;
+        }
+    }
 }
 
 // Drops the last character of the work text, normally the mark itself, and
@@ -319,6 +364,8 @@ void Preprocessor::join(LogicalLine& line)
     line.keepPrevious();
     std::string_view next;
     line.work = input_.next(next) ? std::string(next) : std::string();
+    line.budget += kExpansionBudgetPerWrittenByte * line.work.size();
+    repeats_.clear();
 }
 
 // The name is the next token, the text everything after the one character
@@ -332,7 +379,15 @@ void Preprocessor::define(LogicalLine& line, std::size_t& pos)
     line.previous = name;
     noteName(name);
     const std::size_t textStart = std::min(pos + 1, line.work.size());
-    store_.defines[std::string(name)] = line.work.substr(textStart);
+    const auto macro = store_.defines.try_emplace(std::string(name)).first;
+    macro->second.assign(line.work, textStart);
+    // Every rescan of a line that macros have grown copies its definitions
+    // again, grown as well.
+    if (line.workDone > 0) {
+        line.workDone += macro->second.size();
+        if (line.workDone > line.budget)
+            stopExpanding(line, macro->first);
+    }
 }
 
 void Preprocessor::store(std::string text, int lineNumber)

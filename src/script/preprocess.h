@@ -10,25 +10,30 @@
 #include <string>
 
 // A replacement rescans its physical line, so a macro whose text brings back
-// its own name would never end. Each logical line gets a budget of work,
-// counted in bytes touched: a replacement searches and edits its line and
-// costs a fixed amount besides, so that a short circular macro ends soon too;
-// reading the line again from its start costs about 16 times as much per byte
-// as moving it. Decimal seconds are not charged: converting one removes its
-// point, so conversions end by themselves. Real lines use a tiny fraction of
-// the budget; a runaway line uses it up within a fraction of a second.
-constexpr std::size_t kExpansionBudgetPerLine = std::size_t{64} << 20;
+// its own name would never end. Such a line is stopped as soon as the name
+// keeps coming back at the same place (macrorepeats.h); for circles that this
+// misses, each logical line gets a budget of work, counted in bytes touched:
+// a replacement searches and edits its line and costs a fixed amount
+// besides, so that a short circular macro ends soon too; reading the line
+// again from its start costs about 16 times as much per byte as moving it.
+// Decimal seconds are not charged: converting one removes its point, so
+// conversions end by themselves. The longest line of the example show and
+// the guide spends about 1,200; a long written line gets more, as every
+// replacement in it moves all of its text.
+constexpr std::size_t kExpansionBudgetPerLine = std::size_t{256} << 10;
+constexpr std::size_t kExpansionBudgetPerWrittenByte = 32;
 constexpr std::size_t kReplacementCost = 64;
 constexpr std::size_t kRescanCostPerByte = 16;
 // No real line grows anywhere near this long through its macros.
 constexpr std::size_t kMaxExpandedLineLength = std::size_t{1} << 20;
 // A runaway macro used on many lines would cost every one of them the whole
-// line budget. Once the runaway lines of a file have spent this much, work and
-// stored text together (a handful of lines), each further line gets the small
-// budget below: still hundreds of replacements on a real line, next to
-// nothing on a runaway one.
+// line budget and a warning. Once the runaway lines of a file have spent this
+// much, work and stored text together, or this many have been named, each
+// further line gets the small budget below (still hundreds of replacements on
+// a real line) and the rest are summed up in one warning.
 constexpr std::size_t kRunawayBudgetPerFile = std::size_t{16} << 20;
-constexpr std::size_t kExpansionBudgetAfterRunaways = std::size_t{256} << 10;
+constexpr int kNamedRunawayLines = 5;
+constexpr std::size_t kExpansionBudgetAfterRunaways = std::size_t{64} << 10;
 
 // Reads `file` to its end (or to its "@end" line) and appends its logical
 // lines to store.lines, their first file lines to store.lineNumbers, ending

@@ -38,7 +38,7 @@ public:
     // from 1, so that tools can point authors at the line as written.
     std::vector<int> lineNumbers;
     std::vector<int> sceneLineNumbers;
-    // File lines whose macros were still expanding when their budget ran out.
+    // File lines whose macros were stopped because they kept expanding.
     std::vector<int> runawayLines;
     // The macro that each of those lines used first.
     std::vector<std::string> runawayMacros;

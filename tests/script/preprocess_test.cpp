@@ -153,6 +153,8 @@ TEST(Preprocess, RunawayMacrosEndWithOneWarningAndLoadingGoesOn)
         {"circular", "Define A B\nDefine B A\nA z\n1.5 ok", {3}},
         {"on a joined line", "Define A B\nDefine B A\nok \\\nA z\n1.5 ok", {4}},
         {"inside its own definition", "Define X X X\n1.5 ok", {1}},
+        {"growing on both sides", "Define A B A C\nA z\n1.5 ok", {1, 2}},
+        {"doubling with a definition inside", "Define L L L Define M L z\n1.5 ok", {1}},
     };
     for (const Runaway& c : cases) {
         testing::internal::CaptureStderr();

@@ -81,8 +81,7 @@ TEST(ScanEquivalence, ResumingKeepsWhatARescanFromTheStartKeeps)
         if (!expected)
             continue;
         const CScript store = preprocessedInMemory(text);
-        if (!store.runawayLines.empty())
-            continue;
+        ASSERT_TRUE(store.runawayLines.empty()) << "a line that ends was taken for a runaway one:\n" << text;
         ++compared;
         ASSERT_EQ(store.lines, *expected) << "script:\n" << text;
     }
