@@ -9,7 +9,10 @@
 #include "script/sceneline.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
+
+#include <sys/mman.h>
 
 namespace {
 
@@ -76,14 +79,52 @@ void insertBatch(CScript& store, const std::vector<CScene>& batch)
     store.sceneCursor = scenes.begin() + static_cast<std::ptrdiff_t>(lastRecordAt);
 }
 
-bool descendingTrack(const CScene& a, const CScene& b)
+// Puts the records from `first` on, appended in line order, in descending
+// track order, a later line behind an earlier one of its track. The order is
+// found on small keys and each record then moves once, along the cycles of
+// the permutation: sorting the records themselves would move every one of
+// them many times and take a second buffer as large as the batch. Returns
+// where the batch's last line went.
+std::size_t sortBatch(std::vector<CScene>& scenes, std::size_t first)
 {
-    return a.track > b.track;
+    const std::size_t count = scenes.size() - first;
+    // Descending track in the high half, line order in the low half.
+    std::vector<uint64_t> keys(count);
+    for (std::size_t line = 0; line < count; ++line) {
+        const auto rank = static_cast<uint64_t>(int64_t{INT32_MAX} - scenes[first + line].track);
+        keys[line] = rank << 32 | line;
+    }
+    std::sort(keys.begin(), keys.end());
+    // source[slot]: the line whose record goes to that slot; a slot whose
+    // record is in place holds its own number.
+    std::vector<uint32_t> source(count);
+    std::size_t lastLineAt = 0;
+    for (std::size_t slot = 0; slot < count; ++slot) {
+        source[slot] = static_cast<uint32_t>(keys[slot]);
+        if (source[slot] + 1 == count)
+            lastLineAt = slot;
+    }
+    CScene* const records = scenes.data() + first;
+    for (std::size_t start = 0; start < count; ++start) {
+        if (source[start] == start)
+            continue;
+        const CScene held = records[start];
+        std::size_t slot = start;
+        while (source[slot] != start) {
+            const std::size_t from = source[slot];
+            records[slot] = records[from];
+            source[slot] = static_cast<uint32_t>(slot);
+            slot = from;
+        }
+        records[slot] = held;
+        source[slot] = static_cast<uint32_t>(slot);
+    }
+    return first + lastLineAt;
 }
 
 // The records of a batch, appended to the list in line order, go to their
 // places. When no listed scene has a smaller track than any record, they all
-// go to the end and one stable sort of them is enough.
+// go to the end and one sort of them is enough.
 void placeBatch(CScript& store, std::size_t listed)
 {
     std::vector<CScene>& scenes = store.scenes;
@@ -92,15 +133,32 @@ void placeBatch(CScript& store, std::size_t listed)
     const auto lowestListed = std::min_element(scenes.begin(), batchStart, byTrack);
     const auto highestRecord = std::max_element(batchStart, scenes.end(), byTrack);
     if (lowestListed == batchStart || lowestListed->track >= highestRecord->track) {
-        const int32_t lastTrack = scenes.back().track;
-        std::stable_sort(batchStart, scenes.end(), descendingTrack);
-        store.sceneCursor = std::partition_point(batchStart, scenes.end(),
-                                                 [&](const CScene& s) { return s.track >= lastTrack; }) - 1;
+        store.sceneCursor = scenes.begin() + static_cast<std::ptrdiff_t>(sortBatch(scenes, listed));
         return;
     }
     const std::vector<CScene> batch(batchStart, scenes.end());
     scenes.erase(batchStart, scenes.end());
     insertBatch(store, batch);
+}
+
+// Makes room in the list for a batch. The records of a large batch are written
+// to memory fresh from the system, and faulting it in a page at a time costs
+// more than reading and sorting the batch: backed by huge pages it takes one
+// fault per 2 MB. The advice is only a hint, and memory already in the list
+// is not touched by it.
+void reserveForBatch(std::vector<CScene>& scenes, std::size_t batch)
+{
+    const std::size_t capacity = scenes.capacity();
+    scenes.reserve(scenes.size() + batch);
+    if (scenes.capacity() == capacity)
+        return;
+    constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
+    const auto begin = reinterpret_cast<std::uintptr_t>(scenes.data() + scenes.size());
+    const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(scenes.data() + scenes.capacity());
+    const std::uintptr_t first = (begin + kHugePage - 1) & ~(kHugePage - 1);
+    const std::uintptr_t last = end & ~(kHugePage - 1);
+    if (first < last)
+        madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
 }
 
 // The lines from nextLine on that share its start time.
@@ -122,7 +180,7 @@ void CScript::parse()
     // Zeroed for the first line; later lines take over what they do not set.
     CScene record{};
     const std::size_t listed = scenes.size();
-    scenes.reserve(listed + batchSize(*this));
+    reserveForBatch(scenes, batchSize(*this));
     do {
         // The frame loop ends the show after this frame; the rest of a long
         // batch is not worth reading first.
