@@ -53,6 +53,9 @@ private:
 // What the scan of one logical line works with.
 struct LogicalLine {
     std::string work;            // the physical line being scanned, as replaced so far
+    // The physical line before its first macro or constant, to go back to
+    // should it run away; empty while none was replaced.
+    std::optional<std::string> beforeNames;
     std::string joined;          // the earlier physical lines of a joined line
     std::string_view previous;   // the token read last, as it was read
     std::string previousText;    // holds `previous` once the text it lay in changes
@@ -146,7 +149,8 @@ private:
     // their own.
     bool quiet() const { return runawaySpent_ >= kRunawayBudgetPerFile || namedRunaways_ >= kNamedRunawayLines; }
     void join(LogicalLine& line);
-    void joinRest(LogicalLine& line, std::size_t pos);
+    void readAsWritten(LogicalLine& line);
+    std::map<std::string, std::string, std::less<>>::iterator storeDefinition(LogicalLine& line, std::size_t& pos);
     void define(LogicalLine& line, std::size_t& pos);
     void store(std::string text, int lineNumber);
     void noteName(std::string_view name) { nameStarts_.set(static_cast<unsigned char>(name[0])); }
@@ -205,7 +209,7 @@ void Preprocessor::scan(LogicalLine& line)
     line.beginPass();
     for (;;) {
         if (!line.expanding) {
-            joinRest(line, pos);
+            readAsWritten(line);
             return;
         }
         const std::string_view token = nextToken(line.work, pos);
@@ -260,10 +264,11 @@ bool Preprocessor::replace(LogicalLine& line, std::string_view token, std::size_
     const std::size_t newLength = line.work.size() - token.size() + text.size();
     if (replacement.name.empty()) {
         repeats_.noteChange(at, token.size(), line.work.size());
-    } else if (!spendBudget(line, replacement.name, at, newLength, resume ? 0 : tokenStart)) {
-        line.previous = token;
-        ++line.passTokens;
-        return true;
+    } else {
+        if (!line.beforeNames)
+            line.beforeNames = line.work;
+        if (!spendBudget(line, replacement.name, at, newLength, resume ? 0 : tokenStart))
+            return true;
     }
     if (line.firstMacro.empty() && store_.defines.count(token) != 0 && store_.constants.count(token) == 0)
         line.firstMacro = token;
@@ -322,9 +327,14 @@ bool Preprocessor::spendBudget(LogicalLine& line, std::string_view name, std::si
     return false;
 }
 
+// A runaway line is left as its physical line stood before its macros: what
+// they made of it is no use and may be large.
 void Preprocessor::stopExpanding(LogicalLine& line, std::string_view name)
 {
     line.expanding = false;
+    line.keepPrevious();
+    if (line.beforeNames)
+        line.work = std::move(*line.beforeNames);
     noteRunaway(line, name);
 }
 
@@ -343,15 +353,18 @@ void Preprocessor::noteRunaway(const LogicalLine& line, std::string_view name)
     runawaySpent_ += line.workDone + line.joined.size() + line.work.size();
 }
 
-// A runaway line stays as it stands, and so do the lines that continue it:
-// only their joining marks are still read. Reading its grown text for
-// anything else would cost as much again for every definition in it.
-void Preprocessor::joinRest(LogicalLine& line, std::size_t pos)
+// A runaway line, and the lines that continue it, are read again as they
+// stand, for their definitions and joining marks only: nothing in them is
+// replaced any more.
+void Preprocessor::readAsWritten(LogicalLine& line)
 {
+    std::size_t pos = 0;
     for (std::string_view token = nextToken(line.work, pos); !token.empty(); token = nextToken(line.work, pos)) {
         if (token == "\\") {
             join(line);
             pos = 0;
+        } else if (token == "Define") {
+            storeDefinition(line, pos);
         }
     }
 }
@@ -364,23 +377,18 @@ void Preprocessor::join(LogicalLine& line)
     line.keepPrevious();
     std::string_view next;
     line.work = input_.next(next) ? std::string(next) : std::string();
+    line.beforeNames.reset();
     line.budget += kExpansionBudgetPerWrittenByte * line.work.size();
     repeats_.clear();
 }
 
-// The name is the next token, the text everything after the one character
-// that follows the name. Without a name nothing is defined.
+// A definition met by the scan; the name becomes the previous token.
 void Preprocessor::define(LogicalLine& line, std::size_t& pos)
 {
-    line.definition = true;
-    const std::string_view name = nextToken(line.work, pos);
-    if (name.empty())
+    const auto macro = storeDefinition(line, pos);
+    if (macro == store_.defines.end())
         return;
-    line.previous = name;
-    noteName(name);
-    const std::size_t textStart = std::min(pos + 1, line.work.size());
-    const auto macro = store_.defines.try_emplace(std::string(name)).first;
-    macro->second.assign(line.work, textStart);
+    line.previous = macro->first;
     // Every rescan of a line that macros have grown copies its definitions
     // again, grown as well.
     if (line.workDone > 0) {
@@ -388,6 +396,22 @@ void Preprocessor::define(LogicalLine& line, std::size_t& pos)
         if (line.workDone > line.budget)
             stopExpanding(line, macro->first);
     }
+}
+
+// The name is the next token, the text everything after the one character
+// that follows the name. Without a name nothing is defined.
+std::map<std::string, std::string, std::less<>>::iterator Preprocessor::storeDefinition(LogicalLine& line,
+                                                                                       std::size_t& pos)
+{
+    line.definition = true;
+    const std::string_view name = nextToken(line.work, pos);
+    if (name.empty())
+        return store_.defines.end();
+    noteName(name);
+    const std::size_t textStart = std::min(pos + 1, line.work.size());
+    const auto macro = store_.defines.try_emplace(std::string(name)).first;
+    macro->second.assign(line.work, textStart);
+    return macro;
 }
 
 void Preprocessor::store(std::string text, int lineNumber)
