@@ -172,6 +172,25 @@ TEST(Preprocess, RunawayMacrosEndWithOneWarningAndLoadingGoesOn)
               "vormix: data/script.txt: line 12: macros keep expanding; the line is left as it stands\n");
 }
 
+// What a runaway macro grew is dropped: its line stays as it stood before its
+// macros (an opening decimal already converted), and a definition that runs
+// away keeps its text as written.
+TEST(Preprocess, RunawayLineIsLeftAsItStoodBeforeItsMacros)
+{
+    const Case cases[] = {
+        {"growing use", "Define X y X\n1.5 X z duration 2.5", {"1500 X z duration 2.5"}},
+        {"circular pair", "Define A B\nDefine B A\n1.5 A z", {"1500 A z"}},
+        {"definition and use", "Define L L L\nL w", {"L w"}},
+        {"definition used as the last word", "Define L L L\n0 L", {"0 L L"}},
+        {"joined runaway line", "Define L L L\nL w \\\n 1.5 L", {"L w  1.5 L"}},
+    };
+    for (const Case& c : cases) {
+        testing::internal::CaptureStderr();
+        expectStored(c);
+        testing::internal::GetCapturedStderr();
+    }
+}
+
 // A runaway macro used on many lines: the first lines are named, the rest
 // stop at once and are summed up in one warning.
 TEST(Preprocess, RunawayLinesShareOneBudgetForTheFile)
