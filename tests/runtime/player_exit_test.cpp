@@ -33,18 +33,22 @@ bool hasEnded(pid_t pid)
 // Runs the player and hands its window to `act` once it is on screen. The
 // window is looked up afresh and `act` repeated while the player runs on,
 // since a busy machine may still be replacing the window when it first shows.
+// A player without a window after that is on its way out: under the leak
+// check its exit takes a while, and there is nothing left to act on.
 PlayerResult playAndAct(const ShowFolder& show, const std::function<void(unsigned long)>& act)
 {
     PlayerOptions options;
     options.timeoutMs = 60000;
     options.whileRunning = [&](pid_t pid) {
-        for (int attempt = 0; attempt < 20 && !hasEnded(pid); ++attempt) {
-            const unsigned long window = x11::waitForWindowOf(pid, 30000);
-            ASSERT_NE(window, 0ul) << "the player's window never appeared";
+        unsigned long window = x11::waitForWindowOf(pid, 30000);
+        ASSERT_NE(window, 0ul) << "the player's window never appeared";
+        for (int attempt = 0; attempt < 20 && window != 0 && !hasEnded(pid); ++attempt) {
             pause(200);  // let the frame loop run
             act(window);
             for (int wait = 0; wait < 10 && !hasEnded(pid); ++wait)
                 pause(100);
+            if (!hasEnded(pid))
+                window = x11::waitForWindowOf(pid, 5000);
         }
     };
     return runPlayer(show.path(), options);
