@@ -105,9 +105,10 @@ bool knownUnit(FMOD_TIMEUNIT unit)
     return unit == FMOD_TIMEUNIT_MS || unit == FMOD_TIMEUNIT_PCM;
 }
 
+// Milliseconds round up to a frame, so that the frame's time reads back the same.
 uint64_t toFrames(uint64_t position, FMOD_TIMEUNIT unit, int rate)
 {
-    return unit == FMOD_TIMEUNIT_MS ? position * static_cast<uint64_t>(rate) / 1000 : position;
+    return unit == FMOD_TIMEUNIT_MS ? (position * static_cast<uint64_t>(rate) + 999) / 1000 : position;
 }
 
 uint64_t fromFrames(uint64_t frames, FMOD_TIMEUNIT unit, int rate)
