@@ -268,3 +268,27 @@ TEST(MusicFollows, WithoutMusicTheControlsDoNothing)
     sound.reopen(corpusPath("music/test.ogg").c_str());
     EXPECT_EQ(sound.system, nullptr);
 }
+
+// An author mends the music while the show runs: it plays from the show's time.
+TEST(MusicFollows, ReopenPlaysMusicThatCouldNotBePlayedBefore)
+{
+    ShowFolder show;
+    show.write("music.ogg", "not music yet");
+    const std::string path = show.dataPath("music.ogg");
+    DiskCapture capture(Pace::AsFastAsPossible);
+    einit.setDefaults();
+    sound.init(path.c_str());
+    sound.play();
+    EXPECT_EQ(sound.playedMs(), std::nullopt);
+    sound.seek(250);
+
+    show.copyIn(corpusPath("music/test.ogg"), "music.ogg");
+    sound.reopen(path.c_str());
+    const Music music = decodeMusic(path);
+    ASSERT_TRUE(capture.waitForBytes(music.bytesFor(1000), kWaitMs));
+    sound.exit();
+    const std::vector<int16_t> captured = capture.samples();
+    const size_t at = findMusic(captured, 0, music, music.frameAt(250));
+    ASSERT_NE(at, kNowhere);
+    EXPECT_TRUE(silentBetween(captured, 0, at, music.channels));
+}
