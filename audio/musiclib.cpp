@@ -180,7 +180,8 @@ size_t FMOD_CHANNEL::takeReplay(int16_t* samples, size_t frames)
 void FMOD_CHANNEL::handOver(const int16_t* samples, uint64_t frames)
 {
     const size_t channels = sound != nullptr ? sound->format.channels : 0;
-    unheard.erase(unheard.begin(), unheard.begin() + static_cast<std::ptrdiff_t>(playing.frames * channels));
+    const size_t heard = std::min<size_t>(playing.frames * channels, unheard.size());
+    unheard.erase(unheard.begin(), unheard.begin() + static_cast<std::ptrdiff_t>(heard));
     unheard.insert(unheard.end(), samples, samples + frames * channels);
     playing = queued;
     playingSince = Clock::now();
