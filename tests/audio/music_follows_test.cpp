@@ -43,7 +43,7 @@ Music decodeMusic(const std::string& path)
     return music;
 }
 
-void pause(int ms)
+void waitMs(int ms)
 {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
@@ -172,7 +172,7 @@ TEST(MusicFollows, PauseHoldsTheMusicAndResumeGoesOnFromTheFrameHeard)
         ASSERT_EQ(FMOD_Channel_GetPosition(sound.channel, &heardFrame, FMOD_TIMEUNIT_PCM), FMOD_OK);
         const int32_t heardMs = sound.playedMs().value_or(-1);
         const size_t bytesAtPause = capture.bytes();
-        pause(300);
+        waitMs(300);
         EXPECT_EQ(sound.playedMs().value_or(-2), heardMs) << "the position moved while paused";
         EXPECT_GT(capture.bytes(), bytesAtPause) << "the device stopped";
         sound.setPaused(false);
@@ -232,7 +232,7 @@ TEST(MusicFollows, ReopenKeepsThePositionAndThePause)
     show.copyIn(corpusPath("music/sweep.mp3"), "music.ogg");
     sound.reopen(path.c_str());
     EXPECT_EQ(sound.playedMs().value_or(-2), heardMs);
-    pause(300);
+    waitMs(300);
     EXPECT_EQ(sound.playedMs().value_or(-2), heardMs) << "the reopened music does not stay paused";
     const Music changed = decodeMusic(path);
     const size_t resume = changed.frameAt(heardMs);
