@@ -87,20 +87,22 @@ std::unique_ptr<FrameSink> openSink(const CaptureOptions& options)
 // (the frame that meets "end" is not written) or --duration is reached.
 int captureFrames(const CaptureOptions& options, FrameSink& sink, Progress& progress)
 {
-    FrameReader reader;
+    FrameReader reader(sink);
     int frames = 0;
     for (;;) {
         const int now = showTimeOfFrame(frames, options.fps);
         if (options.durationMs && now >= *options.durationMs)
-            return frames;
+            break;
         effect.DrawGLScene(now);
         if (engine.ended)
-            return frames;
-        sink.write(reader.read());
+            break;
+        reader.read();
         ++frames;
         progress.update(frames);
         SDL_PumpEvents();
     }
+    reader.finish();
+    return frames;
 }
 
 }  // namespace
