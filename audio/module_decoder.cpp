@@ -4,8 +4,10 @@
 
 #include <libopenmpt/libopenmpt.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -18,22 +20,67 @@ struct ModuleDeleter {
 };
 using ModuleHandle = std::unique_ptr<openmpt_module, ModuleDeleter>;
 
+// Null when libopenmpt does not take the bytes.
+ModuleHandle loadModule(const std::string& bytes)
+{
+    int error = 0;
+    ModuleHandle module(openmpt_module_create_from_memory2(bytes.data(), bytes.size(), openmpt_log_func_silent,
+                                                           nullptr, openmpt_error_func_ignore, nullptr, &error,
+                                                           nullptr, nullptr));
+    // Dither is random: without it the same file always gives the same samples.
+    if (module)
+        openmpt_module_ctl_set_integer(module.get(), "dither", 0);
+    return module;
+}
+
 class ModuleDecoder : public MusicDecoder {
 public:
-    explicit ModuleDecoder(ModuleHandle module) : module_(std::move(module)) {}
+    ModuleDecoder(std::string bytes, ModuleHandle module) : bytes_(std::move(bytes)), module_(std::move(module)) {}
 
     MusicFormat format() const override { return {kRenderRate, kStereo}; }
 
     // The song plays once: libopenmpt stops at its end (repeat count 0).
     size_t read(int16_t* samples, size_t frames) override
     {
-        return fillFrames(samples, frames, kStereo, [this](int16_t* out, size_t wanted) {
+        const size_t got = fillFrames(samples, frames, kStereo, [this](int16_t* out, size_t wanted) {
             return openmpt_module_read_interleaved_stereo(module_.get(), kRenderRate, wanted, out);
         });
+        position_ += got;
+        return got;
+    }
+
+    // libopenmpt's own seek starts at a row and guesses what sounds on into
+    // it, often not what playing gives there; rendering the way from an
+    // earlier point is exact, and a few hundred times faster than real time.
+    // Back, that point is a fresh copy of the module: its start.
+    void seek(uint64_t frame) override
+    {
+        if (frame < position_) {
+            if (ModuleHandle fresh = loadModule(bytes_)) {
+                module_ = std::move(fresh);
+                position_ = 0;
+            }
+        }
+        skip(frame > position_ ? frame - position_ : 0);
     }
 
 private:
+    void skip(uint64_t frames)
+    {
+        std::vector<int16_t> scratch(kSkipChunk * kStereo);
+        while (frames > 0) {
+            const size_t got = read(scratch.data(), static_cast<size_t>(std::min<uint64_t>(frames, kSkipChunk)));
+            if (got == 0)
+                return;
+            frames -= got;
+        }
+    }
+
+    static constexpr size_t kSkipChunk = 4096;
+
+    std::string bytes_;
     ModuleHandle module_;
+    uint64_t position_ = 0;  // frames rendered since the start
 };
 
 }  // namespace
@@ -45,15 +92,10 @@ OpenedMusic openModule(const std::string& path)
         return {nullptr, "cannot open the file"};
     std::ostringstream contents;
     contents << file.rdbuf();
-    const std::string bytes = contents.str();
+    std::string bytes = contents.str();
 
-    int error = 0;
-    ModuleHandle module(openmpt_module_create_from_memory2(bytes.data(), bytes.size(), openmpt_log_func_silent,
-                                                           nullptr, openmpt_error_func_ignore, nullptr, &error,
-                                                           nullptr, nullptr));
+    ModuleHandle module = loadModule(bytes);
     if (!module)
         return {nullptr, "not a module file"};
-    // Dither is random: without it the same file always gives the same samples.
-    openmpt_module_ctl_set_integer(module.get(), "dither", 0);
-    return {std::make_unique<ModuleDecoder>(std::move(module)), ""};
+    return {std::make_unique<ModuleDecoder>(std::move(bytes), std::move(module)), ""};
 }
