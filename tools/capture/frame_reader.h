@@ -6,6 +6,7 @@
 #include "frame_sink.h"
 #include "pixel_buffers.h"
 
+#include <array>
 #include <memory>
 
 class FrameReader {
@@ -25,8 +26,8 @@ private:
 
     FrameSink& sink_;
     std::unique_ptr<PixelBuffers> buffers_;
-    Frame frame_;          // without pixel buffers: kept for the whole capture
-    FrameView reading_[2];  // size of the frame in each buffer
-    int next_ = 0;          // the buffer the next read goes to
-    bool pending_ = false;  // the other buffer holds a frame not handed over
+    Frame frame_;                         // without pixel buffers: kept for the whole capture
+    std::array<FrameView, 2> reading_{};  // size of the frame in each buffer
+    int next_ = 0;                        // the buffer the next read goes to
+    bool pending_ = false;                // the other buffer holds a frame not handed over
 };
