@@ -12,14 +12,6 @@ namespace {
 
 constexpr int64_t kNever = std::numeric_limits<int64_t>::max();
 
-// The first grid frame whose time is at or after `time`.
-int64_t firstFrameAtOrAfter(int64_t time, int fps)
-{
-    if (time <= 0)
-        return 0;
-    return (time * fps + 999) / 1000;
-}
-
 int32_t syncEntryCount(int32_t trackNumber)
 {
     if (trackNumber < 0 || static_cast<size_t>(trackNumber) >= script.syncTracks.size())
@@ -63,6 +55,13 @@ int64_t nextChange(int64_t frame, int fps)
 int32_t gridTime(int64_t frame, int fps)
 {
     return static_cast<int32_t>(frame * 1000 / fps);
+}
+
+int64_t firstFrameAtOrAfter(int64_t time, int fps)
+{
+    if (time <= 0)
+        return 0;
+    return (time * fps + 999) / 1000;
 }
 
 void rewindShow()

@@ -10,6 +10,8 @@ constexpr int kSeekGridFps = 60;
 // Show time of frame `frame` on a grid of `fps` frames a second, in whole
 // milliseconds truncated, as vormix-capture steps its clock.
 int32_t gridTime(int64_t frame, int fps);
+// The first frame of the grid whose time is at or after `time`.
+int64_t firstFrameAtOrAfter(int64_t time, int fps);
 
 // Back to the state before the first frame: no scenes, no ribbon, the first
 // batch due, the show not over. The script's lines, sync tracks and assets stay.
