@@ -50,14 +50,14 @@ int main(int argc, char** argv)
     }
     // Without arguments the start-up reports a missing script itself, as it
     // always has.
+    if (line.sizeGiven)
+        checkSizeAgainstDisplay(line.start);
     if (line.anyArgument) {
         if (const std::optional<std::string> missing = missingShow(line.start.showFolder)) {
             reportError("", *missing);
             std::fprintf(stderr, "%s\n", kFolderUsage);
             return 1;
         }
-        if (line.sizeGiven)
-            checkSizeAgainstDisplay(line.start);
     }
     playShow(line.start);
 }
