@@ -4,7 +4,6 @@
 #include "assets/gfx.h"
 #include "assets/jpegreader.h"
 #include "runtime/main.h"
-#include "runtime/report.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -33,6 +32,17 @@ GLuint buildTexture(const tImageJPG& picture)
     return id;
 }
 
+// The driver's limit does not change while the program runs: asked once.
+GLint maxTextureSide()
+{
+    static const GLint side = [] {
+        GLint value = 0;
+        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &value);
+        return value;
+    }();
+    return side;
+}
+
 const STextures* textureAt(int index)
 {
     if (index < 0)
@@ -47,15 +57,10 @@ const STextures* textureAt(int index)
 
 void loadTexture(const char* path)
 {
-    std::string why;
-    File file = openRegularFile(path, why);
-    if (!file) {
-        reportWarning(path, "cannot open: " + why);
+    File file = openAsset(path);
+    if (!file)
         return;
-    }
-    GLint maxTextureSide = 0;
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSide);
-    const JpegReading reading = readJpeg(file.get(), path, maxTextureSide);
+    const JpegReading reading = readJpeg(file.get(), path, maxTextureSide());
     file.reset();
     // The library has said why; the show stops through the one teardown.
     if (reading.undecodable)
