@@ -70,6 +70,19 @@ void BM_AdvanceEveryFrameToEnd(benchmark::State& state)
     }
 }
 
+// The floor of any exact seek: every batch parsed once, no scene retired
+// and no sync step taken.
+void BM_ParseEveryBatch(benchmark::State& state)
+{
+    loadScript();
+    for (auto _ : state) {
+        rewindShow();
+        while (static_cast<size_t>(script.nextLine) < script.sceneLines.size())
+            script.parse();
+        benchmark::DoNotOptimize(script.scenes.data());
+    }
+}
+
 // Loading and seeking in turn, so that both meet the same load of the
 // machine; reports both and their ratio.
 void BM_SeekOverLoad(benchmark::State& state)
@@ -98,6 +111,7 @@ void BM_SeekOverLoad(benchmark::State& state)
 BENCHMARK(BM_LoadScript)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SeekToEnd)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AdvanceEveryFrameToEnd)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseEveryBatch)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SeekOverLoad)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 BENCHMARK_MAIN();

@@ -4,6 +4,7 @@
 #include "runtime/main.h"
 #include "script/scriptstore.h"
 #include "timeline/effect.h"
+#include "timeline/sync.h"
 
 #include <algorithm>
 #include <limits>
@@ -12,24 +13,18 @@ namespace {
 
 constexpr int64_t kNever = std::numeric_limits<int64_t>::max();
 
-int32_t syncEntryCount(int32_t trackNumber)
-{
-    if (trackNumber < 0 || static_cast<size_t>(trackNumber) >= script.syncTracks.size())
-        return 0;
-    return static_cast<int32_t>(script.syncTracks[trackNumber].size());
-}
-
 // The first frame after `frame` at which advancing could change `s`:
 // an ordinary scene leaves the list at its end; a sync scene is activated or
 // wraps its index in the very next frame, steps once its entry has run out
-// (while it runs) and leaves at its own end; a template never changes.
+// (while it runs) and leaves at its own end; a template never changes. An
+// index of 0 on a track without entries "wraps" to 0: no change.
 int64_t nextChangeOf(const CScene& s, int64_t frame, int fps)
 {
     const int64_t next = frame + 1;
     const auto at = [&](int32_t time) { return std::max(next, firstFrameAtOrAfter(time, fps)); };
     if (!s.sync)
         return s.insync ? kNever : at(s.endTime);
-    if (s.syncIndex == -1 || s.syncIndex >= syncEntryCount(s.syncTrack))
+    if (s.syncIndex == -1 || (s.syncIndex > 0 && s.syncIndex >= syncEntryCount(s.syncTrack)))
         return next;
     int64_t change = s.insync ? kNever : at(s.syncEndTime);
     const int64_t step = at(s.endTime);

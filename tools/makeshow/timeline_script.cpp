@@ -27,7 +27,8 @@ std::string sceneLine(Lcg& random, int time, int index)
     const std::string start = std::to_string(time) + " track " + std::to_string(1 + random.below(9));
     switch (random.below(8)) {
     case 0:
-        return start + " type 1 sync " + std::to_string(random.below(3)) + " duration " +
+        // Sync track 3 is never defined.
+        return start + " type 1 sync " + std::to_string(random.below(4)) + " duration " +
                std::to_string(2000 + random.below(20000)) + " opacity 1";
     case 1:
         return start + " type 1 duration 0";  // over in the frame that makes it
