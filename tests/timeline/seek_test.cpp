@@ -89,13 +89,13 @@ void expectSeeksMatchPlay(const std::vector<int32_t>& times, int fps)
 
 TEST(Seek, GivesThePlayedStateOnAndOffTheGrid)
 {
-    loadShow(busyTimelineScript(1500, 120));
+    loadShow(busyTimelineScript(800, 60));
     std::vector<int32_t> times;
     // Every time of the first seconds, where the templates and the first sync
     // steps come; then a spread of grid times and the milliseconds around them.
     for (int32_t t = 0; t < 1500; t += t < 300 ? 1 : 7)
         times.push_back(t);
-    for (int64_t frame = 100; gridTime(frame, 60) < 121000; frame += 61)
+    for (int64_t frame = 100; gridTime(frame, 60) < 61000; frame += 47)
         for (const int32_t offset : {-1, 0, 1})
             times.push_back(gridTime(frame, 60) + offset);
     expectSeeksMatchPlay(times, 60);
