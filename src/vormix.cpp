@@ -19,13 +19,12 @@ namespace {
     std::exit(2);
 }
 
-// Checked before start-up so that a refused size opens no window.
+// Checked before start-up so that a refused size opens no window. Without a
+// display the start-up itself reports that.
 void checkSizeAgainstDisplay(const StartOptions& start)
 {
     const std::optional<DisplaySize> display = displaySize();
-    if (!display)
-        refuse("--size cannot be checked: no display");
-    if (start.modeWidth > display->width || start.modeHeight > display->height)
+    if (display && (start.modeWidth > display->width || start.modeHeight > display->height))
         refuse("--size " + std::to_string(start.modeWidth) + "x" + std::to_string(start.modeHeight) +
                " is larger than the display's " + std::to_string(display->width) + "x" +
                std::to_string(display->height));
