@@ -10,7 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -70,37 +70,54 @@ void BM_AdvanceEveryFrameToEnd(benchmark::State& state)
     }
 }
 
-// The floor of any exact seek: every batch parsed once, no scene retired
-// and no sync step taken.
+// The floor of any exact seek: every batch parsed once into an empty list,
+// no scene retired and no sync step taken.
 void BM_ParseEveryBatch(benchmark::State& state)
 {
     loadScript();
     for (auto _ : state) {
         rewindShow();
-        while (static_cast<size_t>(script.nextLine) < script.sceneLines.size())
+        while (static_cast<size_t>(script.nextLine) < script.sceneLines.size()) {
             script.parse();
-        benchmark::DoNotOptimize(script.scenes.data());
+            benchmark::DoNotOptimize(script.scenes.data());
+            script.scenes.clear();
+        }
     }
 }
 
-// Loading and seeking in turn, so that both meet the same load of the
+// Processor time of this thread in ms: on a shared machine the wall clock
+// counts the other processes too.
+double threadMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+double median(std::vector<double> values)
+{
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2), values.end());
+    return values[values.size() / 2];
+}
+
+// Loading and seeking in turn, so that both meet the same state of the
 // machine; reports both and their ratio.
 void BM_SeekOverLoad(benchmark::State& state)
 {
-    using Clock = std::chrono::steady_clock;
     std::vector<double> loads, seeks;
     for (auto _ : state) {
-        const auto start = Clock::now();
+        const double start = threadMs();
         loadScript();
-        const auto loaded = Clock::now();
+        const double loaded = threadMs();
         seekShow(kEndMs);
-        const auto sought = Clock::now();
-        loads.push_back(std::chrono::duration<double, std::milli>(loaded - start).count());
-        seeks.push_back(std::chrono::duration<double, std::milli>(sought - loaded).count());
+        const double sought = threadMs();
+        loads.push_back(loaded - start);
+        seeks.push_back(sought - loaded);
     }
-    // The machine is shared: the fastest of each is the least disturbed.
-    const double load = *std::min_element(loads.begin(), loads.end());
-    const double seek = *std::min_element(seeks.begin(), seeks.end());
+    // The machine is shared: the median of each is the least disturbed by
+    // a few unlucky runs.
+    const double load = median(loads);
+    const double seek = median(seeks);
     state.counters["load_ms"] = load;
     state.counters["seek_ms"] = seek;
     state.counters["seek_over_load"] = seek / load;
@@ -108,10 +125,12 @@ void BM_SeekOverLoad(benchmark::State& state)
 
 }  // namespace
 
+// First, while the heap is as a real start-up finds it: after the other
+// benchmarks' thousands of loads, loading gets faster than it ever is in use.
+BENCHMARK(BM_SeekOverLoad)->Unit(benchmark::kMillisecond)->Iterations(21);
 BENCHMARK(BM_LoadScript)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SeekToEnd)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AdvanceEveryFrameToEnd)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseEveryBatch)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SeekOverLoad)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 BENCHMARK_MAIN();
