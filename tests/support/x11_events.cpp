@@ -125,4 +125,13 @@ void sendCloseRequest(unsigned long window)
     XFlush(d.get());
 }
 
+WindowSize windowSize(unsigned long window)
+{
+    DisplayPtr d = openDisplay();
+    XWindowAttributes attributes{};
+    if (!d || !XGetWindowAttributes(d.get(), window, &attributes))
+        return {};
+    return {attributes.width, attributes.height};
+}
+
 }  // namespace x11

@@ -15,4 +15,11 @@ void sendKeyRelease(unsigned long window, const std::string& keyName);
 // What a window manager sends when the user closes the window.
 void sendCloseRequest(unsigned long window);
 
+struct WindowSize {
+    int width = 0;
+    int height = 0;
+};
+// The window's inside size; zero when it is gone.
+WindowSize windowSize(unsigned long window);
+
 }  // namespace x11
