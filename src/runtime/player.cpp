@@ -1,5 +1,6 @@
 #include "runtime/player.h"
 
+#include "runtime/devmode.h"
 #include "runtime/input.h"
 #include "runtime/main.h"
 #include "runtime/sound.h"
@@ -11,6 +12,10 @@ void playShow(const StartOptions& options)
 {
     einit.init(options);
     catchStopSignals();
+    if (options.dev) {
+        playDevShow(options.startMs);
+        engine.quit();
+    }
     sound.play();
     while (playFrame()) {
     }
