@@ -4,6 +4,8 @@
 #include "musiclib.h"
 #include "sdl_output.h"
 
+#include <chrono>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -11,15 +13,41 @@ struct FMOD_SOUND {
     FMOD_SYSTEM* owner = nullptr;
     std::unique_ptr<MusicDecoder> decoder;
     MusicFormat format;
+    bool played = false;  // the decoder has been read from, so a new play rewinds it
+};
+
+// The frames of one device buffer, counted in the channel's position.
+struct HandedBuffer {
+    uint64_t start = 0;
+    uint64_t frames = 0;  // how far the position moves while it is heard: 0 while paused
 };
 
 // The one channel of a system. SDL's audio thread reads it, so the main
 // thread changes it only under the output's lock.
 struct FMOD_CHANNEL {
-    FMOD_SOUND* sound = nullptr;  // null: silence
+    using Clock = std::chrono::steady_clock;
 
-    // SDL's callback: the next stretch of the sound, silence after its end.
+    FMOD_SOUND* sound = nullptr;  // null: silence
+    bool paused = false;
+    uint64_t next = 0;  // position of the next frame the callback hands over
+    // The device plays one buffer while it holds the next: `playing` has been
+    // heard since `playingSince`, `queued` was handed over last.
+    HandedBuffer playing;
+    HandedBuffer queued;
+    Clock::time_point playingSince;
+
+    // SDL's callback: the next stretch of the sound, silence after its end or while paused.
     static void fill(void* channel, Uint8* stream, int bytes);
+
+    // The frame heard now, to within a device buffer.
+    uint64_t heardFrame() const;
+    // The next buffer comes from `frame`; until it is heard the position holds there.
+    void moveTo(uint64_t frame);
+    // The position starts at `frame`, where the decoder already is.
+    void countFrom(uint64_t frame);
+
+private:
+    void handOver(uint64_t frames);
 };
 
 struct FMOD_SYSTEM {

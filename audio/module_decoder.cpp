@@ -4,8 +4,11 @@
 
 #include <libopenmpt/libopenmpt.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -27,13 +30,43 @@ public:
     // The song plays once: libopenmpt stops at its end (repeat count 0).
     size_t read(int16_t* samples, size_t frames) override
     {
+        if (ended_)
+            return 0;
         return fillFrames(samples, frames, kStereo, [this](int16_t* out, size_t wanted) {
             return openmpt_module_read_interleaved_stereo(module_.get(), kRenderRate, wanted, out);
         });
     }
 
+    // libopenmpt seeks to the start of a row; the rest of the way is rendered
+    // and dropped, so the next read starts at the frame asked for.
+    void seek(uint64_t frame) override
+    {
+        const double seconds = static_cast<double>(frame) / kRenderRate;
+        ended_ = seconds >= openmpt_module_get_duration_seconds(module_.get());
+        if (ended_)
+            return;
+        const double rowStart = openmpt_module_set_position_seconds(module_.get(), seconds);
+        const auto reached = static_cast<uint64_t>(std::llround(rowStart * kRenderRate));
+        skip(frame > reached ? frame - reached : 0);
+    }
+
 private:
+    void skip(uint64_t frames)
+    {
+        std::vector<int16_t> scratch(kSkipChunk * kStereo);
+        while (frames > 0) {
+            const size_t wanted = static_cast<size_t>(std::min<uint64_t>(frames, kSkipChunk));
+            const size_t got = read(scratch.data(), wanted);
+            if (got == 0)
+                return;
+            frames -= got;
+        }
+    }
+
+    static constexpr size_t kSkipChunk = 4096;
+
     ModuleHandle module_;
+    bool ended_ = false;
 };
 
 }  // namespace
@@ -55,5 +88,8 @@ OpenedMusic openModule(const std::string& path)
         return {nullptr, "not a module file"};
     // Dither is random: without it the same file always gives the same samples.
     openmpt_module_ctl_set_integer(module.get(), "dither", 0);
+    // Notes that started before the point of a seek sound on from it, as they
+    // would have had the song played from its start.
+    openmpt_module_ctl_set_boolean(module.get(), "seek.sync_samples", 1);
     return {std::make_unique<ModuleDecoder>(std::move(module)), ""};
 }

@@ -29,7 +29,28 @@ public:
         });
     }
 
+    void seek(uint64_t frame) override
+    {
+        indexWholeFile();
+        const off_t length = mpg123_length(handle_.get());
+        if (length >= 0 && frame >= static_cast<uint64_t>(length)) {
+            ended_ = true;
+            return;
+        }
+        ended_ = mpg123_seek(handle_.get(), static_cast<off_t>(frame), SEEK_SET) < 0;
+    }
+
 private:
+    // A seek is sample-exact and quick only with an index of every frame,
+    // and the length is known only then for a file without a Xing header.
+    // Built on the first seek, so plain playing never reads the file twice.
+    void indexWholeFile()
+    {
+        if (!indexed_)
+            mpg123_scan(handle_.get());
+        indexed_ = true;
+    }
+
     size_t pull(int16_t* out, size_t frames)
     {
         const size_t frameBytes = sizeof(int16_t) * format_.channels;
@@ -58,6 +79,7 @@ private:
     Mp3Handle handle_;
     MusicFormat format_;
     bool ended_ = false;
+    bool indexed_ = false;
 };
 
 void initLibraryOnce()

@@ -1,4 +1,4 @@
-// The seven calls of the music library, and what tests may observe of them.
+// The calls of the music library, and what tests may observe of them.
 #include "musiclib.h"
 
 #include "handles.h"
@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <limits>
 
 namespace {
 
@@ -78,6 +79,42 @@ bool isLive(const FMOD_SOUND* sound)
     });
 }
 
+bool isLive(const FMOD_CHANNEL* channel)
+{
+    return channel != nullptr && std::any_of(systems().begin(), systems().end(), [&](const auto& system) {
+               return &system->channel == channel;
+           });
+}
+
+FMOD_SYSTEM& ownerOf(const FMOD_CHANNEL& channel)
+{
+    return **std::find_if(systems().begin(), systems().end(),
+                          [&](const auto& system) { return &system->channel == &channel; });
+}
+
+// A channel that plays a sound, or the reason why the call is refused.
+FMOD_RESULT checkPlaying(const FMOD_CHANNEL* channel)
+{
+    if (!isLive(channel))
+        return FMOD_ERR_INVALID_PARAM;
+    return channel->sound != nullptr ? FMOD_OK : FMOD_ERR_INVALID_PARAM;
+}
+
+bool knownUnit(FMOD_TIMEUNIT unit)
+{
+    return unit == FMOD_TIMEUNIT_MS || unit == FMOD_TIMEUNIT_PCM;
+}
+
+uint64_t toFrames(uint64_t position, FMOD_TIMEUNIT unit, int rate)
+{
+    return unit == FMOD_TIMEUNIT_MS ? position * static_cast<uint64_t>(rate) / 1000 : position;
+}
+
+uint64_t fromFrames(uint64_t frames, FMOD_TIMEUNIT unit, int rate)
+{
+    return unit == FMOD_TIMEUNIT_MS ? frames * 1000 / static_cast<uint64_t>(rate) : frames;
+}
+
 void silence(FMOD_SYSTEM& system)
 {
     SdlOutput::Lock lock(system.output);
@@ -105,14 +142,49 @@ void closeSystem(FMOD_SYSTEM& system)
 
 void FMOD_CHANNEL::fill(void* user, Uint8* stream, int bytes)
 {
-    const FMOD_CHANNEL& channel = *static_cast<FMOD_CHANNEL*>(user);
+    FMOD_CHANNEL& channel = *static_cast<FMOD_CHANNEL*>(user);
     size_t filled = 0;
+    size_t frames = 0;
     if (channel.sound != nullptr) {
         const size_t frameBytes = sizeof(int16_t) * channel.sound->format.channels;
-        const size_t frames = static_cast<size_t>(bytes) / frameBytes;
-        filled = channel.sound->decoder->read(reinterpret_cast<int16_t*>(stream), frames) * frameBytes;
+        frames = static_cast<size_t>(bytes) / frameBytes;
+        if (!channel.paused)
+            filled = channel.sound->decoder->read(reinterpret_cast<int16_t*>(stream), frames) * frameBytes;
     }
     std::memset(stream + filled, 0, static_cast<size_t>(bytes) - filled);
+    channel.handOver(channel.paused ? 0 : frames);
+}
+
+// Past the sound's end the silence counts too, so the position keeps time.
+void FMOD_CHANNEL::handOver(uint64_t frames)
+{
+    playing = queued;
+    playingSince = Clock::now();
+    queued = {next, frames};
+    next += frames;
+}
+
+uint64_t FMOD_CHANNEL::heardFrame() const
+{
+    if (sound == nullptr)
+        return playing.start;
+    const std::chrono::duration<double> since = Clock::now() - playingSince;
+    const auto elapsed = static_cast<uint64_t>(std::max(0.0, since.count()) * sound->format.rate);
+    return playing.start + std::min(elapsed, playing.frames);
+}
+
+void FMOD_CHANNEL::moveTo(uint64_t frame)
+{
+    if (sound != nullptr)
+        sound->decoder->seek(frame);
+    countFrom(frame);
+}
+
+void FMOD_CHANNEL::countFrom(uint64_t frame)
+{
+    next = frame;
+    playing = queued = {frame, 0};
+    playingSince = Clock::now();
 }
 
 FMOD_RESULT FMOD_System_Create(FMOD_SYSTEM** system)
@@ -180,11 +252,71 @@ FMOD_RESULT FMOD_System_PlaySound(FMOD_SYSTEM* system, int channelIndex, FMOD_SO
         return failWith(FMOD_ERR_OUTPUT, std::string("no audio device: ") + SDL_GetError());
     {
         SdlOutput::Lock lock(system->output);
-        system->channel.sound = sound;
+        FMOD_CHANNEL& playing = system->channel;
+        playing.sound = sound;
+        playing.paused = paused != 0;
+        if (sound->played)
+            sound->decoder->seek(0);
+        sound->played = true;
+        playing.countFrom(0);
     }
-    system->output.setPaused(paused != 0);
+    // The device runs from now on; a paused channel hands it silence.
+    system->output.setPaused(false);
     if (channel != nullptr)
         *channel = &system->channel;
+    return FMOD_OK;
+}
+
+// Pausing holds the position at what is heard now, and the sound goes on from
+// there: the device still plays out what it holds, which is heard again after
+// the pause, so that the music resumes where the listener left it.
+FMOD_RESULT FMOD_Channel_SetPaused(FMOD_CHANNEL* channel, int paused)
+{
+    callLog().push_back("Channel_SetPaused");
+    if (const FMOD_RESULT checked = checkPlaying(channel); checked != FMOD_OK)
+        return checked;
+    SdlOutput::Lock lock(ownerOf(*channel).output);
+    if (paused != 0 && !channel->paused)
+        channel->moveTo(channel->heardFrame());
+    channel->paused = paused != 0;
+    return FMOD_OK;
+}
+
+FMOD_RESULT FMOD_Channel_GetPaused(FMOD_CHANNEL* channel, int* paused)
+{
+    if (paused == nullptr)
+        return FMOD_ERR_INVALID_PARAM;
+    if (const FMOD_RESULT checked = checkPlaying(channel); checked != FMOD_OK)
+        return checked;
+    SdlOutput::Lock lock(ownerOf(*channel).output);
+    *paused = channel->paused ? 1 : 0;
+    return FMOD_OK;
+}
+
+FMOD_RESULT FMOD_Channel_SetPosition(FMOD_CHANNEL* channel, unsigned int position, FMOD_TIMEUNIT unit)
+{
+    callLog().push_back("Channel_SetPosition");
+    if (const FMOD_RESULT checked = checkPlaying(channel); checked != FMOD_OK)
+        return checked;
+    if (!knownUnit(unit))
+        return FMOD_ERR_INVALID_PARAM;
+    SdlOutput::Lock lock(ownerOf(*channel).output);
+    channel->moveTo(toFrames(position, unit, channel->sound->format.rate));
+    return FMOD_OK;
+}
+
+FMOD_RESULT FMOD_Channel_GetPosition(FMOD_CHANNEL* channel, unsigned int* position, FMOD_TIMEUNIT unit)
+{
+    if (position == nullptr)
+        return FMOD_ERR_INVALID_PARAM;
+    *position = 0;
+    if (const FMOD_RESULT checked = checkPlaying(channel); checked != FMOD_OK)
+        return checked;
+    if (!knownUnit(unit))
+        return FMOD_ERR_INVALID_PARAM;
+    SdlOutput::Lock lock(ownerOf(*channel).output);
+    const uint64_t heard = fromFrames(channel->heardFrame(), unit, channel->sound->format.rate);
+    *position = static_cast<unsigned int>(std::min<uint64_t>(heard, std::numeric_limits<unsigned int>::max()));
     return FMOD_OK;
 }
 

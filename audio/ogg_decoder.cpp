@@ -33,6 +33,12 @@ public:
         });
     }
 
+    // ov_pcm_seek is sample-exact; it refuses a frame past the end.
+    void seek(uint64_t frame) override
+    {
+        ended_ = ov_pcm_seek(&vorbis_->file, static_cast<ogg_int64_t>(frame)) != 0;
+    }
+
 private:
     size_t pull(int16_t* out, size_t frames)
     {

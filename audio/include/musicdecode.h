@@ -21,6 +21,9 @@ public:
     // Writes up to `frames` frames into `samples`; fewer only at the end of
     // the music, and 0 from then on.
     virtual size_t read(int16_t* samples, size_t frames) = 0;
+    // Puts the next read at `frame`, counted from the start of the music. At
+    // or past the end, read gives 0 until a seek back into the music.
+    virtual void seek(uint64_t frame) = 0;
 };
 
 struct OpenedMusic {

@@ -1,5 +1,6 @@
-// The music library: seven C calls that open, play and release one piece of
-// music (MP3, Ogg Vorbis, XM, IT) on SDL's audio device. Handles are opaque.
+// The music library: C calls that open, play and release one piece of music
+// (MP3, Ogg Vorbis, XM, IT) on SDL's audio device, and pause, move and tell
+// the position of the channel that plays it. Handles are opaque.
 #pragma once
 
 #ifdef __cplusplus
@@ -13,6 +14,7 @@ typedef struct FMOD_CHANNEL FMOD_CHANNEL;
 typedef int FMOD_RESULT;  // 0 on success
 typedef unsigned int FMOD_MODE;
 typedef unsigned int FMOD_INITFLAGS;
+typedef unsigned int FMOD_TIMEUNIT;
 
 enum {
     FMOD_OK = 0,
@@ -32,6 +34,12 @@ enum {
 };
 enum { FMOD_CHANNEL_FREE = -1 };
 
+// Units of a channel's position: milliseconds, or frames of the music's own rate.
+enum {
+    FMOD_TIMEUNIT_MS = 0x1u,
+    FMOD_TIMEUNIT_PCM = 0x2u,
+};
+
 // A new system, not yet initialised.
 FMOD_RESULT FMOD_System_Create(FMOD_SYSTEM** system);
 // Starts SDL's audio. One channel is all there is; flags and driver data are unused.
@@ -39,9 +47,23 @@ FMOD_RESULT FMOD_System_Init(FMOD_SYSTEM* system, int maxChannels, FMOD_INITFLAG
 // Opens the music at path for streaming; *sound is null when it cannot be decoded.
 FMOD_RESULT FMOD_System_CreateSound(FMOD_SYSTEM* system, const char* path, FMOD_MODE mode,
                                     void* extendedInfo, FMOD_SOUND** sound);
-// Plays the sound once, from the call on unless paused; it falls silent at its end.
+// Plays the sound once from its start, from the call on unless paused; it
+// falls silent at its end.
 FMOD_RESULT FMOD_System_PlaySound(FMOD_SYSTEM* system, int channelIndex, FMOD_SOUND* sound,
                                   int paused, FMOD_CHANNEL** channel);
+
+// A paused channel sends silence and keeps its place; unpaused it goes on
+// from the same frame.
+FMOD_RESULT FMOD_Channel_SetPaused(FMOD_CHANNEL* channel, int paused);
+FMOD_RESULT FMOD_Channel_GetPaused(FMOD_CHANNEL* channel, int* paused);
+// Moves the channel's sound to `position`; past the sound's end the channel
+// plays silence, and a later move back into the sound plays it again.
+FMOD_RESULT FMOD_Channel_SetPosition(FMOD_CHANNEL* channel, unsigned int position, FMOD_TIMEUNIT unit);
+// Where the channel is in what the device has played so far, so what is heard
+// now (to within a device buffer). It goes on counting through the silence
+// after the sound's end, and stands still while paused. Right after a move it
+// reads the new position and holds there until the moved sound is heard.
+FMOD_RESULT FMOD_Channel_GetPosition(FMOD_CHANNEL* channel, unsigned int* position, FMOD_TIMEUNIT unit);
 // Stops the sound if it plays and frees it.
 FMOD_RESULT FMOD_Sound_Release(FMOD_SOUND* sound);
 // Closes the audio device and stops SDL's audio.

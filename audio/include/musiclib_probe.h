@@ -11,6 +11,7 @@ struct MusiclibLive {
     bool deviceOpen = false;
 };
 
-// The names of the seven calls received so far, in order ("System_Create", ...).
+// The names of the calls received so far, in order ("System_Create", ...);
+// the getters, which a player may call every frame, are left out.
 const std::vector<std::string>& musiclibCalls();
 MusiclibLive musiclibLive();

@@ -3,6 +3,9 @@
 #include "runtime/init.h"
 #include "runtime/report.h"
 
+#include <algorithm>
+#include <limits>
+
 CSound sound;
 
 namespace {
@@ -11,6 +14,7 @@ constexpr int kMaxChannels = 1;
 constexpr FMOD_INITFLAGS kNoInitFlags = 0;
 constexpr FMOD_MODE kStreamMode = FMOD_SOFTWARE | FMOD_CREATESTREAM;  // read while it plays, played once
 constexpr int kUnpaused = 0;
+constexpr int kPaused = 1;
 
 }  // namespace
 
@@ -46,7 +50,56 @@ void CSound::play()
             reportWarning(unplayable.path, unplayable.why);
         return;
     }
-    FMOD_System_PlaySound(system, FMOD_CHANNEL_FREE, stream, kUnpaused, &channel);
+    started = true;
+    if (startMs == 0 && !pausedWanted) {
+        FMOD_System_PlaySound(system, FMOD_CHANNEL_FREE, stream, kUnpaused, &channel);
+        return;
+    }
+    // Put in place before the device hears anything of the music's start.
+    FMOD_System_PlaySound(system, FMOD_CHANNEL_FREE, stream, kPaused, &channel);
+    FMOD_Channel_SetPosition(channel, static_cast<unsigned int>(startMs), FMOD_TIMEUNIT_MS);
+    FMOD_Channel_SetPaused(channel, pausedWanted ? kPaused : kUnpaused);
+}
+
+void CSound::setPaused(bool paused)
+{
+    if (!einit.soundEnabled)
+        return;
+    pausedWanted = paused;
+    if (channel != nullptr)
+        FMOD_Channel_SetPaused(channel, paused ? kPaused : kUnpaused);
+}
+
+void CSound::seek(int32_t showMs)
+{
+    if (!einit.soundEnabled)
+        return;
+    startMs = std::max(showMs, 0);
+    if (channel != nullptr)
+        FMOD_Channel_SetPosition(channel, static_cast<unsigned int>(startMs), FMOD_TIMEUNIT_MS);
+}
+
+std::optional<int32_t> CSound::playedMs() const
+{
+    if (!einit.soundEnabled || channel == nullptr)
+        return std::nullopt;
+    unsigned int heard = 0;
+    if (FMOD_Channel_GetPosition(channel, &heard, FMOD_TIMEUNIT_MS) != FMOD_OK)
+        return std::nullopt;
+    return static_cast<int32_t>(std::min<unsigned int>(heard, std::numeric_limits<int32_t>::max()));
+}
+
+// A new system and stream, as at start-up: a stream reads its file as it
+// plays, so the old one cannot go on from a file that changed under it.
+void CSound::reopen(const char* path)
+{
+    if (!einit.soundEnabled)
+        return;
+    startMs = playedMs().value_or(startMs);
+    const bool wasStarted = started;
+    init(path);
+    if (wasStarted)
+        play();
 }
 
 void CSound::exit()
@@ -54,6 +107,8 @@ void CSound::exit()
     if (!einit.soundEnabled)
         return;
     release();
+    pausedWanted = false;
+    startMs = 0;
 }
 
 void CSound::release()
@@ -67,4 +122,5 @@ void CSound::release()
     system = nullptr;
     stream = nullptr;
     channel = nullptr;
+    started = false;
 }

@@ -4,6 +4,8 @@
 
 #include <musiclib.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 class CSound {
@@ -16,6 +18,23 @@ public:
     void play();
     void exit();
 
+    // For working on a show: each does nothing while sound is off, and keeps
+    // its effect for a play() still to come.
+    // The music stops and later goes on from the frame that was heard.
+    void setPaused(bool paused);
+    // The music goes on from that show time (show time 0 is the music's
+    // start); past its end it is silent until a seek back.
+    void seek(int32_t showMs);
+    // The show time of what the audio device plays now, to within one device
+    // buffer; none without music. While paused it stands still, after a seek
+    // it holds at the new time until the music from there is heard, and past
+    // the music's end it goes on counting.
+    std::optional<int32_t> playedMs() const;
+    // Opens the music file again after it changed, at the position heard now
+    // and as paused as before. Without music before, it starts where the last
+    // seek asked.
+    void reopen(const char* path);
+
 private:
     // The music file that cannot be played, and why; empty when it can.
     struct Unplayable {
@@ -23,6 +42,9 @@ private:
         std::string why;
     };
     Unplayable unplayable;
+    bool started = false;  // play() has been called
+    bool pausedWanted = false;
+    int32_t startMs = 0;  // where play() starts the music
 
     void release();
 };
