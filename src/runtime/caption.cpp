@@ -19,17 +19,25 @@ std::string seconds(int32_t ms)
     return text;
 }
 
+std::string asciiOnly(std::string text)
+{
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            c = '?';
+    return text;
+}
+
 }  // namespace
 
 std::string devCaption(const CaptionState& state)
 {
     char rate[32];
     std::snprintf(rate, sizeof rate, "%.1f fps", state.framesPerSecond);
-    std::string caption = state.show + " | " + seconds(state.timeMs) + " s | " + rate;
+    std::string caption = asciiOnly(state.show) + " | " + seconds(state.timeMs) + " s | " + rate;
     if (state.paused)
         caption += " | paused";
     if (state.looping)
-        caption += " | loop " + seconds(state.loopStartMs) + "\u2013" + seconds(state.loopEndMs) + " s";
+        caption += " | loop " + seconds(state.loopStartMs) + "-" + seconds(state.loopEndMs) + " s";
     return caption;
 }
 

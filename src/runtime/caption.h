@@ -1,5 +1,7 @@
 // The window caption in dev mode: where the show is and what the author has
-// set, e.g. "demo | 12.345 s | 59.9 fps | paused | loop 10.000–12.000 s".
+// set, e.g. "demo | 12.345 s | 59.9 fps | paused | loop 10.000-12.000 s".
+// Plain ASCII: a caption with other characters stalled the window system
+// connection of SDL 1.2 in a window (Xvfb).
 #pragma once
 
 #include <cstdint>
@@ -7,7 +9,7 @@
 
 struct CaptionState {
     std::string show;  // the show folder's name
-    int32_t timeMs = 0;
+    int32_t timeMs = 0;  // of the frame on screen
     double framesPerSecond = 0;
     bool paused = false;
     bool looping = false;

@@ -2,6 +2,8 @@
 
 #include "runtime/timer.h"
 
+#include <algorithm>
+
 void DevClock::start(int32_t showMs, uint32_t ticks)
 {
     paused_ = false;
@@ -17,6 +19,7 @@ void DevClock::set(int32_t showMs, uint32_t ticks)
 {
     base_ = showMs;
     since_ = ticks;
+    lastFollowed_ = showMs;
 }
 
 void DevClock::pause(uint32_t ticks)
@@ -38,8 +41,10 @@ void DevClock::follow(int32_t heardMs, uint32_t ticks)
     if (paused_)
         return;
     const int32_t shown = now(ticks);
+    const int32_t before = lastFollowed_;
     if (heardMs > shown + kMusicToleranceMs)
         set(heardMs, ticks);
     else if (heardMs < shown - kMusicToleranceMs)
-        set(shown, ticks);
+        set(std::max(heardMs + kMusicToleranceMs, before), ticks);
+    lastFollowed_ = now(ticks);
 }

@@ -17,13 +17,14 @@ public:
     void pause(uint32_t ticks);
     void resume(uint32_t ticks);
     bool paused() const { return paused_; }
-    // With the music's show time as heard: a clock behind it jumps ahead,
-    // one ahead of it waits. It never runs backwards, so no scene is
-    // parsed twice.
+    // Called once a frame with the music's show time as heard: a clock
+    // behind it jumps ahead, one ahead of it is pulled back, but never behind
+    // the time it had at the last call, so frames do not go back in time.
     void follow(int32_t heardMs, uint32_t ticks);
 
 private:
     int32_t base_ = 0;     // show time at since_
     uint32_t since_ = 0;
     bool paused_ = false;
+    int32_t lastFollowed_ = 0;  // the time after the last follow or set
 };

@@ -82,9 +82,10 @@ void DevSession::run()
 // the clock, the events, the files, the caption.
 void DevSession::turn()
 {
+    const uint32_t ticks = SDL_GetTicks();
     if (const std::optional<int32_t> heard = sound.playedMs())
-        clock_.follow(*heard, SDL_GetTicks());
-    int32_t time = now();
+        clock_.follow(*heard, ticks);
+    int32_t time = clock_.now(ticks);
     if (loop_.active() && (time < loop_.start || time >= loop_.end)) {
         seekTo(loop_.start);
         time = loop_.start;
@@ -216,7 +217,7 @@ CaptionState DevSession::captionState() const
 {
     CaptionState state;
     state.show = showName_;
-    state.timeMs = now();
+    state.timeMs = shownTime_;
     state.paused = clock_.paused();
     state.looping = loop_.enabled;
     state.loopStartMs = loop_.start;

@@ -63,7 +63,7 @@ Window findWindow(Display* d, Window w, Atom pidAtom, pid_t pid)
     return found;
 }
 
-void sendKeyEvent(unsigned long window, const std::string& keyName, int type)
+void sendKeyEvent(unsigned long window, const std::string& keyName, int type, unsigned int state = 0)
 {
     DisplayPtr d = openDisplay();
     if (!d)
@@ -75,6 +75,7 @@ void sendKeyEvent(unsigned long window, const std::string& keyName, int type)
     event.root = DefaultRootWindow(d.get());
     event.time = CurrentTime;
     event.same_screen = True;
+    event.state = state;
     event.keycode = XKeysymToKeycode(d.get(), XStringToKeysym(keyName.c_str()));
     XSendEvent(d.get(), window, True, type == KeyPress ? KeyPressMask : KeyReleaseMask,
                reinterpret_cast<XEvent*>(&event));
@@ -104,6 +105,14 @@ void sendKey(unsigned long window, const std::string& keyName)
     sendKeyEvent(window, keyName, KeyRelease);
 }
 
+void sendShiftedKey(unsigned long window, const std::string& keyName)
+{
+    sendKeyEvent(window, "Shift_L", KeyPress);
+    sendKeyEvent(window, keyName, KeyPress, ShiftMask);
+    sendKeyEvent(window, keyName, KeyRelease, ShiftMask);
+    sendKeyEvent(window, "Shift_L", KeyRelease, ShiftMask);
+}
+
 void sendKeyRelease(unsigned long window, const std::string& keyName)
 {
     sendKeyEvent(window, keyName, KeyRelease);
@@ -123,6 +132,50 @@ void sendCloseRequest(unsigned long window)
     event.xclient.data.l[1] = CurrentTime;
     XSendEvent(d.get(), window, False, NoEventMask, &event);
     XFlush(d.get());
+}
+
+std::string windowTitle(unsigned long window)
+{
+    DisplayPtr d = openDisplay();
+    if (!d)
+        return {};
+    const Atom utf8 = XInternAtom(d.get(), "UTF8_STRING", False);
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    std::string title;
+    if (XGetWindowProperty(d.get(), window, XInternAtom(d.get(), "_NET_WM_NAME", False), 0, 1024, False, utf8,
+                           &type, &format, &count, &after, &data) == Success &&
+        data != nullptr)
+        title.assign(reinterpret_cast<const char*>(data), count);
+    if (data)
+        XFree(data);
+    return title;
+}
+
+Image windowImage(unsigned long window)
+{
+    DisplayPtr d = openDisplay();
+    Image image;
+    XWindowAttributes attributes;
+    if (!d || !XGetWindowAttributes(d.get(), window, &attributes))
+        return image;
+    XImage* shot = XGetImage(d.get(), window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+    if (shot == nullptr)
+        return image;
+    image.width = attributes.width;
+    image.height = attributes.height;
+    image.rgb.reserve(static_cast<size_t>(image.width) * image.height * 3);
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            const unsigned long pixel = XGetPixel(shot, x, y);
+            image.rgb.push_back(static_cast<uint8_t>((pixel & shot->red_mask) >> 16));
+            image.rgb.push_back(static_cast<uint8_t>((pixel & shot->green_mask) >> 8));
+            image.rgb.push_back(static_cast<uint8_t>(pixel & shot->blue_mask));
+        }
+    XDestroyImage(shot);
+    return image;
 }
 
 }  // namespace x11
