@@ -1,5 +1,7 @@
 #include "assets/assetfile.h"
 
+#include "runtime/report.h"
+
 #include <cstring>
 
 namespace {
@@ -12,4 +14,13 @@ std::string nameInData(const char* path)
 {
     const std::size_t length = std::strlen(path);
     return length < kDataPrefixLength ? std::string() : std::string(path + kDataPrefixLength);
+}
+
+File openAsset(const char* path)
+{
+    std::string why;
+    File file = openRegularFile(path, why);
+    if (!file)
+        reportWarning(path, "cannot open: " + why);
+    return file;
 }

@@ -1,10 +1,14 @@
 // What the texture and model loaders share about an asset file of the data
-// folder: its stdio handle's owner and the name a file is entered under.
+// folder: how it is opened and the name it is entered under.
 #pragma once
 
 #include "runtime/regularfile.h"
 
 #include <string>
+
+// The asset for reading; when it cannot be opened (missing, a folder, a
+// pipe), one warning says why and the show goes on without it.
+File openAsset(const char* path);
 
 // The file's name inside the data folder: path without its "data/".
 std::string nameInData(const char* path);

@@ -218,3 +218,18 @@ void read3DS(const unsigned char* data, std::size_t size, SObjects& model)
 {
     ChunkReader(data, size, model).run();
 }
+
+std::vector<unsigned char> readWhole(std::FILE* file)
+{
+    const long size = filelength(fileno(file));
+    std::vector<unsigned char> bytes(size > 0 ? static_cast<std::size_t>(size) : 0);
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
+    return bytes;
+}
+
+std::optional<uint32_t> mainChunkLength(const unsigned char* data, std::size_t size)
+{
+    if (size < kHeaderSize || readU16(data) != kChunkMain)
+        return std::nullopt;
+    return readU32(data + 2);
+}

@@ -3,22 +3,8 @@
 #include "assets/assetfile.h"
 #include "assets/gfx.h"
 #include "assets/modelreader.h"
-#include "runtime/report.h"
 
 #include <sys/stat.h>
-
-namespace {
-
-// The whole file in one read: the chunk walk then jumps about in memory.
-std::vector<unsigned char> readWhole(std::FILE* file)
-{
-    const long size = filelength(fileno(file));
-    std::vector<unsigned char> bytes(size > 0 ? static_cast<std::size_t>(size) : 0);
-    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
-    return bytes;
-}
-
-}  // namespace
 
 int Load3DS(const char* path)
 {
@@ -32,12 +18,9 @@ int Load3DS(const char* path)
 
 std::unique_ptr<SObjects> readModel(const char* path)
 {
-    std::string why;
-    File file = openRegularFile(path, why);
-    if (!file) {
-        reportWarning(path, "cannot open: " + why);
+    File file = openAsset(path);
+    if (!file)
         return nullptr;
-    }
     auto model = std::make_unique<SObjects>();
     model->name = nameInData(path);
     const std::vector<unsigned char> bytes = readWhole(file.get());

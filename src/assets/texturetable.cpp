@@ -4,7 +4,6 @@
 #include "assets/gfx.h"
 #include "assets/jpegreader.h"
 #include "runtime/main.h"
-#include "runtime/report.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -31,6 +30,17 @@ GLuint buildTexture(const tImageJPG& picture)
                       picture.pixels.data());
     glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
     return id;
+}
+
+// The driver's limit does not change while the program runs: asked once.
+GLint maxTextureSide()
+{
+    static const GLint side = [] {
+        GLint value = 0;
+        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &value);
+        return value;
+    }();
+    return side;
 }
 
 const STextures* textureAt(int index)
@@ -60,15 +70,10 @@ void loadTexture(const char* path)
 
 TextureReading readTexture(const char* path)
 {
-    std::string why;
-    File file = openRegularFile(path, why);
-    if (!file) {
-        reportWarning(path, "cannot open: " + why);
+    File file = openAsset(path);
+    if (!file)
         return {};
-    }
-    GLint maxTextureSide = 0;
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSide);
-    const JpegReading reading = readJpeg(file.get(), path, maxTextureSide);
+    const JpegReading reading = readJpeg(file.get(), path, maxTextureSide());
     file.reset();
     if (!reading.picture)
         return {nullptr, reading.undecodable};

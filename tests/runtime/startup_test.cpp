@@ -20,11 +20,23 @@ std::string caption()
     return title ? title : "";
 }
 
+// Each test starts from the defaults and gives the window back.
+class Startup : public ::testing::Test {
+protected:
+    void SetUp() override { einit.setDefaults(); }
+    void TearDown() override { SDL_Quit(); }
+
+    static void openWindow()
+    {
+        einit.windowed = true;
+        einit.window();
+    }
+};
+
 }  // namespace
 
-TEST(Startup, DefaultsAreFullScreen640x480WithSound)
+TEST_F(Startup, DefaultsAreFullScreen640x480WithSound)
 {
-    einit.setDefaults();
     EXPECT_EQ(einit.videoFlags, 0x80000007u);
     EXPECT_FALSE(einit.windowed);
     EXPECT_TRUE(einit.soundEnabled);
@@ -34,9 +46,8 @@ TEST(Startup, DefaultsAreFullScreen640x480WithSound)
     EXPECT_EQ(einit.modeHeight, 480);
 }
 
-TEST(Startup, FullScreenWindowHidesTheCursor)
+TEST_F(Startup, FullScreenWindowHidesTheCursor)
 {
-    einit.setDefaults();
     einit.window();
     ASSERT_NE(einit.screen, nullptr);
     EXPECT_EQ(caption(), "Vormix");
@@ -45,16 +56,13 @@ TEST(Startup, FullScreenWindowHidesTheCursor)
     EXPECT_TRUE(einit.screen->flags & SDL_FULLSCREEN);
     EXPECT_TRUE(einit.screen->flags & SDL_OPENGL);
     EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
-    SDL_Quit();
 }
 
-TEST(Startup, WindowedModeKeepsTheCursorAndTheChosenSize)
+TEST_F(Startup, WindowedModeKeepsTheCursorAndTheChosenSize)
 {
-    einit.setDefaults();
-    einit.windowed = true;
     einit.modeWidth = einit.screenWidth = 800;
     einit.modeHeight = einit.screenHeight = 600;
-    einit.window();
+    openWindow();
     ASSERT_NE(einit.screen, nullptr);
     EXPECT_EQ(einit.videoFlags, 7u);
     EXPECT_FALSE(einit.screen->flags & SDL_FULLSCREEN);
@@ -66,14 +74,11 @@ TEST(Startup, WindowedModeKeepsTheCursorAndTheChosenSize)
     int doubleBuffered = 0;
     SDL_GL_GetAttribute(SDL_GL_DOUBLEBUFFER, &doubleBuffered);
     EXPECT_EQ(doubleBuffered, 1);
-    SDL_Quit();
 }
 
-TEST(Startup, FixedOpenGLStateAndDefaultLight)
+TEST_F(Startup, FixedOpenGLStateAndDefaultLight)
 {
-    einit.setDefaults();
-    einit.windowed = true;
-    einit.window();
+    openWindow();
     einit.opengl();
 
     EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
@@ -97,19 +102,16 @@ TEST(Startup, FixedOpenGLStateAndDefaultLight)
         EXPECT_FLOAT_EQ(diffuse[i], 1.0f);
     }
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-    SDL_Quit();
 }
 
 // A software GL driver frees megabytes at every flush; handing them back to
 // the system made every frame fault them in again.
-TEST(Startup, FreedMemoryStaysForTheNextFrame)
+TEST_F(Startup, FreedMemoryStaysForTheNextFrame)
 {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the sanitizer's allocator keeps its own heap";
 #else
-    einit.setDefaults();
-    einit.windowed = true;
-    einit.window();
+    openWindow();
     constexpr std::size_t kFlushSized = std::size_t{8} << 20;
     const std::size_t heapBefore = mallinfo2().arena;
     // volatile: the compiler may otherwise drop an allocation that is only filled and freed
@@ -119,14 +121,12 @@ TEST(Startup, FreedMemoryStaysForTheNextFrame)
     const struct mallinfo2 after = mallinfo2();
     EXPECT_GE(after.arena, heapBefore + kFlushSized) << "the block was mapped on its own or the heap was trimmed";
     EXPECT_GE(after.fordblks, kFlushSized);
-    SDL_Quit();
 #endif
 }
 
 // What a front end asks for wins over the script's options.
-TEST(Startup, StartOptionsOverrideTheScriptsChoices)
+TEST_F(Startup, StartOptionsOverrideTheScriptsChoices)
 {
-    einit.setDefaults();
     StartOptions start;
     start.forceWindow = true;
     start.modeWidth = 320;

@@ -3,7 +3,6 @@
 #include "assets/jpegreader.h"
 #include "assets/modelreader.h"
 #include "assets/modeltable.h"
-#include "assets/threedschunks.h"
 #include "runtime/regularfile.h"
 #include "runtime/report.h"
 
@@ -13,11 +12,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace {
-
-constexpr std::size_t kChunkHeaderSize = 6;
 
 // What the music library must give of a file before it counts as playable.
 constexpr std::size_t kProbeFrames = 4096;
@@ -61,23 +59,6 @@ void checkPicture(const std::string& name, Report& report)
         report.assetWarning(name, messages + "; the player shows what it can decode");
 }
 
-uint32_t littleEndian(const std::vector<unsigned char>& bytes, std::size_t at, int size)
-{
-    uint32_t value = 0;
-    for (int i = size - 1; i >= 0; --i)
-        value = value << 8 | bytes[at + i];
-    return value;
-}
-
-std::vector<unsigned char> readWhole(std::FILE* file)
-{
-    std::vector<unsigned char> bytes;
-    unsigned char buffer[65536];
-    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
-        bytes.insert(bytes.end(), buffer, buffer + got);
-    return bytes;
-}
-
 void checkModel(const std::string& name, Report& report)
 {
     std::string why;
@@ -87,18 +68,18 @@ void checkModel(const std::string& name, Report& report)
         return;
     }
     const std::vector<unsigned char> bytes = readWhole(file.get());
-    if (bytes.size() < kChunkHeaderSize || littleEndian(bytes, 0, 2) != kChunkMain) {
+    const std::optional<uint32_t> declared = mainChunkLength(bytes.data(), bytes.size());
+    if (!declared) {
         report.assetError(name, "is not a 3DS file (it does not begin with a 3DS main chunk); the player draws "
                                 "nothing for it");
         return;
     }
     SObjects model;
     read3DS(bytes.data(), bytes.size(), model);
-    const uint32_t declared = littleEndian(bytes, 2, 4);
-    const std::string cut = declared > bytes.size() ? "is cut short (its main chunk declares " +
-                                                          std::to_string(declared) + " bytes, the file holds " +
-                                                          std::to_string(bytes.size()) + ")"
-                                                    : "";
+    std::string cut;
+    if (*declared > bytes.size())
+        cut = "is cut short (its main chunk declares " + std::to_string(*declared) + " bytes, the file holds " +
+              std::to_string(bytes.size()) + ")";
     if (model.polygonCount == 0 || model.vertices.empty())
         report.assetError(name, (cut.empty() ? "" : cut + " and ") +
                                     "holds no mesh with faces; the player draws nothing for it");
