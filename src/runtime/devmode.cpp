@@ -66,6 +66,8 @@ private:
 
 DevSession::DevSession(int32_t startMs)
 {
+    // Holding Left or Right scrubs through the show.
+    SDL_EnableKeyRepeat(SDL_DEFAULT_REPEAT_DELAY, SDL_DEFAULT_REPEAT_INTERVAL);
     putShowAt(startMs);
     sound.seek(shownTime_);
     sound.play();

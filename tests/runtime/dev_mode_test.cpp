@@ -271,20 +271,21 @@ std::vector<uint8_t> readPng(const std::string& path)
 
 }  // namespace
 
-// 10 s is where the first sync track starts, with the ribbon, the torus and
-// the plasma layer running.
+// 5 s is the time of a batch: the ribbon starts there, the title fades.
+// Going there by 10 s forward and five times 1 s back seeks both ways.
 TEST(DevMode, PausedAfterASeekShowsTheCapturedFrameOfThatTime)
 {
     ShowFolder show;
     copyExampleShow(show);
     x11::Image shown;
-    Caption seeked;
     const PlayerResult result = playDev(show, [&](unsigned long window) {
         waitForCaption(window, [](const Caption&) { return true; });
         x11::sendKey(window, "space");
         x11::sendKey(window, "Home");
         x11::sendShiftedKey(window, "Right");
-        seeked = waitForCaption(window, [](const Caption& c) { return c.paused && c.timeMs == 10000; });
+        for (int i = 0; i < 5; ++i)
+            x11::sendKey(window, "Left");
+        waitForCaption(window, [](const Caption& c) { return c.paused && c.timeMs == 5000; });
         pause(200);
         shown = x11::windowImage(window);
     });
@@ -292,10 +293,10 @@ TEST(DevMode, PausedAfterASeekShowsTheCapturedFrameOfThatTime)
 
     PlayerOptions capture;
     capture.program = VORMIX_CAPTURE;
-    capture.args = {"--png", "frames", "--duration", "10.01"};
+    capture.args = {"--png", "frames", "--duration", "5.01"};
     capture.timeoutMs = 240000;
     ASSERT_EQ(runPlayer(show.path(), capture).status, 0);
-    const std::vector<uint8_t> captured = readPng(show.path() + "/frames/frame000600.png");
+    const std::vector<uint8_t> captured = readPng(show.path() + "/frames/frame000300.png");
     ASSERT_EQ(shown.width, 640);
     ASSERT_EQ(shown.height, 480);
     ASSERT_FALSE(captured.empty());

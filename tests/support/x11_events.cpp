@@ -63,6 +63,15 @@ Window findWindow(Display* d, Window w, Atom pidAtom, pid_t pid)
     return found;
 }
 
+// Each event a later time, as typing gives: SDL takes a press that comes at
+// the same time as the release before it for the key's auto-repeat.
+Time nextEventTime()
+{
+    static Time time = 1000;
+    time += 50;
+    return time;
+}
+
 void sendKeyEvent(unsigned long window, const std::string& keyName, int type, unsigned int state = 0)
 {
     DisplayPtr d = openDisplay();
@@ -73,7 +82,7 @@ void sendKeyEvent(unsigned long window, const std::string& keyName, int type, un
     event.display = d.get();
     event.window = window;
     event.root = DefaultRootWindow(d.get());
-    event.time = CurrentTime;
+    event.time = nextEventTime();
     event.same_screen = True;
     event.state = state;
     event.keycode = XKeysymToKeycode(d.get(), XStringToKeysym(keyName.c_str()));
