@@ -48,7 +48,7 @@ private:
     void handleEvents();
     void apply(DevCommand command);
     void seekTo(int32_t time);
-    void putShowAt(int32_t time);
+    int32_t putShowAt(int32_t time);
     void setPaused(bool paused);
     void reload();
     int32_t now() const { return clock_.now(SDL_GetTicks()); }
@@ -68,10 +68,10 @@ DevSession::DevSession(int32_t startMs)
 {
     // Holding Left or Right scrubs through the show.
     SDL_EnableKeyRepeat(SDL_DEFAULT_REPEAT_DELAY, SDL_DEFAULT_REPEAT_INTERVAL);
-    putShowAt(startMs);
-    sound.seek(shownTime_);
+    const int32_t start = putShowAt(startMs);
+    sound.seek(start);
     sound.play();
-    clock_.start(shownTime_, SDL_GetTicks());
+    clock_.start(start, SDL_GetTicks());
 }
 
 void DevSession::run()
@@ -181,28 +181,30 @@ void DevSession::apply(DevCommand command)
 
 void DevSession::seekTo(int32_t time)
 {
-    putShowAt(time);
-    sound.seek(shownTime_);
+    sound.seek(putShowAt(time));
 }
 
 // The show as playing from 0 would have it at that time, not before 0 and not
 // past its end, whose frame is never drawn; the frame there is drawn next.
-void DevSession::putShowAt(int32_t time)
+// Returns the time it was put at.
+int32_t DevSession::putShowAt(int32_t time)
 {
     time = std::max(time, 0);
     if (const std::optional<int32_t> end = script.endTime(); end && *end > 0)
         time = std::min(time, *end - 1);
     seekShow(time);
     clock_.set(time, SDL_GetTicks());
-    shownTime_ = time;
     frameDue_ = true;
+    return time;
 }
 
-// Paused on the frame on screen, so that going on starts from it.
+// Paused on the frame on screen, so that going on starts from it; or on the
+// time just sought, whose frame is still to be drawn.
 void DevSession::setPaused(bool paused)
 {
     if (paused) {
-        clock_.set(shownTime_, SDL_GetTicks());
+        if (!frameDue_)
+            clock_.set(shownTime_, SDL_GetTicks());
         clock_.pause(SDL_GetTicks());
     } else
         clock_.resume(SDL_GetTicks());

@@ -1,5 +1,7 @@
 // The player in dev mode, driven through its window as an author drives it:
-// keys sent through X, the caption and the window's pixels read back.
+// keys sent through X, the caption read back, and the frames it shows noted
+// by the SDL probe (the window's own pixels may lie under another test's
+// window).
 #include "jpeg_writer.h"
 #include "player_run.h"
 #include "show_folder.h"
@@ -9,6 +11,8 @@
 
 #include <png.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -76,6 +80,37 @@ Caption waitForCaption(unsigned long window, const std::function<bool(const Capt
     return found;
 }
 
+// What the probe notes in the show folder: a line with the centre's colour
+// for each frame shown, and the last frame shown.
+std::string swapLog(const ShowFolder& show)
+{
+    return show.path() + "/swaps.log";
+}
+
+std::string lastFrame(const ShowFolder& show)
+{
+    return readFile(show.path() + "/frame.rgb");
+}
+
+int framesShown(const ShowFolder& show)
+{
+    const std::string log = readFile(swapLog(show));
+    return static_cast<int>(std::count(log.begin(), log.end(), '\n'));
+}
+
+bool centreIs(const ShowFolder& show, std::array<int, 3> colour)
+{
+    const std::string log = readFile(swapLog(show));
+    const size_t lastLine = log.rfind('\n', log.size() >= 2 ? log.size() - 2 : 0);
+    std::array<int, 3> seen{-1, -1, -1};
+    std::sscanf(log.c_str() + (lastLine == std::string::npos ? 0 : lastLine + 1), "%d %d %d", &seen[0], &seen[1],
+                &seen[2]);
+    for (int i = 0; i < 3; ++i)
+        if (std::abs(seen[i] - colour[i]) > 8)
+            return false;
+    return true;
+}
+
 // Runs the player in dev mode in the show folder and hands its window to
 // `drive`; Escape ends it afterwards.
 PlayerResult playDev(const ShowFolder& show, const std::function<void(unsigned long)>& drive)
@@ -83,7 +118,8 @@ PlayerResult playDev(const ShowFolder& show, const std::function<void(unsigned l
     PlayerOptions options;
     options.program = VORMIX_DEV_PLAYER;
     options.timeoutMs = 240000;
-    options.env = {"SDL_AUDIODRIVER=dummy"};
+    options.env = {"SDL_AUDIODRIVER=dummy", "SWAP_PROBE_FRAME=" + show.path() + "/frame.rgb"};
+    preloadSdlProbe(options, swapLog(show));
     options.whileRunning = [&](pid_t pid) {
         const unsigned long window = x11::waitForWindowOf(pid, kHangMs);
         ASSERT_NE(window, 0ul) << "the player's window never appeared";
@@ -91,23 +127,6 @@ PlayerResult playDev(const ShowFolder& show, const std::function<void(unsigned l
         x11::sendKey(window, "Escape");
     };
     return runPlayer(show.path(), options);
-}
-
-std::array<uint8_t, 3> centre(const x11::Image& image)
-{
-    const size_t at = (static_cast<size_t>(image.height / 2) * image.width + image.width / 2) * 3;
-    if (image.rgb.size() < at + 3)
-        return {};
-    return {image.rgb[at], image.rgb[at + 1], image.rgb[at + 2]};
-}
-
-bool centreIs(unsigned long window, std::array<uint8_t, 3> colour)
-{
-    const std::array<uint8_t, 3> seen = centre(x11::windowImage(window));
-    for (int i = 0; i < 3; ++i)
-        if (std::abs(seen[i] - colour[i]) > 8)
-            return false;
-    return true;
 }
 
 std::string solidJpeg(std::vector<uint8_t> rgb)
@@ -132,14 +151,17 @@ TEST(DevMode, PauseHoldsTheFrameAndTheTimeAndGoingOnStartsFromThere)
     ShowFolder show;
     show.script(kRibbonScript);
     Caption paused, later, resumed;
-    x11::Image first, second;
+    std::string first, second;
+    int framesBefore = 0, framesAfter = 0;
     const PlayerResult result = playDev(show, [&](unsigned long window) {
         waitForCaption(window, [](const Caption& c) { return c.timeMs > 300; });
         x11::sendKey(window, "space");
         paused = waitForCaption(window, [](const Caption& c) { return c.paused; });
-        first = x11::windowImage(window);
+        first = lastFrame(show);
+        framesBefore = framesShown(show);
         pause(500);
-        second = x11::windowImage(window);
+        second = lastFrame(show);
+        framesAfter = framesShown(show);
         later = *readCaption(window);
         // Long enough that a clock that ran on while paused would show it.
         pause(2000);
@@ -149,8 +171,9 @@ TEST(DevMode, PauseHoldsTheFrameAndTheTimeAndGoingOnStartsFromThere)
         resumed = waitForCaption(window, [](const Caption& c) { return c.paused; });
     });
     EXPECT_EQ(result.status, 0) << result.stdErr;
-    ASSERT_FALSE(first.rgb.empty());
-    EXPECT_TRUE(first.rgb == second.rgb) << "the paused frame changed";
+    ASSERT_FALSE(first.empty());
+    EXPECT_TRUE(first == second) << "the paused frame changed";
+    EXPECT_EQ(framesAfter, framesBefore) << "frames were drawn while paused";
     EXPECT_EQ(later.timeMs, paused.timeMs);
     EXPECT_GE(resumed.timeMs, paused.timeMs);
     EXPECT_LT(resumed.timeMs, paused.timeMs + 2000) << "the clock ran on while paused";
@@ -167,19 +190,19 @@ TEST(DevMode, ChangedFilesReloadAndABrokenScriptKeepsTheShow)
     show.script(std::string("Default !fullscreen !sound\n@sync\n") + layer + "1 1 1\n");
     std::string diagnostics;
     bool redAfterBreak = false;
-    const PlayerResult result = playDev(show, [&](unsigned long window) {
-        EXPECT_TRUE(waitUntil([&] { return centreIs(window, {255, 255, 255}); }));
+    const PlayerResult result = playDev(show, [&](unsigned long) {
+        EXPECT_TRUE(waitUntil([&] { return centreIs(show, {255, 255, 255}); }));
         saveByRename(show, "pic.jpg", solidJpeg({255, 0, 255}));
-        EXPECT_TRUE(waitUntil([&] { return centreIs(window, {255, 0, 255}); })) << "the picture was not reloaded";
+        EXPECT_TRUE(waitUntil([&] { return centreIs(show, {255, 0, 255}); })) << "the picture was not reloaded";
         saveByRename(show, "script.txt", std::string("Default !fullscreen !sound\n@sync\n") + layer + "1 0 0\n");
-        EXPECT_TRUE(waitUntil([&] { return centreIs(window, {255, 0, 0}); })) << "the script was not reloaded";
+        EXPECT_TRUE(waitUntil([&] { return centreIs(show, {255, 0, 0}); })) << "the script was not reloaded";
         saveByRename(show, "script.txt", "Default !fullscreen !sound\n" + layer + "0 1 0\n");
         waitUntil([&] {
             diagnostics = readFile(show.path() + "/.stderr");
             return !diagnostics.empty();
         });
         pause(300);
-        redAfterBreak = centreIs(window, {255, 0, 0});
+        redAfterBreak = centreIs(show, {255, 0, 0});
     });
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(diagnostics, "vormix: data/script.txt:2: no \"@sync\" ends the option section; "
@@ -256,7 +279,7 @@ void copyExampleShow(const ShowFolder& show)
     show.script(script);
 }
 
-// RGB rows from the top row down, as the window gives them.
+// RGB rows from the bottom row up, as OpenGL reads them.
 std::vector<uint8_t> readPng(const std::string& path)
 {
     png_image image{};
@@ -265,7 +288,7 @@ std::vector<uint8_t> readPng(const std::string& path)
         return {};
     image.format = PNG_FORMAT_RGB;
     std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
-    png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr);
+    png_image_finish_read(&image, nullptr, pixels.data(), -static_cast<int>(PNG_IMAGE_ROW_STRIDE(image)), nullptr);
     return pixels;
 }
 
@@ -277,7 +300,7 @@ TEST(DevMode, PausedAfterASeekShowsTheCapturedFrameOfThatTime)
 {
     ShowFolder show;
     copyExampleShow(show);
-    x11::Image shown;
+    std::string shown;
     const PlayerResult result = playDev(show, [&](unsigned long window) {
         waitForCaption(window, [](const Caption&) { return true; });
         x11::sendKey(window, "space");
@@ -286,8 +309,7 @@ TEST(DevMode, PausedAfterASeekShowsTheCapturedFrameOfThatTime)
         for (int i = 0; i < 5; ++i)
             x11::sendKey(window, "Left");
         waitForCaption(window, [](const Caption& c) { return c.paused && c.timeMs == 5000; });
-        pause(200);
-        shown = x11::windowImage(window);
+        shown = lastFrame(show);
     });
     ASSERT_EQ(result.status, 0) << result.stdErr;
 
@@ -297,8 +319,7 @@ TEST(DevMode, PausedAfterASeekShowsTheCapturedFrameOfThatTime)
     capture.timeoutMs = 240000;
     ASSERT_EQ(runPlayer(show.path(), capture).status, 0);
     const std::vector<uint8_t> captured = readPng(show.path() + "/frames/frame000300.png");
-    ASSERT_EQ(shown.width, 640);
-    ASSERT_EQ(shown.height, 480);
-    ASSERT_FALSE(captured.empty());
-    EXPECT_TRUE(shown.rgb == captured) << "the paused frame differs from the captured one";
+    ASSERT_EQ(shown.size(), 640u * 480u * 3u);
+    EXPECT_TRUE(shown == std::string(captured.begin(), captured.end()))
+        << "the paused frame differs from the captured one";
 }

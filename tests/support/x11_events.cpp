@@ -163,28 +163,4 @@ std::string windowTitle(unsigned long window)
     return title;
 }
 
-Image windowImage(unsigned long window)
-{
-    DisplayPtr d = openDisplay();
-    Image image;
-    XWindowAttributes attributes;
-    if (!d || !XGetWindowAttributes(d.get(), window, &attributes))
-        return image;
-    XImage* shot = XGetImage(d.get(), window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
-    if (shot == nullptr)
-        return image;
-    image.width = attributes.width;
-    image.height = attributes.height;
-    image.rgb.reserve(static_cast<size_t>(image.width) * image.height * 3);
-    for (int y = 0; y < image.height; ++y)
-        for (int x = 0; x < image.width; ++x) {
-            const unsigned long pixel = XGetPixel(shot, x, y);
-            image.rgb.push_back(static_cast<uint8_t>((pixel & shot->red_mask) >> 16));
-            image.rgb.push_back(static_cast<uint8_t>((pixel & shot->green_mask) >> 8));
-            image.rgb.push_back(static_cast<uint8_t>(pixel & shot->blue_mask));
-        }
-    XDestroyImage(shot);
-    return image;
-}
-
 }  // namespace x11

@@ -3,9 +3,7 @@
 
 #include <sys/types.h>
 
-#include <cstdint>
 #include <string>
-#include <vector>
 
 namespace x11 {
 
@@ -21,13 +19,5 @@ void sendCloseRequest(unsigned long window);
 
 // The window's caption as the window manager reads it (UTF-8).
 std::string windowTitle(unsigned long window);
-
-// What the window shows: RGB rows from the top row down.
-struct Image {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> rgb;
-};
-Image windowImage(unsigned long window);
 
 }  // namespace x11
