@@ -81,7 +81,7 @@ void DevSession::run()
 }
 
 // One turn of the loop: the frame (none while paused, unless the show moved),
-// the clock, the events, the files, the caption.
+// the events, the files, the caption.
 void DevSession::turn()
 {
     const uint32_t ticks = SDL_GetTicks();
@@ -97,7 +97,6 @@ void DevSession::turn()
     else
         SDL_Delay(kPausedWaitMs);
     SDL_Delay(1);
-    timer.now = now();
     handleEvents();
     if (watch_.changed(SDL_GetTicks()))
         reload();
