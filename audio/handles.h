@@ -35,6 +35,11 @@ struct FMOD_CHANNEL {
     HandedBuffer playing;
     HandedBuffer queued;
     Clock::time_point playingSince;
+    // The samples handed over from `playing.start` up to `next`, and what a
+    // pause gave back of them to hand over again before the decoder is read.
+    std::vector<int16_t> unheard;
+    std::vector<int16_t> replay;
+    size_t replayed = 0;  // samples of `replay` handed over so far
 
     // SDL's callback: the next stretch of the sound, silence after its end or while paused.
     static void fill(void* channel, Uint8* stream, int bytes);
@@ -45,9 +50,13 @@ struct FMOD_CHANNEL {
     void moveTo(uint64_t frame);
     // The position starts at `frame`, where the decoder already is.
     void countFrom(uint64_t frame);
+    // The position holds at the frame heard now, and what the device was
+    // handed beyond it is handed over again when the channel goes on.
+    void holdAtHeard();
 
 private:
-    void handOver(uint64_t frames);
+    size_t takeReplay(int16_t* samples, size_t frames);
+    void handOver(const int16_t* samples, uint64_t frames);
 };
 
 struct FMOD_SYSTEM {

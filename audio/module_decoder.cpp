@@ -5,7 +5,6 @@
 #include <libopenmpt/libopenmpt.h>
 
 #include <algorithm>
-#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -21,33 +20,48 @@ struct ModuleDeleter {
 };
 using ModuleHandle = std::unique_ptr<openmpt_module, ModuleDeleter>;
 
+// Null when libopenmpt does not take the bytes.
+ModuleHandle loadModule(const std::string& bytes)
+{
+    int error = 0;
+    ModuleHandle module(openmpt_module_create_from_memory2(bytes.data(), bytes.size(), openmpt_log_func_silent,
+                                                           nullptr, openmpt_error_func_ignore, nullptr, &error,
+                                                           nullptr, nullptr));
+    // Dither is random: without it the same file always gives the same samples.
+    if (module)
+        openmpt_module_ctl_set_integer(module.get(), "dither", 0);
+    return module;
+}
+
 class ModuleDecoder : public MusicDecoder {
 public:
-    explicit ModuleDecoder(ModuleHandle module) : module_(std::move(module)) {}
+    ModuleDecoder(std::string bytes, ModuleHandle module) : bytes_(std::move(bytes)), module_(std::move(module)) {}
 
     MusicFormat format() const override { return {kRenderRate, kStereo}; }
 
     // The song plays once: libopenmpt stops at its end (repeat count 0).
     size_t read(int16_t* samples, size_t frames) override
     {
-        if (ended_)
-            return 0;
-        return fillFrames(samples, frames, kStereo, [this](int16_t* out, size_t wanted) {
+        const size_t got = fillFrames(samples, frames, kStereo, [this](int16_t* out, size_t wanted) {
             return openmpt_module_read_interleaved_stereo(module_.get(), kRenderRate, wanted, out);
         });
+        position_ += got;
+        return got;
     }
 
-    // libopenmpt seeks to the start of a row; the rest of the way is rendered
-    // and dropped, so the next read starts at the frame asked for.
+    // libopenmpt's own seek starts at a row and guesses what sounds on into
+    // it, often not what playing gives there; rendering the way from an
+    // earlier point is exact, and a few hundred times faster than real time.
+    // Back, that point is a fresh copy of the module: its start.
     void seek(uint64_t frame) override
     {
-        const double seconds = static_cast<double>(frame) / kRenderRate;
-        ended_ = seconds >= openmpt_module_get_duration_seconds(module_.get());
-        if (ended_)
-            return;
-        const double rowStart = openmpt_module_set_position_seconds(module_.get(), seconds);
-        const auto reached = static_cast<uint64_t>(std::llround(rowStart * kRenderRate));
-        skip(frame > reached ? frame - reached : 0);
+        if (frame < position_) {
+            if (ModuleHandle fresh = loadModule(bytes_)) {
+                module_ = std::move(fresh);
+                position_ = 0;
+            }
+        }
+        skip(frame > position_ ? frame - position_ : 0);
     }
 
 private:
@@ -55,8 +69,7 @@ private:
     {
         std::vector<int16_t> scratch(kSkipChunk * kStereo);
         while (frames > 0) {
-            const size_t wanted = static_cast<size_t>(std::min<uint64_t>(frames, kSkipChunk));
-            const size_t got = read(scratch.data(), wanted);
+            const size_t got = read(scratch.data(), static_cast<size_t>(std::min<uint64_t>(frames, kSkipChunk)));
             if (got == 0)
                 return;
             frames -= got;
@@ -65,8 +78,9 @@ private:
 
     static constexpr size_t kSkipChunk = 4096;
 
+    std::string bytes_;
     ModuleHandle module_;
-    bool ended_ = false;
+    uint64_t position_ = 0;  // frames rendered since the start
 };
 
 }  // namespace
@@ -78,18 +92,10 @@ OpenedMusic openModule(const std::string& path)
         return {nullptr, "cannot open the file"};
     std::ostringstream contents;
     contents << file.rdbuf();
-    const std::string bytes = contents.str();
+    std::string bytes = contents.str();
 
-    int error = 0;
-    ModuleHandle module(openmpt_module_create_from_memory2(bytes.data(), bytes.size(), openmpt_log_func_silent,
-                                                           nullptr, openmpt_error_func_ignore, nullptr, &error,
-                                                           nullptr, nullptr));
+    ModuleHandle module = loadModule(bytes);
     if (!module)
         return {nullptr, "not a module file"};
-    // Dither is random: without it the same file always gives the same samples.
-    openmpt_module_ctl_set_integer(module.get(), "dither", 0);
-    // Notes that started before the point of a seek sound on from it, as they
-    // would have had the song played from its start.
-    openmpt_module_ctl_set_boolean(module.get(), "seek.sync_samples", 1);
-    return {std::make_unique<ModuleDecoder>(std::move(module)), ""};
+    return {std::make_unique<ModuleDecoder>(std::move(bytes), std::move(module)), ""};
 }

@@ -31,7 +31,7 @@ public:
 
     void seek(uint64_t frame) override
     {
-        indexWholeFile();
+        prepareForSeeking();
         const off_t length = mpg123_length(handle_.get());
         if (length >= 0 && frame >= static_cast<uint64_t>(length)) {
             ended_ = true;
@@ -43,12 +43,16 @@ public:
 private:
     // A seek is sample-exact and quick only with an index of every frame,
     // and the length is known only then for a file without a Xing header.
-    // Built on the first seek, so plain playing never reads the file twice.
-    void indexWholeFile()
+    // Frames that borrow bits from earlier ones decode right only when enough
+    // of those are decoded first. Done on the first seek, so that plain
+    // playing neither reads the file twice nor decodes any differently.
+    void prepareForSeeking()
     {
-        if (!indexed_)
-            mpg123_scan(handle_.get());
-        indexed_ = true;
+        if (prepared_)
+            return;
+        mpg123_param(handle_.get(), MPG123_PREFRAMES, kFramesBeforeSeek, 0);
+        mpg123_scan(handle_.get());
+        prepared_ = true;
     }
 
     size_t pull(int16_t* out, size_t frames)
@@ -76,10 +80,13 @@ private:
         return rate == format_.rate && channels == format_.channels;
     }
 
+    // More frames than the bit reservoir of a layer III stream can span.
+    static constexpr long kFramesBeforeSeek = 16;
+
     Mp3Handle handle_;
     MusicFormat format_;
     bool ended_ = false;
-    bool indexed_ = false;
+    bool prepared_ = false;
 };
 
 void initLibraryOnce()

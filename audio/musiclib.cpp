@@ -105,9 +105,10 @@ bool knownUnit(FMOD_TIMEUNIT unit)
     return unit == FMOD_TIMEUNIT_MS || unit == FMOD_TIMEUNIT_PCM;
 }
 
+// Milliseconds round up to a frame, so that the frame's time reads back the same.
 uint64_t toFrames(uint64_t position, FMOD_TIMEUNIT unit, int rate)
 {
-    return unit == FMOD_TIMEUNIT_MS ? position * static_cast<uint64_t>(rate) / 1000 : position;
+    return unit == FMOD_TIMEUNIT_MS ? (position * static_cast<uint64_t>(rate) + 999) / 1000 : position;
 }
 
 uint64_t fromFrames(uint64_t frames, FMOD_TIMEUNIT unit, int rate)
@@ -119,6 +120,7 @@ void silence(FMOD_SYSTEM& system)
 {
     SdlOutput::Lock lock(system.output);
     system.channel.sound = nullptr;
+    system.channel.countFrom(0);
 }
 
 // The device is opened in the sound's own format, and reopened for a sound in another.
@@ -143,21 +145,44 @@ void closeSystem(FMOD_SYSTEM& system)
 void FMOD_CHANNEL::fill(void* user, Uint8* stream, int bytes)
 {
     FMOD_CHANNEL& channel = *static_cast<FMOD_CHANNEL*>(user);
+    auto* samples = reinterpret_cast<int16_t*>(stream);
     size_t filled = 0;
     size_t frames = 0;
     if (channel.sound != nullptr) {
-        const size_t frameBytes = sizeof(int16_t) * channel.sound->format.channels;
-        frames = static_cast<size_t>(bytes) / frameBytes;
-        if (!channel.paused)
-            filled = channel.sound->decoder->read(reinterpret_cast<int16_t*>(stream), frames) * frameBytes;
+        const size_t channels = channel.sound->format.channels;
+        frames = static_cast<size_t>(bytes) / (sizeof(int16_t) * channels);
+        if (!channel.paused) {
+            const size_t replayed = channel.takeReplay(samples, frames);
+            filled = replayed + channel.sound->decoder->read(samples + replayed * channels, frames - replayed);
+        }
+        filled *= sizeof(int16_t) * channels;
     }
     std::memset(stream + filled, 0, static_cast<size_t>(bytes) - filled);
-    channel.handOver(channel.paused ? 0 : frames);
+    channel.handOver(samples, channel.paused ? 0 : frames);
+}
+
+size_t FMOD_CHANNEL::takeReplay(int16_t* samples, size_t frames)
+{
+    if (replay.empty())
+        return 0;
+    const size_t channels = sound->format.channels;
+    const size_t taken = std::min(frames, (replay.size() - replayed) / channels);
+    std::copy_n(replay.begin() + static_cast<std::ptrdiff_t>(replayed), taken * channels, samples);
+    replayed += taken * channels;
+    if (replayed == replay.size()) {
+        replay.clear();
+        replayed = 0;
+    }
+    return taken;
 }
 
 // Past the sound's end the silence counts too, so the position keeps time.
-void FMOD_CHANNEL::handOver(uint64_t frames)
+void FMOD_CHANNEL::handOver(const int16_t* samples, uint64_t frames)
 {
+    const size_t channels = sound != nullptr ? sound->format.channels : 0;
+    const size_t heard = std::min<size_t>(playing.frames * channels, unheard.size());
+    unheard.erase(unheard.begin(), unheard.begin() + static_cast<std::ptrdiff_t>(heard));
+    unheard.insert(unheard.end(), samples, samples + frames * channels);
     playing = queued;
     playingSince = Clock::now();
     queued = {next, frames};
@@ -185,6 +210,21 @@ void FMOD_CHANNEL::countFrom(uint64_t frame)
     next = frame;
     playing = queued = {frame, 0};
     playingSince = Clock::now();
+    unheard.clear();
+    replay.clear();
+    replayed = 0;
+}
+
+// No seek: a module could only seek back by rendering from its start.
+void FMOD_CHANNEL::holdAtHeard()
+{
+    const uint64_t heard = heardFrame();
+    const size_t channels = sound->format.channels;
+    std::vector<int16_t> notHeard(unheard.begin() + static_cast<std::ptrdiff_t>((heard - playing.start) * channels),
+                                  unheard.end());
+    notHeard.insert(notHeard.end(), replay.begin() + static_cast<std::ptrdiff_t>(replayed), replay.end());
+    countFrom(heard);
+    replay = std::move(notHeard);
 }
 
 FMOD_RESULT FMOD_System_Create(FMOD_SYSTEM** system)
@@ -277,7 +317,7 @@ FMOD_RESULT FMOD_Channel_SetPaused(FMOD_CHANNEL* channel, int paused)
         return checked;
     SdlOutput::Lock lock(ownerOf(*channel).output);
     if (paused != 0 && !channel->paused)
-        channel->moveTo(channel->heardFrame());
+        channel->holdAtHeard();
     channel->paused = paused != 0;
     return FMOD_OK;
 }

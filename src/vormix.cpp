@@ -1,14 +1,62 @@
-// The player: plays the show of data/ in the working directory.
+// The player: plays the show of a show folder, the working directory unless
+// one is named.
+#include "runtime/commandline.h"
 #include "runtime/player.h"
+#include "runtime/report.h"
+#include "runtime/window.h"
 #include "version.h"
 
-#include <cstring>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+[[noreturn]] void refuse(const std::string& why)
+{
+    reportError("", why);
+    std::fprintf(stderr, "%s\n", kUsageHint);
+    std::exit(2);
+}
+
+// Checked before start-up so that a refused size opens no window. Without a
+// display the start-up itself reports that.
+void checkSizeAgainstDisplay(const StartOptions& start)
+{
+    const std::optional<DisplaySize> display = displaySize();
+    if (display && (start.modeWidth > display->width || start.modeHeight > display->height))
+        refuse("--size " + std::to_string(start.modeWidth) + "x" + std::to_string(start.modeHeight) +
+               " is larger than the display's " + std::to_string(display->width) + "x" +
+               std::to_string(display->height));
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    const CommandLine line = parseCommandLine(argc, argv);
+    switch (line.action) {
+    case CommandLine::Action::Help:
+        std::fputs(playerHelp(), stdout);
+        return 0;
+    case CommandLine::Action::Version:
         printVersion("vormix");
         return 0;
+    case CommandLine::Action::Refuse:
+        refuse(line.error);
+    case CommandLine::Action::Play:
+        break;
     }
-    playShow();
+    // Without arguments the start-up reports a missing script itself, as it
+    // always has.
+    if (line.sizeGiven)
+        checkSizeAgainstDisplay(line.start);
+    if (line.anyArgument) {
+        if (const std::optional<std::string> missing = missingShow(line.start.showFolder)) {
+            reportError("", *missing);
+            std::fprintf(stderr, "%s\n", kFolderUsage);
+            return 1;
+        }
+    }
+    playShow(line.start);
 }

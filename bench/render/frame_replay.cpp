@@ -2,6 +2,7 @@
 
 #include "assets/gfx.h"
 #include "effects/bezier.h"
+#include "effects/glmatrix.h"
 #include "effects/ribbon.h"
 #include "runtime/camera.h"
 #include "runtime/init.h"
@@ -100,6 +101,17 @@ FrameReplay FrameReplay::capture(int32_t now)
 
     replay.ribbonScene_ = scene1;
     const float angle = scene1.angle;
+    // The points as the engine places them for this frame, worked out once.
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    replay.loadFrustum();
+    glTranslatef(scene1.translateFrom.x, scene1.translateFrom.y, scene1.translateFrom.z);
+    glRotatef(-90.0f, 0.0f, 1.0f, 0.0f);
+    GlMatrix placement = currentGlMatrix();
+    glLoadIdentity();
+    glRotatef(static_cast<float>(0.01 * angle), scene1.rotateFrom.x, scene1.rotateFrom.y, scene1.rotateFrom.z);
+    const GlMatrix twist = currentGlMatrix();
+    glPopMatrix();
     for (int i = 0; i < kStrands; ++i) {
         const double a = 2.0 * kPi * i / kStrands;
         const float y = static_cast<float>(10.0 * std::sin(a));
@@ -113,11 +125,12 @@ FrameReplay FrameReplay::capture(int32_t now)
         for (int j = 1; j < kStrandPoints; ++j) {
             for (int k : {j - 1, j}) {
                 const double s = 0.5 + 0.5 * std::sin(k * kPi / kStrandPoints);
-                replay.ribbonPoints_.push_back(points[k]);
+                replay.ribbonPoints_.push_back(transform(placement, points[k]));
                 replay.ribbonColors_.push_back({static_cast<float>(0.5 * s * (1.0 + std::sin(a))), 0.0f,
                                                 static_cast<float>(0.5 * s * (1.0 + std::cos(a)))});
             }
         }
+        placement = multiply(placement, twist);
     }
     return replay;
 }
@@ -211,17 +224,18 @@ void FrameReplay::drawRibbon() const
     glDisable(GL_TEXTURE_2D);
     glTranslatef(s.translateFrom.x, s.translateFrom.y, s.translateFrom.z);
     glRotatef(-90.0f, 0.0f, 1.0f, 0.0f);
+    // The engine reads the matrix and its twist back, then draws placed points.
+    currentGlMatrix();
+    glLoadIdentity();
+    glRotatef(static_cast<float>(0.01 * s.angle), s.rotateFrom.x, s.rotateFrom.y, s.rotateFrom.z);
+    currentGlMatrix();
+    glLoadIdentity();
     glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_COLOR_ARRAY);
-    glVertexPointer(3, GL_FLOAT, 0, ribbonPoints_.data());
+    glVertexPointer(4, GL_FLOAT, 0, ribbonPoints_.data());
     glColorPointer(3, GL_FLOAT, 0, ribbonColors_.data());
-    const float twist = static_cast<float>(0.01 * s.angle);
-    constexpr int kEnds = 2 * (kStrandPoints - 1);
-    for (int i = 0; i < kStrands; ++i) {
-        glDrawArrays(GL_LINES, i * kEnds, kEnds);
-        glRotatef(twist, s.rotateFrom.x, s.rotateFrom.y, s.rotateFrom.z);
-    }
+    glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(ribbonPoints_.size()));
     glPopClientAttrib();
     glEnable(GL_TEXTURE_2D);
     glEnable(GL_DEPTH_TEST);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "assets/modeltable.h"
+#include "effects/glmatrix.h"
 #include "timeline/layer.h"
 
 #include <array>
@@ -43,7 +44,7 @@ private:
 
     std::vector<Step> steps_;
     std::vector<Model> models_;
-    std::vector<VECTOR> ribbonPoints_;  // each segment's two end points, strand after strand
+    std::vector<ClipPoint> ribbonPoints_;  // each segment's two end points, placed, strand after strand
     std::vector<std::array<float, 3>> ribbonColors_;
     CScene ribbonScene_{};
     VECTOR cameraPosition_{};

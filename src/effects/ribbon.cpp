@@ -1,6 +1,7 @@
 #include "effects/ribbon.h"
 
 #include "effects/bezier.h"
+#include "effects/glmatrix.h"
 
 #include <GL/gl.h>
 
@@ -23,8 +24,8 @@ using Strand = std::array<VECTOR, kPointsPerStrand>;
 
 // Each segment's two end points, segment after segment, for all strands:
 // GL_LINES draws them as the separate two-point strips they always were.
-// The arrays go to GL as they are, three packed floats a point.
-static_assert(sizeof(VECTOR) == 3 * sizeof(float) && sizeof(Color) == 3 * sizeof(float));
+// The arrays go to GL as they are: four packed floats a point, three a colour.
+static_assert(sizeof(ClipPoint) == 4 * sizeof(float) && sizeof(Color) == 3 * sizeof(float));
 constexpr std::size_t kSegmentEnds = std::size_t{kStrands} * kEndsPerStrand;
 
 double strandAngle(int strand)
@@ -82,21 +83,41 @@ const std::vector<Color>& segmentColors()
     return colors;
 }
 
-// The strands' shapes at `angle`, in one buffer kept from frame to frame.
-const std::vector<VECTOR>& segmentPoints(float angle)
+// The GL's rotation of `degrees` about `axis`, read back from the GL so that
+// its sines, its normalising of the axis and its zero axis are the GL's own.
+// Leaves the identity as the current matrix.
+GlMatrix glRotation(float degrees, const VECTOR& axis)
 {
-    static std::vector<VECTOR> points(kSegmentEnds);
+    glLoadIdentity();
+    glRotatef(degrees, axis.x, axis.y, axis.z);
+    const GlMatrix rotation = currentGlMatrix();
+    glLoadIdentity();
+    return rotation;
+}
+
+// Every strand's points placed by `placement`, each strand turned by `twist`
+// more than the one before: the matrices and points the GL would have made
+// with one glRotatef after each strand, in one buffer kept from frame to frame.
+const std::vector<ClipPoint>& placedSegmentEnds(float angle, GlMatrix placement, const GlMatrix& twist)
+{
+    static std::vector<ClipPoint> ends(kSegmentEnds);
     for (int i = 0; i < kStrands; ++i) {
         const Strand strand = strandPoints(strandAngle(i), angle);
-        writeSegmentEnds(&points[i * kEndsPerStrand], [&strand](int j) { return strand[j]; });
+        std::array<ClipPoint, kPointsPerStrand> placed;
+        for (int j = 0; j < kPointsPerStrand; ++j)
+            placed[j] = transform(placement, strand[j]);
+        writeSegmentEnds(&ends[i * kEndsPerStrand], [&placed](int j) { return placed[j]; });
+        placement = multiply(placement, twist);
     }
-    return points;
+    return ends;
 }
 
 }  // namespace
 
-// One draw per strand: the turn between strands stays GL's own matrix
-// product, so every strand lands on exactly the pixels it always did.
+// One draw for all strands: the points are placed here exactly as the GL
+// would place them, strand after strand, and sent with the identity as the
+// current matrix. The model-view matrix is the identity throughout the show,
+// so the current matrix holds the whole transform.
 void CBezier::Bezier(int32_t now)
 {
     timeUpdate(now);
@@ -107,18 +128,15 @@ void CBezier::Bezier(int32_t now)
     glDisable(GL_TEXTURE_2D);
     glTranslatef(translateFrom.x, translateFrom.y, translateFrom.z);
     glRotatef(-90.0f, 0.0f, 1.0f, 0.0f);
+    const GlMatrix placement = currentGlMatrix();
+    const GlMatrix twist = glRotation(static_cast<float>(0.01 * angle), rotateFrom);
 
     glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_COLOR_ARRAY);
-    glVertexPointer(3, GL_FLOAT, 0, segmentPoints(angle).data());
+    glVertexPointer(4, GL_FLOAT, 0, placedSegmentEnds(angle, placement, twist).data());
     glColorPointer(3, GL_FLOAT, 0, segmentColors().data());
-    const float twist = static_cast<float>(0.01 * angle);
-    for (int i = 0; i < kStrands; ++i) {
-        glDrawArrays(GL_LINES, i * kEndsPerStrand, kEndsPerStrand);
-        // The turns add up: strand i lies i twists from strand 0.
-        glRotatef(twist, rotateFrom.x, rotateFrom.y, rotateFrom.z);
-    }
+    glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(kSegmentEnds));
     glPopClientAttrib();
 
     glEnable(GL_TEXTURE_2D);

@@ -45,19 +45,20 @@ void CSound::play()
 {
     if (!einit.soundEnabled)
         return;
+    started = true;
     if (stream == nullptr) {
         if (!unplayable.path.empty())
             reportWarning(unplayable.path, unplayable.why);
         return;
     }
-    started = true;
     if (startMs == 0 && !pausedWanted) {
         FMOD_System_PlaySound(system, FMOD_CHANNEL_FREE, stream, kUnpaused, &channel);
         return;
     }
     // Put in place before the device hears anything of the music's start.
     FMOD_System_PlaySound(system, FMOD_CHANNEL_FREE, stream, kPaused, &channel);
-    FMOD_Channel_SetPosition(channel, static_cast<unsigned int>(startMs), FMOD_TIMEUNIT_MS);
+    if (startMs > 0)
+        FMOD_Channel_SetPosition(channel, static_cast<unsigned int>(startMs), FMOD_TIMEUNIT_MS);
     FMOD_Channel_SetPaused(channel, pausedWanted ? kPaused : kUnpaused);
 }
 

@@ -10,6 +10,9 @@ public:
     int32_t now;     // show time of the current frame, in ms
 
     void init();
+    // Starts the clock as if it had been started showTime ms ago, so that
+    // the next frame is drawn at that show time.
+    void startAt(int32_t showTime);
     void getTime();
 };
 

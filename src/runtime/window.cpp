@@ -8,7 +8,6 @@
 #include <GL/gl.h>
 #include <SDL.h>
 
-
 namespace {
 
 [[noreturn]] void failStartup(const char* what)
@@ -18,6 +17,18 @@ namespace {
 }
 
 }  // namespace
+
+std::optional<DisplaySize> displaySize()
+{
+    if (SDL_Init(SDL_INIT_VIDEO) != 0)
+        return std::nullopt;
+    std::optional<DisplaySize> size;
+    // Before a mode is set, the current size is the desktop's.
+    if (const SDL_VideoInfo* info = SDL_GetVideoInfo(); info && info->current_w > 0 && info->current_h > 0)
+        size = DisplaySize{info->current_w, info->current_h};
+    SDL_Quit();
+    return size;
+}
 
 void CInit::window()
 {

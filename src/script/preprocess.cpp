@@ -99,17 +99,6 @@ bool isDecimalSeconds(std::string_view token)
     return digit && point;
 }
 
-// Whole milliseconds, truncated from the extended-precision product so that
-// 0.3 s gives 299 ms; values past 32 bits saturate.
-int32_t secondsToMilliseconds(std::string_view token)
-{
-    const double seconds = std::strtod(std::string(token).c_str(), nullptr);
-    const long double ms = static_cast<long double>(seconds) * 1000.0L;
-    if (ms >= static_cast<long double>(std::numeric_limits<int32_t>::max()))
-        return std::numeric_limits<int32_t>::max();
-    return static_cast<int32_t>(ms);
-}
-
 class Preprocessor {
 public:
     Preprocessor(CScript& store, std::FILE* file) : store_(store), input_(file)
@@ -342,6 +331,16 @@ void Preprocessor::store(std::string text, int lineNumber)
 }
 
 }  // namespace
+
+// Truncated from the extended-precision product so that 0.3 s gives 299 ms.
+int32_t secondsToMilliseconds(std::string_view token)
+{
+    const double seconds = std::strtod(std::string(token).c_str(), nullptr);
+    const long double ms = static_cast<long double>(seconds) * 1000.0L;
+    if (ms >= static_cast<long double>(std::numeric_limits<int32_t>::max()))
+        return std::numeric_limits<int32_t>::max();
+    return static_cast<int32_t>(ms);
+}
 
 void preprocess(CScript& store, std::FILE* file)
 {

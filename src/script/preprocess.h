@@ -6,8 +6,10 @@
 #include "script/scriptstore.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 // A replacement rescans its physical line, so a macro whose text brings back
 // its own name would never end. Each logical line gets a budget of work,
@@ -36,6 +38,11 @@ constexpr std::size_t kExpansionBudgetAfterRunaways = std::size_t{256} << 10;
 // Warns about runaway lines (runtime/report.h), one by one and then in one
 // summary.
 void preprocess(CScript& store, std::FILE* file);
+
+// Decimal seconds as the script turns them into whole milliseconds, so that a
+// time given on a command line lands where the same time in the script does;
+// values past 32 bits saturate.
+int32_t secondsToMilliseconds(std::string_view token);
 
 // The warning about a line of the script whose macros never end.
 std::string runawayMacroWarning(int lineNumber);

@@ -5,12 +5,21 @@
 #include <cstdint>
 
 // The frame grid that seeking replays: vormix-capture's default rate.
-constexpr int32_t kSeekGridFps = 60;
+constexpr int kSeekGridFps = 60;
 
-// Back to the state before the first frame: no scenes, the first batch due,
-// the show not over. The script's lines, sync tracks and assets stay.
+// Show time of frame `frame` on a grid of `fps` frames a second, in whole
+// milliseconds truncated, as vormix-capture steps its clock.
+int32_t gridTime(int64_t frame, int fps);
+// The first frame of the grid whose time is at or after `time`.
+int64_t firstFrameAtOrAfter(int64_t time, int fps);
+
+// Back to the state before the first frame: no scenes, no ribbon, the first
+// batch due, the show not over. The script's lines, sync tracks and assets stay.
 void rewindShow();
 
-// Rewinds, then advances the show through every grid time before `time`, so
-// that the frame drawn at `time` next is the one a play from 0 would show.
-void seekShow(int32_t time);
+// Rewinds, then gives the show the state that advancing it at every time of
+// the grid before `time` gives, so that the frame drawn at `time` next is the
+// one a play from 0 would show. Only the grid times at which the show can
+// change are advanced to; the others would leave it as it is. Stops at the
+// show's "end", as a play would.
+void seekShow(int32_t time, int fps = kSeekGridFps);

@@ -20,13 +20,6 @@ const SYNC* syncEntry(int32_t trackNumber, int32_t index)
     return &*script.syncCursor;
 }
 
-int32_t syncEntryCount(int32_t trackNumber)
-{
-    if (trackNumber < 0 || static_cast<size_t>(trackNumber) >= script.syncTracks.size())
-        return 0;
-    return static_cast<int32_t>(script.syncTracks[trackNumber].size());
-}
-
 // Grid times stop at the end of the 32-bit clock instead of wrapping into the past.
 int32_t addTime(int32_t time, int32_t duration)
 {
@@ -57,6 +50,13 @@ void startStep(CScene& scene, int32_t now, int32_t gridStart, const SYNC& entry)
 }
 
 }  // namespace
+
+int32_t syncEntryCount(int32_t trackNumber)
+{
+    if (trackNumber < 0 || static_cast<size_t>(trackNumber) >= script.syncTracks.size())
+        return 0;
+    return static_cast<int32_t>(script.syncTracks[trackNumber].size());
+}
 
 void prepareSync(CScene& scene, int32_t now)
 {

@@ -4,6 +4,10 @@
 
 #include "timeline/scene.h"
 
+// How many entries sync track `trackNumber` has; 0 for a track the script
+// never defined.
+int32_t syncEntryCount(int32_t trackNumber);
+
 // First activation (when the scene has not started yet) and the wrap of
 // syncIndex; runs every frame for every sync scene, running or not.
 void prepareSync(CScene& scene, int32_t now);

@@ -103,3 +103,37 @@ TEST(MusicLibrary, ResultTextGivesTheReasonOfTheLastFailure)
     EXPECT_STREQ(musicResultText(-7), "unknown result");
     FMOD_System_Release(system);
 }
+
+// The channel calls need a channel that plays a sound, a known unit and somewhere to write.
+TEST(MusicLibrary, ChannelCallsRefuseWhatTheyCannotUse)
+{
+    DiskCapture capture(Pace::RealTime);
+    FMOD_SYSTEM* system = initialisedSystem();
+    FMOD_SOUND* sound = nullptr;
+    ASSERT_EQ(FMOD_System_CreateSound(system, corpusPath("music/test.ogg").c_str(), kStream, nullptr, &sound), FMOD_OK);
+    FMOD_CHANNEL* channel = nullptr;
+    ASSERT_EQ(FMOD_System_PlaySound(system, FMOD_CHANNEL_FREE, sound, 1, &channel), FMOD_OK);
+
+    int paused = 0;
+    EXPECT_EQ(FMOD_Channel_GetPaused(channel, &paused), FMOD_OK);
+    EXPECT_EQ(paused, 1) << "played paused";
+    EXPECT_EQ(FMOD_Channel_SetPosition(channel, 22050, FMOD_TIMEUNIT_PCM), FMOD_OK);
+    unsigned int position = 0;
+    EXPECT_EQ(FMOD_Channel_GetPosition(channel, &position, FMOD_TIMEUNIT_MS), FMOD_OK);
+    EXPECT_EQ(position, 500u);
+
+    const FMOD_TIMEUNIT kBytes = 0x4;
+    EXPECT_EQ(FMOD_Channel_SetPosition(channel, 0, kBytes), FMOD_ERR_INVALID_PARAM);
+    EXPECT_EQ(FMOD_Channel_GetPosition(channel, &position, kBytes), FMOD_ERR_INVALID_PARAM);
+    EXPECT_EQ(FMOD_Channel_GetPosition(channel, nullptr, FMOD_TIMEUNIT_MS), FMOD_ERR_INVALID_PARAM);
+    EXPECT_EQ(FMOD_Channel_GetPaused(channel, nullptr), FMOD_ERR_INVALID_PARAM);
+    EXPECT_EQ(FMOD_Channel_SetPaused(nullptr, 1), FMOD_ERR_INVALID_PARAM);
+    EXPECT_EQ(FMOD_Channel_SetPosition(reinterpret_cast<FMOD_CHANNEL*>(&paused), 0, FMOD_TIMEUNIT_MS),
+              FMOD_ERR_INVALID_PARAM)
+        << "not a channel";
+
+    FMOD_Sound_Release(sound);
+    EXPECT_EQ(FMOD_Channel_SetPaused(channel, 0), FMOD_ERR_INVALID_PARAM) << "its sound is gone";
+    EXPECT_EQ(FMOD_Channel_GetPosition(channel, &position, FMOD_TIMEUNIT_MS), FMOD_ERR_INVALID_PARAM);
+    FMOD_System_Release(system);
+}

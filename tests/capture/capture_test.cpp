@@ -1,5 +1,6 @@
 // vormix-capture, run for real in small show folders.
 #include "jpeg_writer.h"
+#include "pixel_buffers.h"
 #include "probe.h"
 #include "gl_window.h"
 #include "player_run.h"
@@ -206,6 +207,35 @@ TEST(Capture, FrameNIsTheRendererAtItsShowTime)
         else
             EXPECT_NEAR(captured[centre], 255.0 * (now - 200) / 1000, 3) << "frame " << n;
     }
+}
+
+// Where the GL has pixel buffers, each frame reaches the stream a frame late,
+// read while the next one was drawn. The example show captured so must be
+// byte for byte the capture with frames read at once (the GL told to offer
+// no pixel buffers).
+TEST(Capture, PixelBufferReadsGiveTheSameStreamAsReadsAtOnce)
+{
+    ShowFolder show;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(VORMIX_SOURCE_DIR) + "/examples/data"))
+        show.copyIn(entry.path().string(), entry.path().filename().string());
+    PlayerOptions options;
+    options.program = VORMIX_CAPTURE;
+    options.args = {"--fps", "1"};
+    options.timeoutMs = 120000;
+    const PlayerResult buffered = runPlayer(show.path(), options);
+    options.env = {"MESA_GL_VERSION_OVERRIDE=2.0", "MESA_EXTENSION_OVERRIDE=-GL_ARB_pixel_buffer_object"};
+    const PlayerResult atOnce = runPlayer(show.path(), options);
+    ASSERT_EQ(buffered.status, 0) << buffered.stdErr;
+    ASSERT_EQ(atOnce.status, 0) << atOnce.stdErr;
+    EXPECT_EQ(countFrames(buffered.stdOut, 640 * 480 * 3), 36);
+    EXPECT_TRUE(buffered.stdOut == atOnce.stdOut) << "the streams differ";
+
+    // The first capture did go through pixel buffers.
+    StartOptions start;
+    start.showFolder = show.path();
+    start.forceWindow = true;
+    einit.init(start);
+    EXPECT_NE(PixelBuffers::create(), nullptr);
 }
 
 TEST(Capture, SoundtrackHoldsTheDecodedMusicOfTheCapturedStretch)

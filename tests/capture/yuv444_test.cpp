@@ -30,7 +30,7 @@ std::array<uint8_t, 3> firstConversion(const uint8_t* rgb)
 int mismatches(const Frame& frame)
 {
     std::vector<uint8_t> planes;
-    toYuv444(frame, planes);
+    toYuv444(frame.view(), planes);
     const std::size_t pixels = static_cast<std::size_t>(frame.width) * frame.height;
     EXPECT_EQ(planes.size(), pixels * 3);
     int count = 0;
@@ -65,7 +65,7 @@ TEST(Yuv444, EveryColourConvertsAsItFirstDid)
                            255, 255, 0,   0,   255, 255, 255, 0,   255, 128, 128, 128, 1, 2, 3}};
     EXPECT_EQ(mismatches(odd), 0);
     std::vector<uint8_t> planes;
-    toYuv444(odd, planes);
+    toYuv444(odd.view(), planes);
     EXPECT_EQ(planes[0], 210) << "Y of yellow: the top row comes first";
     EXPECT_EQ(planes[5], 16) << "Y of black";
     EXPECT_EQ(planes[10 + 5 + 1], 128) << "Cb of white";

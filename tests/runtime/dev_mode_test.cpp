@@ -116,7 +116,7 @@ bool centreIs(const ShowFolder& show, std::array<int, 3> colour)
 PlayerResult playDev(const ShowFolder& show, const std::function<void(unsigned long)>& drive)
 {
     PlayerOptions options;
-    options.program = VORMIX_DEV_PLAYER;
+    options.args = {"--dev"};
     options.timeoutMs = 240000;
     options.env = {"SDL_AUDIODRIVER=dummy", "SWAP_PROBE_FRAME=" + show.path() + "/frame.rgb"};
     preloadSdlProbe(options, swapLog(show));

@@ -163,4 +163,13 @@ std::string windowTitle(unsigned long window)
     return title;
 }
 
+WindowSize windowSize(unsigned long window)
+{
+    DisplayPtr d = openDisplay();
+    XWindowAttributes attributes{};
+    if (!d || !XGetWindowAttributes(d.get(), window, &attributes))
+        return {};
+    return {attributes.width, attributes.height};
+}
+
 }  // namespace x11

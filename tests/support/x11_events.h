@@ -20,4 +20,11 @@ void sendCloseRequest(unsigned long window);
 // The window's caption as the window manager reads it (UTF-8).
 std::string windowTitle(unsigned long window);
 
+struct WindowSize {
+    int width = 0;
+    int height = 0;
+};
+// The window's inside size; zero when it is gone.
+WindowSize windowSize(unsigned long window);
+
 }  // namespace x11

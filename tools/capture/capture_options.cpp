@@ -3,19 +3,25 @@
 #include "ffmpeg_output.h"
 #include "version.h"
 
+#include "runtime/commandline.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 namespace {
 
 constexpr int kMaxFps = 1000;  // the show clock counts whole milliseconds
 
 const char* const kUsage =
-    "usage: vormix-capture [--fps N] [--duration SECONDS] [--output FILE | --png FOLDER] [--wav FILE] [--version]\n"
-    "Renders the show of data/ in the working directory frame by frame and\n"
-    "writes its soundtrack to capture.wav (beside PNG frames: soundtrack.wav)\n"
-    "before the first frame.\n"
+    "usage: vormix-capture [--fps N] [--start SECONDS] [--duration SECONDS] [--output FILE | --png FOLDER]\n"
+    "                      [--wav FILE] [--version] [SHOW_FOLDER]\n"
+    "Renders the show of SHOW_FOLDER/data (default: the working directory) frame\n"
+    "by frame and writes its soundtrack to capture.wav (beside PNG frames:\n"
+    "soundtrack.wav) before the first frame.\n"
+    "--start begins at the first frame at or after that show time, the same frame\n"
+    "as in a capture from 0; --duration then counts from the start.\n"
     "--output show.mp4 (or .mkv, .webm) encodes the video with ffmpeg;\n"
     "without --output or --png the frames go to standard output as a Y4M stream.\n";
 
@@ -49,6 +55,12 @@ CaptureOptions parseCaptureOptions(int argc, char** argv)
             printVersion("vormix-capture");
             std::exit(0);
         }
+        if (arg[0] != '-' && arg[0] != '\0') {
+            if (!options.showFolder.empty())
+                usageError((std::string("one show folder only, not also ") + arg).c_str());
+            options.showFolder = arg;
+            continue;
+        }
         if (i + 1 >= argc)
             usageError((std::string("unknown or incomplete option ") + arg).c_str());
         const char* value = argv[++i];
@@ -57,6 +69,11 @@ CaptureOptions parseCaptureOptions(int argc, char** argv)
             if (fps != static_cast<int>(fps) || fps > kMaxFps)
                 usageError("--fps needs a whole number from 1 to 1000");
             options.fps = static_cast<int>(fps);
+        } else if (std::strcmp(arg, "--start") == 0) {
+            const std::optional<int32_t> start = parseShowSeconds(value);
+            if (!start)
+                usageError("--start needs a time in seconds of 0 or more, such as 12.5");
+            options.startMs = *start;
         } else if (std::strcmp(arg, "--duration") == 0) {
             options.durationMs = static_cast<int>(parseNumber(value, "--duration") * 1000.0);
         } else if (std::strcmp(arg, "--png") == 0) {
@@ -83,4 +100,14 @@ std::string resolveWavPath(const CaptureOptions& options)
     if (!options.pngFolder.empty())
         return options.pngFolder + "/soundtrack.wav";
     return "capture.wav";
+}
+
+void anchorOutputPaths(CaptureOptions& options)
+{
+    const auto anchored = [](const std::string& path) {
+        return path.empty() ? path : std::filesystem::absolute(path).string();
+    };
+    options.wavPath = anchored(resolveWavPath(options));
+    options.pngFolder = anchored(options.pngFolder);
+    options.outputPath = anchored(options.outputPath);
 }

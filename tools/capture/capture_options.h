@@ -6,7 +6,9 @@
 
 struct CaptureOptions {
     int fps = 60;
-    std::optional<int> durationMs;  // stop here instead of at the script's end
+    int startMs = 0;                // the first frame is the grid's first at or after this time
+    std::optional<int> durationMs;  // stop this long after the start instead of at the script's end
+    std::string showFolder;         // the folder that holds data/; empty: the working directory
     std::string pngFolder;          // empty: Y4M on standard output or to ffmpeg
     std::string outputPath;         // a video file that ffmpeg writes; empty: none
     std::string wavPath;            // empty: next to the frames (see resolveWavPath)
@@ -17,3 +19,8 @@ CaptureOptions parseCaptureOptions(int argc, char** argv);
 
 // Where the soundtrack goes when --wav was not given.
 std::string resolveWavPath(const CaptureOptions& options);
+
+// The output paths made absolute from the working directory, so that they
+// keep their meaning once the capture has moved into the show folder; the
+// soundtrack's path is resolved in the same step.
+void anchorOutputPaths(CaptureOptions& options);

@@ -52,7 +52,7 @@ public:
     {
     }
 
-    void write(const Frame& frame) override { frames_->write(frame); }
+    void write(const FrameView& frame) override { frames_->write(frame); }
 
     void finish() override
     {

@@ -18,7 +18,7 @@ class Y4mSink : public FrameSink {
 public:
     Y4mSink(std::FILE* out, std::string name, int fps) : out_(out), name_(std::move(name)), fps_(fps) {}
 
-    void write(const Frame& frame) override
+    void write(const FrameView& frame) override
     {
         if (!headerWritten_) {
             std::fprintf(out_, "YUV4MPEG2 W%d H%d F%d:1 Ip A1:1 C444\n", frame.width, frame.height, fps_);
@@ -48,7 +48,7 @@ class PngSink : public FrameSink {
 public:
     explicit PngSink(std::string folder) : folder_(std::move(folder)) {}
 
-    void write(const Frame& frame) override
+    void write(const FrameView& frame) override
     {
         char name[32];
         std::snprintf(name, sizeof name, "/frame%06d.png", index_++);
@@ -61,7 +61,7 @@ public:
     void finish() override {}
 
 private:
-    static bool writePng(std::FILE* file, const Frame& frame)
+    static bool writePng(std::FILE* file, const FrameView& frame)
     {
         png_image image{};
         image.version = PNG_IMAGE_VERSION;
@@ -70,7 +70,7 @@ private:
         image.format = PNG_FORMAT_RGB;
         // A negative stride writes the bottom-up rows top row first.
         const int stride = -3 * frame.width;
-        return png_image_write_to_stdio(&image, file, 0, frame.rgb.data(), stride, nullptr) != 0;
+        return png_image_write_to_stdio(&image, file, 0, frame.rgb, stride, nullptr) != 0;
     }
 
     std::string folder_;
@@ -94,13 +94,14 @@ public:
         worker_.join();
     }
 
-    void write(const Frame& frame) override
+    void write(const FrameView& frame) override
     {
         std::unique_lock<std::mutex> lock(mutex_);
         changed_.wait(lock, [this] { return !hasWaiting_; });
         waiting_.width = frame.width;
         waiting_.height = frame.height;
-        waiting_.rgb.assign(frame.rgb.begin(), frame.rgb.end());  // reuses the buffer
+        const size_t bytes = static_cast<size_t>(frame.width) * frame.height * 3;
+        waiting_.rgb.assign(frame.rgb, frame.rgb + bytes);  // reuses the buffer
         hasWaiting_ = true;
         changed_.notify_all();
     }
@@ -125,7 +126,7 @@ private:
             writing_ = true;
             changed_.notify_all();
             lock.unlock();
-            sink_->write(beingWritten_);
+            sink_->write(beingWritten_.view());
             lock.lock();
             writing_ = false;
             changed_.notify_all();

@@ -8,11 +8,20 @@
 #include <string>
 #include <vector>
 
-// One frame as OpenGL reads it: RGB rows, bottom row first.
+// One frame as OpenGL reads it: RGB rows, bottom row first, held elsewhere.
+struct FrameView {
+    int width = 0;
+    int height = 0;
+    const uint8_t* rgb = nullptr;
+};
+
+// A frame that holds its own pixels.
 struct Frame {
     int width = 0;
     int height = 0;
     std::vector<uint8_t> rgb;
+
+    FrameView view() const { return {width, height, rgb.data()}; }
 };
 
 class FrameSink {
@@ -20,7 +29,7 @@ public:
     virtual ~FrameSink() = default;
     // Both end the program with status 1 and one line on stderr when writing
     // fails. write() copies the frame; finish() returns once all is written.
-    virtual void write(const Frame& frame) = 0;
+    virtual void write(const FrameView& frame) = 0;
     virtual void finish() = 0;
 };
 

@@ -12,6 +12,7 @@
 #include "runtime/main.h"
 #include "script/scriptstore.h"
 #include "timeline/effect.h"
+#include "timeline/seek.h"
 
 #include <SDL.h>
 
@@ -33,17 +34,12 @@ namespace {
     std::exit(2);
 }
 
-int showTimeOfFrame(int frame, int fps)
-{
-    return static_cast<int>(static_cast<int64_t>(frame) * 1000 / fps);
-}
-
-// Where the capture stops: --duration, or else the script's end line as the
-// parser reads it; a show with neither would be captured for ever.
+// Where the capture stops: --duration after the start, or else the script's
+// end line as the parser reads it; a show with neither would be captured for ever.
 int captureBound(const CaptureOptions& options)
 {
     if (options.durationMs)
-        return *options.durationMs;
+        return static_cast<int>(std::min<int64_t>(int64_t{options.startMs} + *options.durationMs, INT32_MAX));
     if (const std::optional<int32_t> end = script.endTime())
         return *end;
     failSetup("data/script.txt: the show has no \"end\"; give --duration");
@@ -51,17 +47,28 @@ int captureBound(const CaptureOptions& options)
 
 // The player's start-up, in the player's order, but always in a window: a
 // capture must not switch the user's screen mode.
-void startShow()
+void startShow(const CaptureOptions& options)
 {
     StartOptions start;
     start.forceWindow = true;
+    start.showFolder = options.showFolder;
     einit.init(start);
 }
 
 // The frames whose show time lies before endMs.
 int framesBefore(int endMs, int fps)
 {
-    return static_cast<int>((static_cast<int64_t>(std::max(endMs, 0)) * fps + 999) / 1000);
+    return static_cast<int>(firstFrameAtOrAfter(std::max(endMs, 0), fps));
+}
+
+// The frames that a capture from 0 would have before the start; the show is
+// put where that capture has it when it draws the first frame after them.
+int skipToStart(const CaptureOptions& options)
+{
+    const int first = framesBefore(options.startMs, options.fps);
+    if (first > 0)
+        seekShow(gridTime(first, options.fps), options.fps);
+    return first;
 }
 
 void makePngFolder(const CaptureOptions& options)
@@ -83,46 +90,59 @@ std::unique_ptr<FrameSink> openSink(const CaptureOptions& options)
     return makeY4mSink(stdout, "standard output", options.fps);
 }
 
-// Frames on the capture's own clock until the engine marks the show as over
-// (the frame that meets "end" is not written) or --duration is reached.
-int captureFrames(const CaptureOptions& options, FrameSink& sink, Progress& progress)
+// Frames on the capture's own clock from frame `first` until the engine marks
+// the show as over (the frame that meets "end" is not written) or, with
+// --duration, the bound is reached.
+int captureFrames(const CaptureOptions& options, int first, int bound, FrameSink& sink, Progress& progress)
 {
-    FrameReader reader;
+    FrameReader reader(sink);
     int frames = 0;
     for (;;) {
-        const int now = showTimeOfFrame(frames, options.fps);
-        if (options.durationMs && now >= *options.durationMs)
-            return frames;
+        const int now = gridTime(first + frames, options.fps);
+        if (options.durationMs && now >= bound)
+            break;
         effect.DrawGLScene(now);
         if (engine.ended)
-            return frames;
-        sink.write(reader.read());
+            break;
+        reader.read();
         ++frames;
         progress.update(frames);
         SDL_PumpEvents();
     }
+    reader.finish();
+    return frames;
+}
+
+// The folder that must hold the show's data, as the user named it.
+std::string dataFolder(const CaptureOptions& options)
+{
+    return options.showFolder.empty() ? "data" : options.showFolder + "/data";
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    const CaptureOptions options = parseCaptureOptions(argc, argv);
-    if (!std::filesystem::is_directory("data"))
-        failSetup("data: no such folder (run vormix-capture in a show's folder)");
+    CaptureOptions options = parseCaptureOptions(argc, argv);
+    if (!std::filesystem::is_directory(dataFolder(options)))
+        failSetup(dataFolder(options) + ": no such folder (run vormix-capture in a show's folder, or name it)");
+    if (!options.showFolder.empty())
+        anchorOutputPaths(options);
     std::signal(SIGPIPE, SIG_IGN);  // a closed pipe is reported as a failed write
     // Nothing is played while capturing; the soundtrack goes to the WAV file.
     setenv("SDL_AUDIODRIVER", "dummy", 1);
 
-    startShow();
+    startShow(options);
     const int bound = captureBound(options);
+    const int first = skipToStart(options);
     // The soundtrack is complete before the first frame, so whatever reads
     // the frames can read it too.
     makePngFolder(options);
-    writeSoundtrack(resolveWavPath(options), framesBefore(bound, options.fps), options.fps);
+    writeSoundtrack(resolveWavPath(options), first, std::max(framesBefore(bound, options.fps) - first, 0),
+                    options.fps);
     const std::unique_ptr<FrameSink> sink = openSink(options);
-    Progress progress(bound, options.fps);
-    const int frames = captureFrames(options, *sink, progress);
+    Progress progress(bound, options.fps, first);
+    const int frames = captureFrames(options, first, bound, *sink, progress);
     sink->finish();
     progress.finish(frames);
     engine.quit();

@@ -1,5 +1,7 @@
 #include "progress.h"
 
+#include "timeline/seek.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -42,14 +44,17 @@ void Progress::finish(int frames)
 // The frames written so far cover the show up to the time of the next one.
 void Progress::print(int frames, bool final)
 {
-    const int shownMs = static_cast<int>(static_cast<int64_t>(frames) * 1000 / fps_);
+    const int startMs = gridTime(first_, fps_);
+    const int shownMs = gridTime(int64_t{first_} + frames, fps_);
+    const int capturedMs = shownMs - startMs;
     const double wallSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
-    const double speed = wallSeconds > 0 ? shownMs / 1000.0 / wallSeconds : 0;
+    const double speed = wallSeconds > 0 ? capturedMs / 1000.0 / wallSeconds : 0;
     std::string bar;
     std::string left;
-    if (endMs_ && *endMs_ > 0) {
-        const int filled = std::clamp(static_cast<int>(int64_t{shownMs} * kBarWidth / *endMs_), 0, kBarWidth);
+    if (endMs_ && *endMs_ > startMs) {
+        const int64_t stretch = *endMs_ - startMs;
+        const int filled = std::clamp(static_cast<int>(int64_t{capturedMs} * kBarWidth / stretch), 0, kBarWidth);
         bar = "[" + std::string(filled, '#') + std::string(kBarWidth - filled, ' ') + "] ";
         if (!final && speed > 0)
             left = "  left " + clockTime(std::max(*endMs_ - shownMs, 0) / 1000.0 / speed);

@@ -38,7 +38,7 @@ uint8_t component(const Weights& w, int32_t r, int32_t g, int32_t b)
 
 }  // namespace
 
-void toYuv444(const Frame& frame, std::vector<uint8_t>& planes)
+void toYuv444(const FrameView& frame, std::vector<uint8_t>& planes)
 {
     const std::size_t pixels = static_cast<std::size_t>(frame.width) * frame.height;
     planes.resize(pixels * 3);
@@ -47,7 +47,7 @@ void toYuv444(const Frame& frame, std::vector<uint8_t>& planes)
     uint8_t* cr = cb + pixels;
     // OpenGL's rows come bottom row first.
     for (int row = frame.height - 1; row >= 0; --row) {
-        const uint8_t* src = &frame.rgb[static_cast<std::size_t>(row) * frame.width * 3];
+        const uint8_t* src = frame.rgb + static_cast<std::size_t>(row) * frame.width * 3;
         for (int x = 0; x < frame.width; ++x, src += 3) {
             *y++ = component(kY, src[0], src[1], src[2]);
             *cb++ = component(kCb, src[0], src[1], src[2]);

@@ -8,4 +8,4 @@
 
 // Y4M's 4:4:4 planes (Y, then Cb, then Cr), top row first, into `planes`,
 // which keeps its memory from frame to frame.
-void toYuv444(const Frame& frame, std::vector<uint8_t>& planes);
+void toYuv444(const FrameView& frame, std::vector<uint8_t>& planes);
