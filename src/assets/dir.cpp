@@ -39,10 +39,11 @@ private:
     int count_;
 };
 
-// Every entry but "." and "..", subfolders included, in byte order.
-std::vector<std::string> entryNames(const char* folder)
+}  // namespace
+
+std::vector<std::string> dataEntryNames()
 {
-    const FolderListing listing(folder);
+    const FolderListing listing(kDataFolder);
     std::vector<std::string> names;
     for (int i = 0; i < listing.size(); ++i) {
         const std::string name = listing.name(i);
@@ -53,8 +54,6 @@ std::vector<std::string> entryNames(const char* folder)
     std::sort(names.begin(), names.end());
     return names;
 }
-
-}  // namespace
 
 AssetKind assetKindOf(const std::string& path)
 {
@@ -72,7 +71,7 @@ AssetKind assetKindOf(const std::string& path)
 
 void CInit::dir()
 {
-    for (const std::string& name : entryNames(kDataFolder)) {
+    for (const std::string& name : dataEntryNames()) {
         const std::string path = std::string(kDataFolder) + "/" + name;
         switch (assetKindOf(path)) {
         case AssetKind::Texture:

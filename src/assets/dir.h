@@ -5,6 +5,11 @@
 #include "runtime/init.h"
 
 #include <string>
+#include <vector>
+
+// Every entry of data/ but "." and "..", subfolders included, in byte order:
+// the order in which the scan loads them.
+std::vector<std::string> dataEntryNames();
 
 enum class AssetKind { Texture, Model, Music, Ignored };
 

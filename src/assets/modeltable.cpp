@@ -8,17 +8,25 @@
 
 int Load3DS(const char* path)
 {
+    std::unique_ptr<SObjects> model = readModel(path);
+    if (!model)
+        return 0;
+    model->next = std::move(gfx.objects);
+    gfx.objects = std::move(model);
+    return 1;
+}
+
+std::unique_ptr<SObjects> readModel(const char* path)
+{
     File file = openAsset(path);
     if (!file)
-        return 0;
+        return nullptr;
     auto model = std::make_unique<SObjects>();
     model->name = nameInData(path);
     const std::vector<unsigned char> bytes = readWhole(file.get());
     file.reset();
     read3DS(bytes.data(), bytes.size(), *model);
-    model->next = std::move(gfx.objects);
-    gfx.objects = std::move(model);
-    return 1;
+    return model;
 }
 
 int getObjectNum(const std::string& name)

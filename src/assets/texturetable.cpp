@@ -57,26 +57,34 @@ const STextures* textureAt(int index)
 
 void loadTexture(const char* path)
 {
-    File file = openAsset(path);
-    if (!file)
-        return;
-    const JpegReading reading = readJpeg(file.get(), path, maxTextureSide());
-    file.reset();
+    TextureReading reading = readTexture(path);
     // The library has said why; the show stops through the one teardown.
     if (reading.undecodable)
         engine.fail();
-    if (!reading.picture)
+    if (!reading.record)
         return;
-    const tImageJPG* picture = &*reading.picture;
+    reading.record->next = std::move(gfx.textures);
+    gfx.textures = std::move(reading.record);
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+TextureReading readTexture(const char* path)
+{
+    File file = openAsset(path);
+    if (!file)
+        return {};
+    const JpegReading reading = readJpeg(file.get(), path, maxTextureSide());
+    file.reset();
+    if (!reading.picture)
+        return {nullptr, reading.undecodable};
+    const tImageJPG& picture = *reading.picture;
 
     auto record = std::make_unique<STextures>();
     record->name = nameInData(path);
-    record->width = static_cast<int16_t>(picture->pictureWidth);
-    record->height = static_cast<int16_t>(picture->pictureHeight);
-    record->textureId = buildTexture(*picture);
-    record->next = std::move(gfx.textures);
-    gfx.textures = std::move(record);
-    glBindTexture(GL_TEXTURE_2D, 0);
+    record->width = static_cast<int16_t>(picture.pictureWidth);
+    record->height = static_cast<int16_t>(picture.pictureHeight);
+    record->textureId = buildTexture(picture);
+    return {std::move(record), false};
 }
 
 int getTextureNum(const std::string& name)

@@ -14,6 +14,16 @@ struct STextures {
     std::unique_ptr<STextures> next;
 };
 
+// Reads the picture at path ("data/" + name) into the front of the table;
+// an undecodable picture ends the program.
 void loadTexture(const char* path);
+
+struct TextureReading {
+    std::unique_ptr<STextures> record;  // null when nothing was read
+    bool undecodable = false;           // the reader has said why
+};
+// The picture at path as a record of its own, its texture uploaded and left
+// bound; the table is not touched.
+TextureReading readTexture(const char* path);
 int getTextureNum(const std::string& name);
 int getTexture(int index, int what);

@@ -15,8 +15,6 @@ CInit einit;
 
 namespace {
 
-constexpr const char* kScriptPath = "data/script.txt";
-
 // Every path of the show is relative to the folder that holds data/.
 void enterShowFolder(const std::string& folder)
 {

@@ -8,6 +8,9 @@
 
 struct SDL_Surface;
 
+// The show's script, relative to the folder that holds data/.
+constexpr const char* kScriptPath = "data/script.txt";
+
 // What differs between the front ends that start a show. The player without
 // arguments takes the defaults; the capture tool, the benchmarks and the
 // tests set what they need, and they override the script's options.

@@ -1,5 +1,6 @@
 #include "runtime/player.h"
 
+#include "runtime/devmode.h"
 #include "runtime/input.h"
 #include "runtime/main.h"
 #include "runtime/sound.h"
@@ -24,9 +25,14 @@ void beginAt(int32_t time)
 void playShow(const StartOptions& options)
 {
     einit.init(options);
+    catchStopSignals();
+    // Dev mode seeks, starts the music and keeps its clock itself.
+    if (options.dev) {
+        playDevShow(options.startMs);
+        engine.quit();
+    }
     if (options.startMs > 0)
         beginAt(options.startMs);
-    catchStopSignals();
     sound.play();
     while (playFrame()) {
     }

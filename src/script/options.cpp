@@ -115,10 +115,23 @@ std::optional<OptionSection> readOptionSection(CScript& store)
 
 void CScript::optionParse()
 {
-    if (!readOptionSection(*this)) {
-        reportError(sourcePath, "no \"@sync\" ends the option section");
+    if (const auto failure = readOptions()) {
+        reportError(sourcePath, failure->what);
         engine.fail();
+    }
+}
+
+// A section without "@sync" runs on to the last line the loader read, which
+// is where an author looks for what is missing.
+std::optional<ScriptFailure> CScript::readOptions()
+{
+    std::optional<ScriptFailure> failure;
+    if (!readOptionSection(*this)) {
+        const std::size_t lastRead = lines.size() >= 2 ? lines.size() - 2 : 0;
+        const int line = lastRead < lineNumbers.size() ? lineNumbers[lastRead] : 0;
+        failure = ScriptFailure{line, "no \"@sync\" ends the option section"};
     }
     lines.clear();
     lineNumbers.clear();
+    return failure;
 }

@@ -22,6 +22,13 @@ void CScript::init(const char* path)
     optionParse();
 }
 
+std::optional<ScriptFailure> CScript::read(const char* path)
+{
+    if (auto failure = load(path))
+        return ScriptFailure{0, std::move(*failure)};
+    return readOptions();
+}
+
 std::optional<std::string> CScript::load(const char* path)
 {
     sourcePath = path;

@@ -20,6 +20,13 @@ struct SYNC {
 
 using SyncTrack = std::vector<SYNC>;
 
+// What keeps a script from being played: the file line it is about (from 1;
+// 0 for the file as a whole) and what is wrong there.
+struct ScriptFailure {
+    int line = 0;
+    std::string what;
+};
+
 class CScript {
 public:
     std::vector<std::string> lines;
@@ -59,6 +66,11 @@ public:
     // Reads and preprocesses the file into `lines`; what went wrong when it
     // cannot be read, nothing when it was.
     std::optional<std::string> load(const char* path);
+    // init without its way out, for a show that is already playing: what
+    // keeps the script from being played, nothing when it loaded.
+    std::optional<ScriptFailure> read(const char* path);
+    // optionParse without its way out.
+    std::optional<ScriptFailure> readOptions();
 };
 
 extern CScript script;

@@ -1,5 +1,6 @@
 // A show that cannot run: the real player stops before any window opens.
 #include "player_run.h"
+#include "script/scriptstore.h"
 #include "show_folder.h"
 
 #include <gtest/gtest.h>
@@ -52,4 +53,40 @@ TEST(ScriptFailure, MissingScriptOrSyncStopsWithStatusOne)
         EXPECT_EQ(result.status, 1) << c.name;
         EXPECT_EQ(result.stdErr, c.message) << c.name;
     }
+}
+
+// The load a playing show uses: the same failures, reported rather than
+// fatal, with the line an author looks at.
+TEST(ScriptFailure, ReadSaysWhatStopsTheScriptAndWhere)
+{
+    struct Case {
+        const char* name;
+        const char* script;  // nullptr: no file at all
+        int line;
+        const char* what;
+    };
+    const char* noSync = "no \"@sync\" ends the option section";
+    const Case cases[] = {
+        {"no script file", nullptr, 0, "cannot be opened: No such file or directory"},
+        {"an empty file", "", 1, noSync},
+        {"the last line read", "Default !fullscreen\n\n# a comment\n0.0 end\n", 4, noSync},
+        {"a joined last line at its first line", "Default !fullscreen\nSync 1 \\\n 100\n", 2, noSync},
+        {"up to an @end", "Default\n@end\n@sync\n", 1, noSync},
+    };
+    for (const Case& c : cases) {
+        ShowFolder show;
+        if (c.script)
+            show.script(c.script);
+        CScript store;
+        const auto failure = store.read(show.dataPath("script.txt").c_str());
+        ASSERT_TRUE(failure.has_value()) << c.name;
+        EXPECT_EQ(failure->line, c.line) << c.name;
+        EXPECT_EQ(failure->what, c.what) << c.name;
+        EXPECT_TRUE(store.lines.empty()) << c.name;
+    }
+    ShowFolder show;
+    show.script("Default !fullscreen\n@sync\n0.0 track 1\n1.0 end\n");
+    CScript store;
+    EXPECT_FALSE(store.read(show.dataPath("script.txt").c_str()).has_value());
+    EXPECT_EQ(store.sceneTimes, (std::vector<int32_t>{0, 1000}));
 }

@@ -1,6 +1,9 @@
 // Preloaded into the player by a test, to see what it asks of SDL:
 // - before each buffer swap it notes the colour at the centre of the frame,
 //   one line per swap, in the file that SWAP_PROBE_LOG names, then swaps;
+// - with SWAP_PROBE_FRAME set, it also writes the whole frame to the file it
+//   names, RGB rows from the bottom row up, replacing the previous frame at
+//   once (through a rename), so that a reader never sees half a frame;
 // - on SDL_Quit it writes "SDL_Quit" to the file that QUIT_PROBE_LOG names,
 //   then shuts SDL down.
 #include <GL/gl.h>
@@ -8,6 +11,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -18,6 +23,25 @@ void note(const char* variable, const char* line)
             std::fputs(line, log);
             std::fclose(log);
         }
+    }
+}
+
+void writeFrame(const GLint viewport[4])
+{
+    const char* path = std::getenv("SWAP_PROBE_FRAME");
+    if (path == nullptr)
+        return;
+    std::vector<unsigned char> rgb(static_cast<size_t>(viewport[2]) * viewport[3] * 3);
+    GLint alignment = 4;
+    glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, viewport[2], viewport[3], GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    glPixelStorei(GL_PACK_ALIGNMENT, alignment);
+    const std::string partial = std::string(path) + ".partial";
+    if (FILE* file = std::fopen(partial.c_str(), "wb")) {
+        std::fwrite(rgb.data(), 1, rgb.size(), file);
+        std::fclose(file);
+        std::rename(partial.c_str(), path);
     }
 }
 
@@ -34,6 +58,7 @@ extern "C" void SDL_GL_SwapBuffers(void)
     char line[32];
     std::snprintf(line, sizeof line, "%d %d %d\n", pixel[0], pixel[1], pixel[2]);
     note("SWAP_PROBE_LOG", line);
+    writeFrame(viewport);
     realSwap();
 }
 

@@ -63,7 +63,16 @@ Window findWindow(Display* d, Window w, Atom pidAtom, pid_t pid)
     return found;
 }
 
-void sendKeyEvent(unsigned long window, const std::string& keyName, int type)
+// Each event a later time, as typing gives: SDL takes a press that comes at
+// the same time as the release before it for the key's auto-repeat.
+Time nextEventTime()
+{
+    static Time time = 1000;
+    time += 50;
+    return time;
+}
+
+void sendKeyEvent(unsigned long window, const std::string& keyName, int type, unsigned int state = 0)
 {
     DisplayPtr d = openDisplay();
     if (!d)
@@ -73,8 +82,9 @@ void sendKeyEvent(unsigned long window, const std::string& keyName, int type)
     event.display = d.get();
     event.window = window;
     event.root = DefaultRootWindow(d.get());
-    event.time = CurrentTime;
+    event.time = nextEventTime();
     event.same_screen = True;
+    event.state = state;
     event.keycode = XKeysymToKeycode(d.get(), XStringToKeysym(keyName.c_str()));
     XSendEvent(d.get(), window, True, type == KeyPress ? KeyPressMask : KeyReleaseMask,
                reinterpret_cast<XEvent*>(&event));
@@ -104,6 +114,14 @@ void sendKey(unsigned long window, const std::string& keyName)
     sendKeyEvent(window, keyName, KeyRelease);
 }
 
+void sendShiftedKey(unsigned long window, const std::string& keyName)
+{
+    sendKeyEvent(window, "Shift_L", KeyPress);
+    sendKeyEvent(window, keyName, KeyPress, ShiftMask);
+    sendKeyEvent(window, keyName, KeyRelease, ShiftMask);
+    sendKeyEvent(window, "Shift_L", KeyRelease, ShiftMask);
+}
+
 void sendKeyRelease(unsigned long window, const std::string& keyName)
 {
     sendKeyEvent(window, keyName, KeyRelease);
@@ -123,6 +141,26 @@ void sendCloseRequest(unsigned long window)
     event.xclient.data.l[1] = CurrentTime;
     XSendEvent(d.get(), window, False, NoEventMask, &event);
     XFlush(d.get());
+}
+
+std::string windowTitle(unsigned long window)
+{
+    DisplayPtr d = openDisplay();
+    if (!d)
+        return {};
+    const Atom utf8 = XInternAtom(d.get(), "UTF8_STRING", False);
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    std::string title;
+    if (XGetWindowProperty(d.get(), window, XInternAtom(d.get(), "_NET_WM_NAME", False), 0, 1024, False, utf8,
+                           &type, &format, &count, &after, &data) == Success &&
+        data != nullptr)
+        title.assign(reinterpret_cast<const char*>(data), count);
+    if (data)
+        XFree(data);
+    return title;
 }
 
 WindowSize windowSize(unsigned long window)

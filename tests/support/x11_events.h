@@ -11,9 +11,14 @@ namespace x11 {
 unsigned long waitForWindowOf(pid_t pid, int timeoutMs);
 // Key press and release of a key named as X names it ("Escape", "space").
 void sendKey(unsigned long window, const std::string& keyName);
+// The same with Shift held.
+void sendShiftedKey(unsigned long window, const std::string& keyName);
 void sendKeyRelease(unsigned long window, const std::string& keyName);
 // What a window manager sends when the user closes the window.
 void sendCloseRequest(unsigned long window);
+
+// The window's caption as the window manager reads it (UTF-8).
+std::string windowTitle(unsigned long window);
 
 struct WindowSize {
     int width = 0;

@@ -1,0 +1,36 @@
+// The window caption in dev mode: where the show is and what the author has
+// set, e.g. "demo | 12.345 s | 59.9 fps | paused | loop 10.000-12.000 s".
+// Plain ASCII: a caption with other characters stalled the window system
+// connection of SDL 1.2 in a window (Xvfb).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct CaptionState {
+    std::string show;  // the show folder's name
+    int32_t timeMs = 0;  // of the frame on screen
+    double framesPerSecond = 0;
+    bool paused = false;
+    bool looping = false;
+    int32_t loopStartMs = 0;
+    int32_t loopEndMs = 0;
+};
+
+std::string devCaption(const CaptionState& state);
+
+// Sets the caption a few times a second at most: each change costs a round
+// trip to the window system.
+class CaptionWriter {
+public:
+    // Counts one frame shown.
+    void frameShown() { ++frames_; }
+    // Sets the caption when its interval has passed since the last one.
+    void update(CaptionState state, uint32_t ticks);
+
+private:
+    uint32_t lastTicks_ = 0;
+    int frames_ = 0;
+    double framesPerSecond_ = 0;
+    std::string shown_;
+};

@@ -1,0 +1,22 @@
+// The author's keys in dev mode, and the events that end the show.
+#pragma once
+
+#include <SDL.h>
+
+enum class DevCommand {
+    None,
+    Quit,          // Escape, a close request
+    TogglePause,   // Space
+    SeekBack,      // Left: 1 s, with Shift 10 s
+    SeekForward,   // Right
+    SeekBackLong,
+    SeekForwardLong,
+    Rewind,        // Home: to 0
+    SetLoopStart,  // [
+    SetLoopEnd,    // ]
+    ToggleLoop,    // L
+    Reload,        // R
+};
+
+// What an event asks for; None for every other event.
+DevCommand devCommandOf(const SDL_Event& event);

@@ -1,0 +1,11 @@
+// Reading the show again while it plays in dev mode: the script into a store
+// of its own, swapped in only when it loaded, and the pictures, models and
+// music that changed.
+#pragma once
+
+#include "assets/assetrefresh.h"
+
+// Reloads what changed since `stamps`, which it then updates. True when the
+// show may have changed and must be put at its time again; a script that no
+// longer loads is reported with its line and the previous one plays on.
+bool reloadShow(FolderStamps& stamps);

@@ -1,0 +1,28 @@
+// Watching data/ for changes while the show plays in dev mode (inotify),
+// without ever waiting for one.
+#pragma once
+
+#include <cstdint>
+
+class ShowWatch {
+public:
+    // Watches data/ from now on; when that cannot be done, says so once and
+    // reports no changes (R still reloads).
+    ShowWatch();
+    ~ShowWatch();
+    ShowWatch(const ShowWatch&) = delete;
+    ShowWatch& operator=(const ShowWatch&) = delete;
+
+    // True once after a burst of changes has settled: an editor saving a
+    // file (a write, or a new file renamed over the old one) or a tool
+    // writing several makes one reload, not many, and none of a half-written
+    // file.
+    bool changed(uint32_t ticks);
+
+private:
+    bool drainEvents();
+
+    int fd_ = -1;
+    bool pending_ = false;
+    uint32_t lastEventTicks_ = 0;
+};

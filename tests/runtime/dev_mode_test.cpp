@@ -1,0 +1,325 @@
+// The player in dev mode, driven through its window as an author drives it:
+// keys sent through X, the caption read back, and the frames it shows noted
+// by the SDL probe (the window's own pixels may lie under another test's
+// window).
+#include "jpeg_writer.h"
+#include "player_run.h"
+#include "show_folder.h"
+#include "x11_events.h"
+
+#include <gtest/gtest.h>
+
+#include <png.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <regex>
+#include <string>
+#include <thread>
+
+namespace {
+
+// Bounds that only catch a hang: a loaded machine may be slow, never this slow.
+constexpr int kHangMs = 30000;
+
+// The ribbon turns all the time, so every show time has a frame of its own.
+constexpr const char* kRibbonScript =
+    "Default !fullscreen !sound\n@sync\n"
+    "0 scene 1 track 1 duration 600.0 translate 0 0 -45 rotate 1 0 0 angle 0 to 36000 blend\n";
+
+void pause(int ms)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+// Polls until `done` holds; false after the hang bound.
+bool waitUntil(const std::function<bool()>& done)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kHangMs);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (done())
+            return true;
+        pause(20);
+    }
+    return false;
+}
+
+struct Caption {
+    int timeMs = 0;
+    bool paused = false;
+    std::string text;
+};
+
+// "show | 12.345 s | 60.0 fps | paused | loop 1.000-2.000 s"
+std::optional<Caption> readCaption(unsigned long window)
+{
+    static const std::regex shape(R"(^[^|]+ \| (\d+)\.(\d{3}) s \| [0-9.]+ fps(.*)$)");
+    const std::string text = x11::windowTitle(window);
+    std::smatch match;
+    if (!std::regex_match(text, match, shape))
+        return std::nullopt;
+    return Caption{std::stoi(match[1]) * 1000 + std::stoi(match[2]),
+                   match[3].str().find("| paused") != std::string::npos, text};
+}
+
+// Waits for a caption that `wanted` accepts and returns it.
+Caption waitForCaption(unsigned long window, const std::function<bool(const Caption&)>& wanted)
+{
+    Caption found;
+    const bool seen = waitUntil([&] {
+        const std::optional<Caption> caption = readCaption(window);
+        if (caption && wanted(*caption))
+            found = *caption;
+        return caption && wanted(*caption);
+    });
+    EXPECT_TRUE(seen) << "caption now: " << x11::windowTitle(window);
+    return found;
+}
+
+// What the probe notes in the show folder: a line with the centre's colour
+// for each frame shown, and the last frame shown.
+std::string swapLog(const ShowFolder& show)
+{
+    return show.path() + "/swaps.log";
+}
+
+std::string lastFrame(const ShowFolder& show)
+{
+    return readFile(show.path() + "/frame.rgb");
+}
+
+int framesShown(const ShowFolder& show)
+{
+    const std::string log = readFile(swapLog(show));
+    return static_cast<int>(std::count(log.begin(), log.end(), '\n'));
+}
+
+bool centreIs(const ShowFolder& show, std::array<int, 3> colour)
+{
+    const std::string log = readFile(swapLog(show));
+    const size_t lastLine = log.rfind('\n', log.size() >= 2 ? log.size() - 2 : 0);
+    std::array<int, 3> seen{-1, -1, -1};
+    std::sscanf(log.c_str() + (lastLine == std::string::npos ? 0 : lastLine + 1), "%d %d %d", &seen[0], &seen[1],
+                &seen[2]);
+    for (int i = 0; i < 3; ++i)
+        if (std::abs(seen[i] - colour[i]) > 8)
+            return false;
+    return true;
+}
+
+// Runs the player in dev mode in the show folder and hands its window to
+// `drive`; Escape ends it afterwards.
+PlayerResult playDev(const ShowFolder& show, const std::function<void(unsigned long)>& drive)
+{
+    PlayerOptions options;
+    options.args = {"--dev"};
+    options.timeoutMs = 240000;
+    options.env = {"SDL_AUDIODRIVER=dummy", "SWAP_PROBE_FRAME=" + show.path() + "/frame.rgb"};
+    preloadSdlProbe(options, swapLog(show));
+    options.whileRunning = [&](pid_t pid) {
+        const unsigned long window = x11::waitForWindowOf(pid, kHangMs);
+        ASSERT_NE(window, 0ul) << "the player's window never appeared";
+        drive(window);
+        x11::sendKey(window, "Escape");
+    };
+    return runPlayer(show.path(), options);
+}
+
+std::string solidJpeg(std::vector<uint8_t> rgb)
+{
+    JpegPicture picture;
+    picture.width = picture.height = 64;
+    picture.paint = solid(std::move(rgb));
+    return jpegBytes(picture);
+}
+
+// As an editor saves: a new file renamed over the old one.
+void saveByRename(const ShowFolder& show, const std::string& name, const std::string& bytes)
+{
+    writeFile(show.dataPath(name + ".new"), bytes);
+    ASSERT_EQ(std::rename(show.dataPath(name + ".new").c_str(), show.dataPath(name).c_str()), 0);
+}
+
+}  // namespace
+
+TEST(DevMode, PauseHoldsTheFrameAndTheTimeAndGoingOnStartsFromThere)
+{
+    ShowFolder show;
+    show.script(kRibbonScript);
+    Caption paused, later, resumed;
+    std::string first, second;
+    int framesBefore = 0, framesAfter = 0;
+    const PlayerResult result = playDev(show, [&](unsigned long window) {
+        waitForCaption(window, [](const Caption& c) { return c.timeMs > 300; });
+        x11::sendKey(window, "space");
+        paused = waitForCaption(window, [](const Caption& c) { return c.paused; });
+        first = lastFrame(show);
+        framesBefore = framesShown(show);
+        pause(500);
+        second = lastFrame(show);
+        framesAfter = framesShown(show);
+        later = *readCaption(window);
+        // Long enough that a clock that ran on while paused would show it.
+        pause(2000);
+        x11::sendKey(window, "space");
+        waitForCaption(window, [](const Caption& c) { return !c.paused; });
+        x11::sendKey(window, "space");
+        resumed = waitForCaption(window, [](const Caption& c) { return c.paused; });
+    });
+    EXPECT_EQ(result.status, 0) << result.stdErr;
+    ASSERT_FALSE(first.empty());
+    EXPECT_TRUE(first == second) << "the paused frame changed";
+    EXPECT_EQ(framesAfter, framesBefore) << "frames were drawn while paused";
+    EXPECT_EQ(later.timeMs, paused.timeMs);
+    EXPECT_GE(resumed.timeMs, paused.timeMs);
+    EXPECT_LT(resumed.timeMs, paused.timeMs + 2000) << "the clock ran on while paused";
+}
+
+// A picture, then the script, changed while the show plays; then a script that
+// no longer loads, which leaves the show as it was and says where.
+TEST(DevMode, ChangedFilesReloadAndABrokenScriptKeepsTheShow)
+{
+    ShowFolder show;
+    const std::string layer = "0 track 1 type 1 duration 600.0 object pic.jpg center scale 20 20 1 "
+                              "blendFunc GL_ONE GL_ZERO color ";
+    show.write("pic.jpg", solidJpeg({255, 255, 255}));
+    show.script(std::string("Default !fullscreen !sound\n@sync\n") + layer + "1 1 1\n");
+    std::string diagnostics;
+    bool redAfterBreak = false;
+    const PlayerResult result = playDev(show, [&](unsigned long) {
+        EXPECT_TRUE(waitUntil([&] { return centreIs(show, {255, 255, 255}); }));
+        saveByRename(show, "pic.jpg", solidJpeg({255, 0, 255}));
+        EXPECT_TRUE(waitUntil([&] { return centreIs(show, {255, 0, 255}); })) << "the picture was not reloaded";
+        saveByRename(show, "script.txt", std::string("Default !fullscreen !sound\n@sync\n") + layer + "1 0 0\n");
+        EXPECT_TRUE(waitUntil([&] { return centreIs(show, {255, 0, 0}); })) << "the script was not reloaded";
+        saveByRename(show, "script.txt", "Default !fullscreen !sound\n" + layer + "0 1 0\n");
+        waitUntil([&] {
+            diagnostics = readFile(show.path() + "/.stderr");
+            return !diagnostics.empty();
+        });
+        pause(300);
+        redAfterBreak = centreIs(show, {255, 0, 0});
+    });
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(diagnostics, "vormix: data/script.txt:2: no \"@sync\" ends the option section; "
+                           "the show plays on as it was\n");
+    EXPECT_TRUE(redAfterBreak) << "a script that does not load replaced the show";
+}
+
+TEST(DevMode, ALoopedSectionIsNeverLeft)
+{
+    ShowFolder show;
+    show.script(kRibbonScript);
+    std::vector<int> times;
+    int loopStart = 0, loopEnd = 0;
+    const PlayerResult result = playDev(show, [&](unsigned long window) {
+        const Caption start = waitForCaption(window, [](const Caption& c) { return c.timeMs > 500; });
+        x11::sendKey(window, "bracketleft");
+        waitForCaption(window, [&](const Caption& c) { return c.timeMs > start.timeMs + 800; });
+        x11::sendKey(window, "bracketright");
+        x11::sendKey(window, "l");
+        const Caption looping = waitForCaption(window, [](const Caption& c) {
+            return c.text.find("| loop ") != std::string::npos;
+        });
+        const std::regex section(R"(loop (\d+)\.(\d{3})-(\d+)\.(\d{3}) s)");
+        std::smatch match;
+        ASSERT_TRUE(std::regex_search(looping.text, match, section)) << looping.text;
+        loopStart = std::stoi(match[1]) * 1000 + std::stoi(match[2]);
+        loopEnd = std::stoi(match[3]) * 1000 + std::stoi(match[4]);
+        int wraps = 0;
+        waitUntil([&] {
+            const std::optional<Caption> caption = readCaption(window);
+            if (caption && (times.empty() || caption->timeMs != times.back())) {
+                wraps += !times.empty() && caption->timeMs < times.back();
+                times.push_back(caption->timeMs);
+            }
+            return wraps >= 3;
+        });
+        EXPECT_GE(wraps, 3);
+    });
+    EXPECT_EQ(result.status, 0);
+    ASSERT_LT(loopStart, loopEnd);
+    // The first time read may be from before the loop was switched on.
+    for (size_t i = 1; i < times.size(); ++i) {
+        EXPECT_GE(times[i], loopStart) << i;
+        EXPECT_LT(times[i], loopEnd) << i;
+    }
+}
+
+TEST(DevMode, EndPausesOnTheLastFrameInsteadOfQuitting)
+{
+    ShowFolder show;
+    show.script(std::string(kRibbonScript) + "1.0 end\n");
+    Caption atEnd;
+    const PlayerResult result = playDev(show, [&](unsigned long window) {
+        atEnd = waitForCaption(window, [](const Caption& c) { return c.paused; });
+    });
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_EQ(result.status, 0);
+    // A slow machine may show only the frame at 0 before the end.
+    EXPECT_LT(atEnd.timeMs, 1000);
+}
+
+namespace {
+
+// The example show, in a window and silent.
+void copyExampleShow(const ShowFolder& show)
+{
+    const std::string examples = std::string(VORMIX_SOURCE_DIR) + "/examples/data/";
+    for (const char* name : {"beat1.jpg", "beat2.jpg", "beat3.jpg", "checker.jpg", "glow.jpg", "plasma.jpg",
+                             "rings.jpg", "title.jpg", "torus.3ds"})
+        show.copyIn(examples + name, name);
+    std::string script = readFile(examples + "script.txt");
+    const std::string options = "Default 640x480";
+    script.replace(script.find(options), options.size(), options + " !fullscreen !sound");
+    show.script(script);
+}
+
+// RGB rows from the bottom row up, as OpenGL reads them.
+std::vector<uint8_t> readPng(const std::string& path)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str()))
+        return {};
+    image.format = PNG_FORMAT_RGB;
+    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+    png_image_finish_read(&image, nullptr, pixels.data(), -static_cast<int>(PNG_IMAGE_ROW_STRIDE(image)), nullptr);
+    return pixels;
+}
+
+}  // namespace
+
+// 5 s is the time of a batch: the ribbon starts there, the title fades.
+// Going there by 10 s forward and five times 1 s back seeks both ways.
+TEST(DevMode, PausedAfterASeekShowsTheCapturedFrameOfThatTime)
+{
+    ShowFolder show;
+    copyExampleShow(show);
+    std::string shown;
+    const PlayerResult result = playDev(show, [&](unsigned long window) {
+        waitForCaption(window, [](const Caption&) { return true; });
+        x11::sendKey(window, "space");
+        x11::sendKey(window, "Home");
+        x11::sendShiftedKey(window, "Right");
+        for (int i = 0; i < 5; ++i)
+            x11::sendKey(window, "Left");
+        waitForCaption(window, [](const Caption& c) { return c.paused && c.timeMs == 5000; });
+        shown = lastFrame(show);
+    });
+    ASSERT_EQ(result.status, 0) << result.stdErr;
+
+    PlayerOptions capture;
+    capture.program = VORMIX_CAPTURE;
+    capture.args = {"--png", "frames", "--duration", "5.01"};
+    capture.timeoutMs = 240000;
+    ASSERT_EQ(runPlayer(show.path(), capture).status, 0);
+    const std::vector<uint8_t> captured = readPng(show.path() + "/frames/frame000300.png");
+    ASSERT_EQ(shown.size(), 640u * 480u * 3u);
+    EXPECT_TRUE(shown == std::string(captured.begin(), captured.end()))
+        << "the paused frame differs from the captured one";
+}
