@@ -2,6 +2,7 @@
 
 #include "player_run.h"
 
+#include <filesystem>
 #include <map>
 #include <sstream>
 
@@ -9,14 +10,15 @@ namespace {
 
 // What ffprobe says of a file: a line for every stream, its fields as
 // "key=value" separated by "|". Run without a shell, so any file
-// name is safe.
+// name is safe, and in the file's own folder, a test's private one, since
+// the run's output is collected there and tests run side by side.
 std::string probe(const std::string& path)
 {
     PlayerOptions options;
     options.program = "/usr/bin/ffprobe";
     options.args = {"-v", "error", "-show_entries", "stream=codec_type,codec_name,pix_fmt,duration",
                     "-of", "compact=p=0", path};
-    return runPlayer("/", options).stdOut;
+    return runPlayer(std::filesystem::path(path).parent_path().string(), options).stdOut;
 }
 
 }  // namespace
