@@ -12,6 +12,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <optional>
 
 CEffect effect;
 
@@ -31,15 +32,6 @@ void setUpFrame()
     glLineWidth(kLineWidth);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     loadFrustum();
-}
-
-// At most one batch of scene lines becomes scenes per frame.
-void parseDueLines(int32_t now)
-{
-    const auto next = static_cast<size_t>(script.nextLine);
-    if (script.nextLine >= 0 && next < script.sceneLines.size() && next < script.sceneTimes.size() &&
-        now >= script.sceneTimes[next])
-        script.parse();
 }
 
 void sceneStateOn(const CScene& s)
@@ -109,6 +101,37 @@ bool finishedOnItsOwn(const CScene& s, int32_t now)
 
 }  // namespace
 
+std::optional<int32_t> nextBatchTime()
+{
+    const auto next = static_cast<size_t>(script.nextLine);
+    if (script.nextLine < 0 || next >= script.sceneLines.size() || next >= script.sceneTimes.size())
+        return std::nullopt;
+    return script.sceneTimes[next];
+}
+
+// At most one batch of scene lines becomes scenes per frame.
+bool parseDueLines(int32_t now)
+{
+    const std::optional<int32_t> due = nextBatchTime();
+    if (!due || now < *due)
+        return false;
+    script.parse();
+    return true;
+}
+
+bool driveScene(CScene& s, int32_t now)
+{
+    if (finishedOnItsOwn(s, now))
+        return false;
+    if (s.sync)
+        prepareSync(s, now);
+    if (!s.isRunning(now))
+        return s.insync;
+    if (s.sync)
+        advanceSync(s, now);
+    return true;
+}
+
 // One pass in list order: drive each sync scene, retire each finished scene.
 // Templates stay for ever. Drawing changes no scene's definitions, so the
 // scenes a sync scene copies are the same as when each scene was driven and
@@ -119,23 +142,14 @@ void CEffect::advance(int32_t now)
     auto& scenes = script.scenes;
     script.sceneCursor = scenes.begin();
     while (script.sceneCursor != scenes.end()) {
-        CScene& s = *script.sceneCursor;
-        if (finishedOnItsOwn(s, now)) {
+        if (finishedOnItsOwn(*script.sceneCursor, now)) {
             const auto runEnd = std::find_if_not(script.sceneCursor, scenes.end(),
                                                  [now](const CScene& next) { return finishedOnItsOwn(next, now); });
             script.sceneCursor = scenes.erase(script.sceneCursor, runEnd);
-            continue;
-        }
-        if (s.sync)
-            prepareSync(s, now);
-        if (s.isRunning(now)) {
-            if (s.sync)
-                advanceSync(s, now);
+        } else if (driveScene(*script.sceneCursor, now)) {
             ++script.sceneCursor;
-        } else if (!s.insync) {
-            script.sceneCursor = scenes.erase(script.sceneCursor);
         } else {
-            ++script.sceneCursor;
+            script.sceneCursor = scenes.erase(script.sceneCursor);
         }
     }
 }

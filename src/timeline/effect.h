@@ -2,7 +2,10 @@
 // global `effect`.
 #pragma once
 
+#include "timeline/scene.h"
+
 #include <cstdint>
+#include <optional>
 
 class CEffect {
 public:
@@ -19,3 +22,13 @@ public:
 };
 
 extern CEffect effect;
+
+// The steps of advance, for replaying the show without a pass over every
+// scene at every frame.
+// The start time of the next batch of scene lines; nothing after the last.
+std::optional<int32_t> nextBatchTime();
+// Reads that batch when it is due at now; true when it did.
+bool parseDueLines(int32_t now);
+// Drives one listed scene at now as advance's pass does, given the list as
+// that pass has left it; false when the scene leaves the list.
+bool driveScene(CScene& s, int32_t now);

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -33,17 +35,66 @@ int64_t nextChangeOf(const CScene& s, int64_t frame, int fps)
     return change;
 }
 
-// The first frame after `frame` at which advancing could change the show.
-int64_t nextChange(int64_t frame, int fps)
+// The first frame after `frame` at which the next batch is due.
+int64_t nextBatchFrame(int64_t frame, int fps)
 {
-    int64_t change = kNever;
-    const auto next = static_cast<size_t>(script.nextLine);
-    if (script.nextLine >= 0 && next < script.sceneLines.size() && next < script.sceneTimes.size())
-        change = std::max(frame + 1, firstFrameAtOrAfter(script.sceneTimes[next], fps));
-    for (const CScene& s : script.scenes)
-        change = std::min(change, nextChangeOf(s, frame, fps));
-    return change;
+    const std::optional<int32_t> time = nextBatchTime();
+    return time ? std::max(frame + 1, firstFrameAtOrAfter(*time, fps)) : kNever;
 }
+
+// Replays the grid scene by scene. Beside each listed scene it keeps the first
+// frame at which advancing could change it; a frame drives only the scenes
+// due then, in list order. A scene left out would have been left as it was,
+// and the scenes driven meet the list as a whole pass would leave it: those
+// before them already driven, those after not yet.
+class SceneReplay {
+public:
+    explicit SceneReplay(int fps) : fps_(fps) {}
+
+    void run(int32_t time)
+    {
+        for (int64_t frame = 0; frame < kNever && gridTime(frame, fps_) < time && !engine.ended;) {
+            const int32_t now = gridTime(frame, fps_);
+            if (parseDueLines(now))
+                scheduleAll(frame);
+            frame = std::min(driveDue(frame, now), nextBatchFrame(frame, fps_));
+        }
+        script.sceneCursor = script.scenes.end();
+    }
+
+private:
+    // A batch puts its scenes anywhere in the list: every scene is scheduled
+    // afresh, as if last driven in the frame before.
+    void scheduleAll(int64_t frame)
+    {
+        due_.resize(script.scenes.size());
+        for (size_t i = 0; i < due_.size(); ++i)
+            due_[i] = nextChangeOf(script.scenes[i], frame - 1, fps_);
+    }
+
+    // Drives the scenes due in `frame`; returns the next frame any is due.
+    int64_t driveDue(int64_t frame, int32_t now)
+    {
+        auto& scenes = script.scenes;
+        int64_t next = kNever;
+        for (size_t i = 0; i < due_.size();) {
+            if (due_[i] == frame) {
+                if (!driveScene(scenes[i], now)) {
+                    scenes.erase(scenes.begin() + static_cast<std::ptrdiff_t>(i));
+                    due_.erase(due_.begin() + static_cast<std::ptrdiff_t>(i));
+                    continue;
+                }
+                due_[i] = nextChangeOf(scenes[i], frame, fps_);
+            }
+            next = std::min(next, due_[i]);
+            ++i;
+        }
+        return next;
+    }
+
+    int fps_;
+    std::vector<int64_t> due_;  // beside script.scenes
+};
 
 }  // namespace
 
@@ -72,7 +123,5 @@ void rewindShow()
 void seekShow(int32_t time, int fps)
 {
     rewindShow();
-    for (int64_t frame = 0; frame < kNever && gridTime(frame, fps) < time && !engine.ended;
-         frame = nextChange(frame, fps))
-        effect.advance(gridTime(frame, fps));
+    SceneReplay(fps).run(time);
 }
