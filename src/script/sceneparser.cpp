@@ -50,7 +50,8 @@ std::vector<Placement> placesInList(const std::vector<CScene>& scenes, const std
 // descending track order, a later line behind an earlier one of its track.
 // This is the order that inserting them one by one gives, without walking and
 // shifting the list for every record. The list is filled from its end, so
-// every scene moves once. The cursor is left on the batch's last record.
+// every scene behind the first record moves once, with its neighbours in one
+// block. The cursor is left on the batch's last record.
 void insertBatch(CScript& store, const std::vector<CScene>& batch)
 {
     std::vector<Placement> placements = placesInList(store.scenes, batch);
@@ -66,15 +67,20 @@ void insertBatch(CScript& store, const std::vector<CScene>& batch)
     scenes.resize(listed + batch.size());
     std::size_t write = scenes.size();
     std::size_t lastRecordAt = 0;
-    auto next = placements.rbegin();
-    for (std::size_t i = listed + 1; i-- > 0;) {
-        for (; next != placements.rend() && next->place == i; ++next) {
+    std::size_t unmoved = listed;  // the scenes before this stay where they are
+    for (auto next = placements.rbegin(); next != placements.rend();) {
+        // The scenes from this group's place on move up behind it in one block.
+        const std::size_t place = next->place;
+        std::move_backward(scenes.begin() + static_cast<std::ptrdiff_t>(place),
+                           scenes.begin() + static_cast<std::ptrdiff_t>(unmoved),
+                           scenes.begin() + static_cast<std::ptrdiff_t>(write));
+        write -= unmoved - place;
+        unmoved = place;
+        for (; next != placements.rend() && next->place == place; ++next) {
             scenes[--write] = batch[next->line];
             if (next->line + 1 == batch.size())
                 lastRecordAt = write;
         }
-        if (i > 0)
-            scenes[--write] = scenes[i - 1];
     }
     store.sceneCursor = scenes.begin() + static_cast<std::ptrdiff_t>(lastRecordAt);
 }

@@ -28,11 +28,13 @@ int64_t nextChangeOf(const CScene& s, int64_t frame, int fps)
         return s.insync ? kNever : at(s.endTime);
     if (s.syncIndex == -1 || (s.syncIndex > 0 && s.syncIndex >= syncEntryCount(s.syncTrack)))
         return next;
-    int64_t change = s.insync ? kNever : at(s.syncEndTime);
+    // From `over` on the scene no longer runs: it neither steps nor, as a
+    // template, changes again.
+    const int64_t over = at(s.syncEndTime);
     const int64_t step = at(s.endTime);
-    if (gridTime(step, fps) < s.syncEndTime)
-        change = std::min(change, step);
-    return change;
+    if (step < over)
+        return step;
+    return s.insync ? kNever : over;
 }
 
 // The first frame after `frame` at which the next batch is due.
@@ -53,11 +55,16 @@ public:
 
     void run(int32_t time)
     {
-        for (int64_t frame = 0; frame < kNever && gridTime(frame, fps_) < time && !engine.ended;) {
+        int64_t batchFrame = nextBatchFrame(-1, fps_);
+        for (int64_t frame = 0; frame < kNever && !engine.ended;) {
             const int32_t now = gridTime(frame, fps_);
-            if (parseDueLines(now))
+            if (now >= time)
+                break;
+            if (frame >= batchFrame && parseDueLines(now)) {
                 scheduleAll(frame);
-            frame = std::min(driveDue(frame, now), nextBatchFrame(frame, fps_));
+                batchFrame = nextBatchFrame(frame, fps_);
+            }
+            frame = std::min(driveDue(frame, now), std::max(frame + 1, batchFrame));
         }
         script.sceneCursor = script.scenes.end();
     }
