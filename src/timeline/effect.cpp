@@ -119,16 +119,16 @@ bool parseDueLines(int32_t now)
     return true;
 }
 
-bool driveScene(CScene& s, int32_t now)
+bool driveScene(CScene& s, int32_t now, TrackSource& source)
 {
     if (finishedOnItsOwn(s, now))
         return false;
     if (s.sync)
-        prepareSync(s, now);
+        prepareSync(s, now, source);
     if (!s.isRunning(now))
         return s.insync;
     if (s.sync)
-        advanceSync(s, now);
+        advanceSync(s, now, source);
     return true;
 }
 

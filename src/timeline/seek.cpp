@@ -44,32 +44,117 @@ int64_t nextBatchFrame(int64_t frame, int fps)
     return time ? std::max(frame + 1, firstFrameAtOrAfter(*time, fps)) : kNever;
 }
 
+// The tracks that sync entries name, each with the scene that lends its
+// definitions while the list holds the same scenes. A track no scene carries
+// stays so: a scene only takes a track from a scene that carries it. A track
+// whose first carrier is an ordinary scene lends that scene's definitions the
+// whole time: a sync scene before it can only take the track from it, and
+// then carries the very same definitions. While every track is one of the
+// two, no step depends on another scene's steps, and the copy of a step
+// matters only when no later step replaces it.
+class Lenders final : public TrackSource {
+public:
+    Lenders()
+    {
+        for (const SyncTrack& entries : script.syncTracks)
+            for (const SYNC& entry : entries)
+                if (std::none_of(tracks_.begin(), tracks_.end(), [&](const Lender& l) { return l.track == entry.track; }))
+                    tracks_.push_back({entry.track, kNone});
+    }
+
+    // Finds each track's lender in the list as it is; false when a sync
+    // scene carries one of them first.
+    bool find()
+    {
+        for (Lender& lender : tracks_)
+            lender.scene = kNone;
+        const auto& scenes = script.scenes;
+        for (size_t i = 0; i < scenes.size(); ++i)
+            for (Lender& lender : tracks_)
+                if (lender.scene == kNone && lender.track == scenes[i].track) {
+                    if (scenes[i].sync)
+                        return false;
+                    lender.scene = i;
+                }
+        return true;
+    }
+
+    // The first frame at which a lender may leave the list.
+    int64_t firstLeaving(const std::vector<int64_t>& due) const
+    {
+        int64_t first = kNever;
+        for (const Lender& lender : tracks_)
+            if (lender.scene != kNone)
+                first = std::min(first, due[lender.scene]);
+        return first;
+    }
+
+    // Notes the lender; the copy waits for takeLender.
+    bool lend(CScene&, int32_t track) override
+    {
+        for (const Lender& lender : tracks_)
+            if (lender.track == track && lender.scene != kNone) {
+                lastLender_ = lender.scene;
+                return true;
+            }
+        return false;
+    }
+
+    // The scene the last step since the last call took its definitions from.
+    std::optional<size_t> takeLender()
+    {
+        const size_t taken = lastLender_;
+        lastLender_ = kNone;
+        return taken == kNone ? std::nullopt : std::optional<size_t>(taken);
+    }
+
+private:
+    static constexpr size_t kNone = std::numeric_limits<size_t>::max();
+    struct Lender {
+        int32_t track;
+        size_t scene;  // index in the list
+    };
+    std::vector<Lender> tracks_;
+    size_t lastLender_ = kNone;
+};
+
 // Replays the grid scene by scene. Beside each listed scene it keeps the first
 // frame at which advancing could change it; a frame drives only the scenes
 // due then, in list order. A scene left out would have been left as it was,
 // and the scenes driven meet the list as a whole pass would leave it: those
-// before them already driven, those after not yet.
+// before them already driven, those after not yet. Between batches, while no
+// step depends on another, each scene is replayed on its own up to the next
+// frame at which that could change.
 class SceneReplay {
 public:
     explicit SceneReplay(int fps) : fps_(fps) {}
 
     void run(int32_t time)
     {
+        // The frames before `end` are those with a time before `time`.
+        const int64_t end = firstFrameAtOrAfter(time, fps_);
         int64_t batchFrame = nextBatchFrame(-1, fps_);
-        for (int64_t frame = 0; frame < kNever && !engine.ended;) {
+        for (int64_t frame = 0; frame < end && !engine.ended;) {
             const int32_t now = gridTime(frame, fps_);
-            if (now >= time)
-                break;
             if (frame >= batchFrame && parseDueLines(now)) {
                 scheduleAll(frame);
                 batchFrame = nextBatchFrame(frame, fps_);
             }
-            frame = std::min(driveDue(frame, now), std::max(frame + 1, batchFrame));
+            batchFrame = std::max(frame + 1, batchFrame);
+            int64_t next = driveDue(frame, now);
+            if (next < batchFrame && next < end && !engine.ended && lenders_.find()) {
+                const int64_t stop = std::min({batchFrame, end, lenders_.firstLeaving(due_)});
+                if (next < stop)
+                    next = replayApart(stop);
+            }
+            frame = std::min(next, batchFrame);
         }
         script.sceneCursor = script.scenes.end();
     }
 
 private:
+    static constexpr int64_t kGone = -1;
+
     // A batch puts its scenes anywhere in the list: every scene is scheduled
     // afresh, as if last driven in the frame before.
     void scheduleAll(int64_t frame)
@@ -99,8 +184,62 @@ private:
         return next;
     }
 
+    // Every scene through the frames before `stop` on its own, the lenders
+    // standing still; returns the next frame any is due.
+    int64_t replayApart(int64_t stop)
+    {
+        auto& scenes = script.scenes;
+        for (size_t i = 0; i < scenes.size(); ++i) {
+            CScene& s = scenes[i];
+            int64_t frame = due_[i];
+            for (; frame < stop; frame = nextChangeOf(s, frame, fps_))
+                if (!driveScene(s, gridTime(frame, fps_), lenders_)) {
+                    frame = kGone;
+                    break;
+                }
+            const std::optional<size_t> lender = lenders_.takeLender();
+            if (lender && frame != kGone) {
+                // The step set its own times; the definitions come from the lender.
+                const int32_t start = s.startTime;
+                const int32_t end = s.endTime;
+                s.copy(scenes[*lender]);
+                s.startTime = start;
+                s.endTime = end;
+            }
+            due_[i] = frame;
+        }
+        return removeGone();
+    }
+
+    // Takes the scenes that left out of the list, moving the rest in runs;
+    // returns the next frame any of the rest is due.
+    int64_t removeGone()
+    {
+        auto& scenes = script.scenes;
+        const auto at = [](auto& v, size_t i) { return v.begin() + static_cast<std::ptrdiff_t>(i); };
+        size_t kept = 0;
+        for (size_t i = 0; i < due_.size();) {
+            if (due_[i] == kGone) {
+                ++i;
+                continue;
+            }
+            const size_t run = i;
+            while (i < due_.size() && due_[i] != kGone)
+                ++i;
+            if (kept != run) {
+                std::move(at(scenes, run), at(scenes, i), at(scenes, kept));
+                std::move(at(due_, run), at(due_, i), at(due_, kept));
+            }
+            kept += i - run;
+        }
+        scenes.resize(kept);
+        due_.resize(kept);
+        return due_.empty() ? kNever : *std::min_element(due_.begin(), due_.end());
+    }
+
     int fps_;
     std::vector<int64_t> due_;  // beside script.scenes
+    Lenders lenders_;
 };
 
 }  // namespace

@@ -41,6 +41,11 @@ bool copyFromTrack(CScene& scene, int32_t track)
     return true;
 }
 
+class LiveList final : public TrackSource {
+public:
+    bool lend(CScene& scene, int32_t track) override { return copyFromTrack(scene, track); }
+};
+
 // A step starts now but ends on the grid: a late frame shortens it.
 void startStep(CScene& scene, int32_t now, int32_t gridStart, const SYNC& entry)
 {
@@ -51,6 +56,12 @@ void startStep(CScene& scene, int32_t now, int32_t gridStart, const SYNC& entry)
 
 }  // namespace
 
+TrackSource& liveList()
+{
+    static LiveList list;
+    return list;
+}
+
 int32_t syncEntryCount(int32_t trackNumber)
 {
     if (trackNumber < 0 || static_cast<size_t>(trackNumber) >= script.syncTracks.size())
@@ -58,12 +69,12 @@ int32_t syncEntryCount(int32_t trackNumber)
     return static_cast<int32_t>(script.syncTracks[trackNumber].size());
 }
 
-void prepareSync(CScene& scene, int32_t now)
+void prepareSync(CScene& scene, int32_t now, TrackSource& source)
 {
     if (scene.syncIndex == -1) {
         scene.syncIndex = 0;
         const SYNC* first = syncEntry(scene.syncTrack, 0);
-        if (first && copyFromTrack(scene, first->track))
+        if (first && source.lend(scene, first->track))
             startStep(scene, now, now, *first);
         ++scene.syncIndex;
     }
@@ -71,13 +82,13 @@ void prepareSync(CScene& scene, int32_t now)
         scene.syncIndex = 0;
 }
 
-void advanceSync(CScene& scene, int32_t now)
+void advanceSync(CScene& scene, int32_t now, TrackSource& source)
 {
     if (now < scene.endTime)
         return;
     // An entry whose track no scene carries is skipped and adds no time.
     const SYNC* entry = syncEntry(scene.syncTrack, scene.syncIndex);
-    if (entry && copyFromTrack(scene, entry->track))
+    if (entry && source.lend(scene, entry->track))
         startStep(scene, now, scene.nextSyncTime, *entry);
     ++scene.syncIndex;
 }

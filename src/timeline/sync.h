@@ -8,9 +8,24 @@
 // never defined.
 int32_t syncEntryCount(int32_t trackNumber);
 
+// Where a stepping sync scene takes the definitions of an entry's track from.
+class TrackSource {
+public:
+    // Gives `scene` the definitions of the scene that carries `track`;
+    // false when no scene does.
+    virtual bool lend(CScene& scene, int32_t track) = 0;
+
+protected:
+    ~TrackSource() = default;
+};
+
+// The live scene list: its first scene on the track, the stepping scene
+// itself included.
+TrackSource& liveList();
+
 // First activation (when the scene has not started yet) and the wrap of
 // syncIndex; runs every frame for every sync scene, running or not.
-void prepareSync(CScene& scene, int32_t now);
+void prepareSync(CScene& scene, int32_t now, TrackSource& source = liveList());
 
 // Starts the next entry once the current one has run out.
-void advanceSync(CScene& scene, int32_t now);
+void advanceSync(CScene& scene, int32_t now, TrackSource& source = liveList());
