@@ -45,13 +45,13 @@ int64_t nextBatchFrame(int64_t frame, int fps)
 }
 
 // The tracks that sync entries name, each with the scene that lends its
-// definitions while the list holds the same scenes. A track no scene carries
-// stays so: a scene only takes a track from a scene that carries it. A track
-// whose first carrier is an ordinary scene lends that scene's definitions the
-// whole time: a sync scene before it can only take the track from it, and
-// then carries the very same definitions. While every track is one of the
-// two, no step depends on another scene's steps, and the copy of a step
-// matters only when no later step replaces it.
+// definitions for a stretch of frames in which no batch comes and no lender
+// changes or leaves. A track no scene carries stays so: a scene only takes a
+// track from a scene that carries it. A track's first carrier lends the whole
+// stretch: a scene before it can only take the track from it, and then
+// carries the very same definitions. In such a stretch no step depends on
+// another scene's step, and the copy of a step matters only when no later
+// step replaces it.
 class Lenders final : public TrackSource {
 public:
     Lenders()
@@ -62,24 +62,19 @@ public:
                     tracks_.push_back({entry.track, kNone});
     }
 
-    // Finds each track's lender in the list as it is; false when a sync
-    // scene carries one of them first.
-    bool find()
+    // Finds each track's lender in the list as it is.
+    void find()
     {
         for (Lender& lender : tracks_)
             lender.scene = kNone;
         const auto& scenes = script.scenes;
         for (size_t i = 0; i < scenes.size(); ++i)
             for (Lender& lender : tracks_)
-                if (lender.scene == kNone && lender.track == scenes[i].track) {
-                    if (scenes[i].sync)
-                        return false;
+                if (lender.scene == kNone && lender.track == scenes[i].track)
                     lender.scene = i;
-                }
-        return true;
     }
 
-    // The first frame at which a lender may leave the list.
+    // The first frame at which a lender may change or leave the list.
     int64_t firstLeaving(const std::vector<int64_t>& due) const
     {
         int64_t first = kNever;
@@ -142,7 +137,8 @@ public:
             }
             batchFrame = std::max(frame + 1, batchFrame);
             int64_t next = driveDue(frame, now);
-            if (next < batchFrame && next < end && !engine.ended && lenders_.find()) {
+            if (next < batchFrame && next < end && !engine.ended) {
+                lenders_.find();
                 const int64_t stop = std::min({batchFrame, end, lenders_.firstLeaving(due_)});
                 if (next < stop)
                     next = replayApart(stop);

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <map>
 #include <sstream>
 #include <string>
@@ -85,6 +86,44 @@ void expectSeeksMatchPlay(const std::vector<int32_t>& times, int fps)
     }
 }
 
+// A small show whose steps depend on each other: sync scenes on the very
+// tracks the entries name, so that they lend to each other; ordinary scenes
+// that lend for a while and leave; entries of no length; a track no scene
+// carries until a late line does; and a sync track without entries.
+std::string tangledScript(uint64_t seed)
+{
+    uint64_t state = seed;
+    const auto below = [&state](int bound) {
+        state = state * 6364136223846793005u + 1442695040888963407u;
+        return static_cast<int>((state >> 33) % static_cast<uint64_t>(bound));
+    };
+    std::string text = "Default !sound !fullscreen\n"
+                       "Sync 1 50 2 0 3 100 9 20\n"
+                       "Sync 2 30 1 16 4 0 4 200\n"
+                       "Sync 3 0 5 17\n"
+                       "Sync\n"
+                       "@sync\n";
+    int time = 0;
+    for (int i = 0; i < 60; ++i) {
+        time += below(400);
+        std::string line = std::to_string(time) + " track " + std::to_string(1 + below(4)) + " type 1";
+        switch (below(5)) {
+        case 0:
+        case 1:
+            line += " sync " + std::to_string(below(5)) + " duration " + std::to_string(below(3000));
+            break;
+        case 2:
+            line += " duration 100 insync";
+            break;
+        default:
+            line += " duration " + std::to_string(below(900));
+        }
+        text += line + " opacity 0." + std::to_string(1 + below(9)) + " move " + std::to_string(i) + " 0\n";
+    }
+    text += std::to_string(time / 2) + " track 9 type 1 duration 400 opacity 0.3\n";
+    return text;
+}
+
 }  // namespace
 
 TEST(Seek, GivesThePlayedStateOnAndOffTheGrid)
@@ -131,4 +170,35 @@ TEST(Seek, StopsAtTheEndAsAPlayDoes)
     seekShow(999);
     EXPECT_FALSE(engine.ended) << "a seek back before the end plays on";
     EXPECT_EQ(script.nextLine, 1);
+}
+
+// Steps that take from scenes that step themselves, or from scenes that leave.
+TEST(Seek, GivesThePlayedStateWhenScenesLendToEachOther)
+{
+    // The leader, a sync scene, comes first in the list and takes track 1
+    // from the ordinary scene that carries it; the follower, behind them all,
+    // takes track 1 from the leader, or from itself while the leader is on
+    // track 2 or once the ordinary scene has left; a later track-1 scene
+    // stands behind both and lends nothing.
+    const std::string chain = "Default !sound !fullscreen\n"
+                              "Sync 1 100 2 100\n"
+                              "Sync 1 30\n"
+                              "@sync\n"
+                              "0 track 1 type 1 duration 300 opacity 0.1\n"
+                              "0 track 2 type 1 duration 100 insync opacity 0.2\n"
+                              "10 track 5 type 1 sync 0 duration 5000 opacity 0.3\n"
+                              "20 track 0 type 1 sync 1 duration 5000 opacity 0.4\n"
+                              "650 track 1 type 1 duration 2000 opacity 0.9\n";
+    std::vector<std::string> shows{chain};
+    for (const uint64_t seed : {1u, 2u, 3u, 4u, 5u})
+        shows.push_back(tangledScript(seed));
+    for (size_t i = 0; i < shows.size(); ++i) {
+        SCOPED_TRACE("show " + std::to_string(i) + ":\n" + shows[i]);
+        loadShow(shows[i]);
+        std::vector<int32_t> times;
+        for (int32_t t = 0; t < 12000; t += 37)
+            times.push_back(t);
+        for (const int fps : {60, 24})
+            expectSeeksMatchPlay(times, fps);
+    }
 }
