@@ -65,17 +65,16 @@ public:
     // Finds each track's lender in the list as it is.
     void find()
     {
-        for (Lender& lender : tracks_)
-            lender.scene = kNone;
         const auto& scenes = script.scenes;
-        for (size_t i = 0; i < scenes.size(); ++i)
-            for (Lender& lender : tracks_)
-                if (lender.scene == kNone && lender.track == scenes[i].track)
-                    lender.scene = i;
+        for (Lender& lender : tracks_) {
+            const auto carrier = std::find_if(scenes.begin(), scenes.end(),
+                                              [&](const CScene& s) { return s.track == lender.track; });
+            lender.scene = carrier == scenes.end() ? kNone : static_cast<size_t>(carrier - scenes.begin());
+        }
     }
 
     // The first frame at which a lender may change or leave the list.
-    int64_t firstLeaving(const std::vector<int64_t>& due) const
+    int64_t firstChange(const std::vector<int64_t>& due) const
     {
         int64_t first = kNever;
         for (const Lender& lender : tracks_)
@@ -136,13 +135,11 @@ public:
                 batchFrame = nextBatchFrame(frame, fps_);
             }
             batchFrame = std::max(frame + 1, batchFrame);
-            int64_t next = driveDue(frame, now);
-            if (next < batchFrame && next < end && !engine.ended) {
-                lenders_.find();
-                const int64_t stop = std::min({batchFrame, end, lenders_.firstLeaving(due_)});
-                if (next < stop)
-                    next = replayApart(stop);
-            }
+            lenders_.find();
+            // The frame that meets "end" is the last one played.
+            const int64_t last = engine.ended ? frame + 1 : end;
+            const int64_t stop = std::min({batchFrame, last, lenders_.firstChange(due_)});
+            const int64_t next = stop > frame ? replayApart(stop) : driveDue(frame, now);
             frame = std::min(next, batchFrame);
         }
         script.sceneCursor = script.scenes.end();
@@ -180,11 +177,12 @@ private:
         return next;
     }
 
-    // Every scene through the frames before `stop` on its own, the lenders
+    // Every scene through its frames before `stop` on its own, the lenders
     // standing still; returns the next frame any is due.
     int64_t replayApart(int64_t stop)
     {
         auto& scenes = script.scenes;
+        bool anyGone = false;
         for (size_t i = 0; i < scenes.size(); ++i) {
             CScene& s = scenes[i];
             int64_t frame = due_[i];
@@ -203,13 +201,15 @@ private:
                 s.endTime = end;
             }
             due_[i] = frame;
+            anyGone |= frame == kGone;
         }
-        return removeGone();
+        if (anyGone)
+            removeGone();
+        return due_.empty() ? kNever : *std::min_element(due_.begin(), due_.end());
     }
 
-    // Takes the scenes that left out of the list, moving the rest in runs;
-    // returns the next frame any of the rest is due.
-    int64_t removeGone()
+    // Takes the scenes that left out of the list, moving the rest in runs.
+    void removeGone()
     {
         auto& scenes = script.scenes;
         const auto at = [](auto& v, size_t i) { return v.begin() + static_cast<std::ptrdiff_t>(i); };
@@ -230,7 +230,6 @@ private:
         }
         scenes.resize(kept);
         due_.resize(kept);
-        return due_.empty() ? kNever : *std::min_element(due_.begin(), due_.end());
     }
 
     int fps_;
