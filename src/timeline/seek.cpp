@@ -130,8 +130,9 @@ public:
         int64_t batchFrame = nextBatchFrame(-1, fps_);
         for (int64_t frame = 0; frame < end && !engine.ended;) {
             const int32_t now = gridTime(frame, fps_);
+            const size_t listed = script.scenes.size();
             if (frame >= batchFrame && parseDueLines(now)) {
-                scheduleAll(frame);
+                scheduleBatch(frame, listed);
                 batchFrame = nextBatchFrame(frame, fps_);
             }
             batchFrame = std::max(frame + 1, batchFrame);
@@ -148,13 +149,21 @@ public:
 private:
     static constexpr int64_t kGone = -1;
 
-    // A batch puts its scenes anywhere in the list: every scene is scheduled
-    // afresh, as if last driven in the frame before.
-    void scheduleAll(int64_t frame)
+    // Schedules the scenes of the batch just read into a list of `listed`
+    // scenes, as if last driven in the frame before. The parser leaves its
+    // cursor on the batch's last scene, so a batch of one is found there;
+    // a larger one goes anywhere, and every scene is scheduled afresh.
+    void scheduleBatch(int64_t frame, size_t listed)
     {
-        due_.resize(script.scenes.size());
+        const auto& scenes = script.scenes;
+        if (scenes.size() == listed + 1) {
+            const auto at = script.sceneCursor - scenes.begin();
+            due_.insert(due_.begin() + at, nextChangeOf(*script.sceneCursor, frame - 1, fps_));
+            return;
+        }
+        due_.resize(scenes.size());
         for (size_t i = 0; i < due_.size(); ++i)
-            due_[i] = nextChangeOf(script.scenes[i], frame - 1, fps_);
+            due_[i] = nextChangeOf(scenes[i], frame - 1, fps_);
     }
 
     // Drives the scenes due in `frame`; returns the next frame any is due.
