@@ -113,12 +113,12 @@ private:
 };
 
 // Replays the grid scene by scene. Beside each listed scene it keeps the first
-// frame at which advancing could change it; a frame drives only the scenes
-// due then, in list order. A scene left out would have been left as it was,
-// and the scenes driven meet the list as a whole pass would leave it: those
-// before them already driven, those after not yet. Between batches, while no
-// step depends on another, each scene is replayed on its own up to the next
-// frame at which that could change.
+// frame at which advancing could change it; a scene left out of a frame would
+// have been left as it was. From each batch to the next, while no lender
+// changes, each scene is replayed on its own through its due frames. A frame
+// in which a lender changes is driven as a whole pass would: only the scenes
+// due, in list order, each meeting those before it driven and those after
+// it not yet.
 class SceneReplay {
 public:
     explicit SceneReplay(int fps) : fps_(fps) {}
