@@ -159,6 +159,12 @@ TEST(Capture, TheEndLineStopsACaptureBeforeItsDuration)
     EXPECT_EQ(result.status, 0) << result.stdErr;
     EXPECT_TRUE(std::filesystem::exists(framePath(show, 4)));
     EXPECT_FALSE(std::filesystem::exists(framePath(show, 5))) << "the frame at 0.5 s meets the end and is not written";
+
+    // A start whose first frame would meet the end captures nothing: refused.
+    const PlayerResult late = capture(show, {"--fps", "10", "--png", "late", "--start", "0.45"});
+    EXPECT_EQ(late.status, 2);
+    EXPECT_EQ(late.stdErr, "vormix-capture: --start 0.500 s: the show ends at 0.500 s\n");
+    EXPECT_FALSE(std::filesystem::exists(show.path() + "/late"));
 }
 
 TEST(Capture, TwoCapturesAreByteIdentical)
