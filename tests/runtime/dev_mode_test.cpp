@@ -173,10 +173,35 @@ TEST(DevMode, PauseHoldsTheFrameAndTheTimeAndGoingOnStartsFromThere)
     EXPECT_EQ(result.status, 0) << result.stdErr;
     ASSERT_FALSE(first.empty());
     EXPECT_TRUE(first == second) << "the paused frame changed";
-    EXPECT_EQ(framesAfter, framesBefore) << "frames were drawn while paused";
+    // Other tests' windows passing over this one make it draw the paused
+    // frame again; a paused show that kept drawing would make dozens.
+    EXPECT_LE(framesAfter - framesBefore, 5) << "frames were drawn while paused";
     EXPECT_EQ(later.timeMs, paused.timeMs);
     EXPECT_GE(resumed.timeMs, paused.timeMs);
     EXPECT_LT(resumed.timeMs, paused.timeMs + 2000) << "the clock ran on while paused";
+}
+
+// A paused window that another window has lain over shows its frame again.
+TEST(DevMode, APausedFrameIsDrawnAgainWhenUncovered)
+{
+    ShowFolder show;
+    show.script(kRibbonScript);
+    std::string before, after;
+    bool redrawn = false;
+    const PlayerResult result = playDev(show, [&](unsigned long window) {
+        waitForCaption(window, [](const Caption& c) { return c.timeMs > 300; });
+        x11::sendKey(window, "space");
+        waitForCaption(window, [](const Caption& c) { return c.paused; });
+        before = lastFrame(show);
+        const int frames = framesShown(show);
+        x11::coverBriefly(window);
+        redrawn = waitUntil([&] { return framesShown(show) > frames; });
+        after = lastFrame(show);
+    });
+    EXPECT_EQ(result.status, 0) << result.stdErr;
+    EXPECT_TRUE(redrawn) << "the uncovered window was left as the cover left it";
+    ASSERT_FALSE(before.empty());
+    EXPECT_TRUE(before == after) << "the frame drawn again is not the paused one";
 }
 
 // A picture, then the script, changed while the show plays; then a script that
