@@ -4,12 +4,11 @@
 // window).
 #include "jpeg_writer.h"
 #include "player_run.h"
+#include "png_pixels.h"
 #include "show_folder.h"
 #include "x11_events.h"
 
 #include <gtest/gtest.h>
-
-#include <png.h>
 
 #include <algorithm>
 #include <array>
@@ -304,19 +303,6 @@ void copyExampleShow(const ShowFolder& show)
     show.script(script);
 }
 
-// RGB rows from the bottom row up, as OpenGL reads them.
-std::vector<uint8_t> readPng(const std::string& path)
-{
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str()))
-        return {};
-    image.format = PNG_FORMAT_RGB;
-    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
-    png_image_finish_read(&image, nullptr, pixels.data(), -static_cast<int>(PNG_IMAGE_ROW_STRIDE(image)), nullptr);
-    return pixels;
-}
-
 }  // namespace
 
 // 5 s is the time of a batch: the ribbon starts there, the title fades.
@@ -343,7 +329,7 @@ TEST(DevMode, PausedAfterASeekShowsTheCapturedFrameOfThatTime)
     capture.args = {"--png", "frames", "--duration", "5.01"};
     capture.timeoutMs = 240000;
     ASSERT_EQ(runPlayer(show.path(), capture).status, 0);
-    const std::vector<uint8_t> captured = readPng(show.path() + "/frames/frame000300.png");
+    const std::vector<uint8_t> captured = readPngPixels(show.path() + "/frames/frame000300.png").rgb;
     ASSERT_EQ(shown.size(), 640u * 480u * 3u);
     EXPECT_TRUE(shown == std::string(captured.begin(), captured.end()))
         << "the paused frame differs from the captured one";
