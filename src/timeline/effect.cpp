@@ -119,7 +119,7 @@ bool parseDueLines(int32_t now)
     return true;
 }
 
-bool driveScene(CScene& s, int32_t now, TrackSource& source)
+bool driveScene(CScene& s, int32_t now, TrackSource* source)
 {
     if (finishedOnItsOwn(s, now))
         return false;

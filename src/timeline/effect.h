@@ -32,4 +32,4 @@ std::optional<int32_t> nextBatchTime();
 bool parseDueLines(int32_t now);
 // Drives one listed scene at now as advance's pass does, given the list as
 // that pass has left it; false when the scene leaves the list.
-bool driveScene(CScene& s, int32_t now, TrackSource& source = liveList());
+bool driveScene(CScene& s, int32_t now, TrackSource* source = nullptr);

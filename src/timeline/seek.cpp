@@ -196,7 +196,7 @@ private:
             CScene& s = scenes[i];
             int64_t frame = due_[i];
             for (; frame < stop; frame = nextChangeOf(s, frame, fps_))
-                if (!driveScene(s, gridTime(frame, fps_), lenders_)) {
+                if (!driveScene(s, gridTime(frame, fps_), &lenders_)) {
                     frame = kGone;
                     break;
                 }

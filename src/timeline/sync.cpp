@@ -41,10 +41,10 @@ bool copyFromTrack(CScene& scene, int32_t track)
     return true;
 }
 
-class LiveList final : public TrackSource {
-public:
-    bool lend(CScene& scene, int32_t track) override { return copyFromTrack(scene, track); }
-};
+bool takeFromTrack(CScene& scene, int32_t track, TrackSource* source)
+{
+    return source ? source->lend(scene, track) : copyFromTrack(scene, track);
+}
 
 // A step starts now but ends on the grid: a late frame shortens it.
 void startStep(CScene& scene, int32_t now, int32_t gridStart, const SYNC& entry)
@@ -56,12 +56,6 @@ void startStep(CScene& scene, int32_t now, int32_t gridStart, const SYNC& entry)
 
 }  // namespace
 
-TrackSource& liveList()
-{
-    static LiveList list;
-    return list;
-}
-
 int32_t syncEntryCount(int32_t trackNumber)
 {
     if (trackNumber < 0 || static_cast<size_t>(trackNumber) >= script.syncTracks.size())
@@ -69,12 +63,12 @@ int32_t syncEntryCount(int32_t trackNumber)
     return static_cast<int32_t>(script.syncTracks[trackNumber].size());
 }
 
-void prepareSync(CScene& scene, int32_t now, TrackSource& source)
+void prepareSync(CScene& scene, int32_t now, TrackSource* source)
 {
     if (scene.syncIndex == -1) {
         scene.syncIndex = 0;
         const SYNC* first = syncEntry(scene.syncTrack, 0);
-        if (first && source.lend(scene, first->track))
+        if (first && takeFromTrack(scene, first->track, source))
             startStep(scene, now, now, *first);
         ++scene.syncIndex;
     }
@@ -82,13 +76,13 @@ void prepareSync(CScene& scene, int32_t now, TrackSource& source)
         scene.syncIndex = 0;
 }
 
-void advanceSync(CScene& scene, int32_t now, TrackSource& source)
+void advanceSync(CScene& scene, int32_t now, TrackSource* source)
 {
     if (now < scene.endTime)
         return;
     // An entry whose track no scene carries is skipped and adds no time.
     const SYNC* entry = syncEntry(scene.syncTrack, scene.syncIndex);
-    if (entry && source.lend(scene, entry->track))
+    if (entry && takeFromTrack(scene, entry->track, source))
         startStep(scene, now, scene.nextSyncTime, *entry);
     ++scene.syncIndex;
 }

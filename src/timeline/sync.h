@@ -8,7 +8,9 @@
 // never defined.
 int32_t syncEntryCount(int32_t trackNumber);
 
-// Where a stepping sync scene takes the definitions of an entry's track from.
+// Where a stepping sync scene takes the definitions of an entry's track
+// from, in place of the live scene list. Without one a step takes them from
+// the list's first scene on the track, the stepping scene itself included.
 class TrackSource {
 public:
     // Gives `scene` the definitions of the scene that carries `track`;
@@ -19,13 +21,9 @@ protected:
     ~TrackSource() = default;
 };
 
-// The live scene list: its first scene on the track, the stepping scene
-// itself included.
-TrackSource& liveList();
-
 // First activation (when the scene has not started yet) and the wrap of
 // syncIndex; runs every frame for every sync scene, running or not.
-void prepareSync(CScene& scene, int32_t now, TrackSource& source = liveList());
+void prepareSync(CScene& scene, int32_t now, TrackSource* source = nullptr);
 
 // Starts the next entry once the current one has run out.
-void advanceSync(CScene& scene, int32_t now, TrackSource& source = liveList());
+void advanceSync(CScene& scene, int32_t now, TrackSource* source = nullptr);
