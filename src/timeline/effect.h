@@ -26,6 +26,7 @@ extern CEffect effect;
 
 // The steps of advance, for replaying the show without a pass over every
 // scene at every frame.
+
 // The start time of the next batch of scene lines; nothing after the last.
 std::optional<int32_t> nextBatchTime();
 // Reads that batch when it is due at now; true when it did.

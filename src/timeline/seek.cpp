@@ -58,7 +58,8 @@ public:
     {
         for (const SyncTrack& entries : script.syncTracks)
             for (const SYNC& entry : entries)
-                if (std::none_of(tracks_.begin(), tracks_.end(), [&](const Lender& l) { return l.track == entry.track; }))
+                if (std::none_of(tracks_.begin(), tracks_.end(),
+                                 [&](const Lender& lender) { return lender.track == entry.track; }))
                     tracks_.push_back({entry.track, kNone});
     }
 
