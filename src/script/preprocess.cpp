@@ -236,7 +236,7 @@ void Preprocessor::scan(LogicalLine& line)
                 break;
             continue;
         }
-        const bool mark = !replacement && (token == "\\" || token == "Define");
+        const bool mark = token == "\\" || token == "Define";
         if (!replacement && !mark)
             replacement = nameReplacement(token);
         if (!replacement && !mark) {
@@ -250,13 +250,13 @@ void Preprocessor::scan(LogicalLine& line)
             pos -= token.size();
             token = nextToken(line.work, pos);
         }
-        if (token == "\\" && !replacement) {
+        if (token == "\\") {
             join(line);
             pos = 0;
             line.beginPass();
             continue;
         }
-        if (token == "Define" && !replacement) {
+        if (token == "Define") {
             line.previous = token;
             line.passDefine = true;
             ++line.passTokens;
