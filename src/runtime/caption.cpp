@@ -1,23 +1,14 @@
 #include "runtime/caption.h"
 
+#include "runtime/showtime.h"
+
 #include <SDL.h>
 
 #include <cstdio>
-#include <cstdlib>
 
 namespace {
 
 constexpr uint32_t kCaptionIntervalMs = 250;
-
-// Seconds with their milliseconds: "12.345", "-0.250".
-std::string seconds(int32_t ms)
-{
-    char text[32];
-    const int64_t value = ms;
-    std::snprintf(text, sizeof text, "%s%lld.%03lld", value < 0 ? "-" : "", std::llabs(value) / 1000LL,
-                  std::llabs(value) % 1000LL);
-    return text;
-}
 
 std::string asciiOnly(std::string text)
 {
@@ -33,11 +24,11 @@ std::string devCaption(const CaptionState& state)
 {
     char rate[32];
     std::snprintf(rate, sizeof rate, "%.1f fps", state.framesPerSecond);
-    std::string caption = asciiOnly(state.show) + " | " + seconds(state.timeMs) + " s | " + rate;
+    std::string caption = asciiOnly(state.show) + " | " + secondsText(state.timeMs) + " s | " + rate;
     if (state.paused)
         caption += " | paused";
     if (state.looping)
-        caption += " | loop " + seconds(state.loopStartMs) + "-" + seconds(state.loopEndMs) + " s";
+        caption += " | loop " + secondsText(state.loopStartMs) + "-" + secondsText(state.loopEndMs) + " s";
     return caption;
 }
 

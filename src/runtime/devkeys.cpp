@@ -34,6 +34,8 @@ DevCommand devCommandOf(const SDL_Event& event)
 {
     if (event.type == SDL_QUIT)
         return DevCommand::Quit;
+    if (event.type == SDL_VIDEOEXPOSE)
+        return DevCommand::Redraw;
     if (event.type != SDL_KEYDOWN)
         return DevCommand::None;
     return keyCommand(event.key.keysym.sym, (event.key.keysym.mod & KMOD_SHIFT) != 0);

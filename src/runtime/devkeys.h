@@ -16,6 +16,7 @@ enum class DevCommand {
     SetLoopEnd,    // ]
     ToggleLoop,    // L
     Reload,        // R
+    Redraw,        // the window's pixels were lost
 };
 
 // What an event asks for; None for every other event.

@@ -51,6 +51,7 @@ private:
     int32_t putShowAt(int32_t time);
     void setPaused(bool paused);
     void reload();
+    void redraw();
     int32_t now() const { return clock_.now(SDL_GetTicks()); }
     CaptionState captionState() const;
 
@@ -175,6 +176,9 @@ void DevSession::apply(DevCommand command)
     case DevCommand::Reload:
         reload();
         break;
+    case DevCommand::Redraw:
+        redraw();
+        break;
     }
 }
 
@@ -214,6 +218,15 @@ void DevSession::reload()
 {
     if (reloadShow(stamps_))
         putShowAt(now());
+}
+
+// A running show draws its next frame anyway. A paused one draws the frame
+// on screen again from the state a seek gives, so that a frame drawn twice
+// is the same frame.
+void DevSession::redraw()
+{
+    if (clock_.paused() && !frameDue_)
+        putShowAt(shownTime_);
 }
 
 CaptionState DevSession::captionState() const

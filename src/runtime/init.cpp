@@ -3,6 +3,7 @@
 #include "runtime/camera.h"
 #include "runtime/main.h"
 #include "runtime/report.h"
+#include "runtime/showtime.h"
 #include "runtime/timer.h"
 #include "script/scriptstore.h"
 
@@ -22,6 +23,29 @@ void enterShowFolder(const std::string& folder)
         return;
     reportError(folder, std::string("cannot be opened: ") + std::strerror(errno));
     engine.fail();
+}
+
+}  // namespace
+
+std::optional<std::string> startPastEnd(int32_t startMs)
+{
+    const std::optional<int32_t> end = script.endTime();
+    if (!end || *end > startMs)
+        return std::nullopt;
+    return "--start " + secondsText(startMs) + " s: the show ends at " + secondsText(*end) + " s";
+}
+
+namespace {
+
+// Dev mode puts a late start on the last frame instead.
+void refuseStartPastEnd(const StartOptions& options)
+{
+    if (!options.loadShow || options.dev || options.startMs <= 0)
+        return;
+    if (const std::optional<std::string> why = startPastEnd(options.startMs)) {
+        reportError("", *why);
+        engine.fail();
+    }
 }
 
 }  // namespace
@@ -58,6 +82,7 @@ void CInit::init(const StartOptions& options)
     enterShowFolder(options.showFolder);
     if (options.loadShow)
         script.init(kScriptPath);
+    refuseStartPastEnd(options);
     applyOverrides(options);
     window();
     opengl();

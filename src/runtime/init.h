@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 struct SDL_Surface;
@@ -52,3 +53,7 @@ constexpr uint32_t kFullscreenFlag = 0x80000000u;  // SDL_FULLSCREEN
 constexpr uint32_t kDefaultVideoFlags = 0x80000007u;  // full screen, async blit, OpenGL, HW surface
 
 extern CInit einit;
+
+// Why a show cannot begin at startMs: its "end" comes at or before then, so
+// not one frame would be shown. Empty when it can.
+std::optional<std::string> startPastEnd(int32_t startMs);

@@ -4,6 +4,7 @@
 #include "probe.h"
 #include "gl_window.h"
 #include "player_run.h"
+#include "png_pixels.h"
 #include "show_folder.h"
 
 #include "assets/dir.h"
@@ -16,7 +17,6 @@
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
-#include <png.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -51,21 +51,6 @@ PlayerResult capture(const ShowFolder& show, std::vector<std::string> args)
     options.args = std::move(args);
     options.timeoutMs = 60000;
     return runPlayer(show.path(), options);
-}
-
-std::vector<uint8_t> readPngRgb(const std::string& path, int& width, int& height)
-{
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str()))
-        return {};
-    image.format = PNG_FORMAT_RGB;
-    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
-    // A negative stride gives the rows bottom-up, as OpenGL reads them.
-    png_image_finish_read(&image, nullptr, pixels.data(), -static_cast<int>(PNG_IMAGE_ROW_STRIDE(image)), nullptr);
-    width = static_cast<int>(image.width);
-    height = static_cast<int>(image.height);
-    return pixels;
 }
 
 std::string framePath(const ShowFolder& show, int n)
@@ -159,6 +144,12 @@ TEST(Capture, TheEndLineStopsACaptureBeforeItsDuration)
     EXPECT_EQ(result.status, 0) << result.stdErr;
     EXPECT_TRUE(std::filesystem::exists(framePath(show, 4)));
     EXPECT_FALSE(std::filesystem::exists(framePath(show, 5))) << "the frame at 0.5 s meets the end and is not written";
+
+    // A start whose first frame would meet the end captures nothing: refused.
+    const PlayerResult late = capture(show, {"--fps", "10", "--png", "late", "--start", "0.45"});
+    EXPECT_EQ(late.status, 2);
+    EXPECT_EQ(late.stdErr, "vormix-capture: --start 0.500 s: the show ends at 0.500 s\n");
+    EXPECT_FALSE(std::filesystem::exists(show.path() + "/late"));
 }
 
 TEST(Capture, TwoCapturesAreByteIdentical)
@@ -196,10 +187,10 @@ TEST(Capture, FrameNIsTheRendererAtItsShowTime)
         const int32_t now = n * 1000 / kFps;
         effect.DrawGLScene(now);
         const std::vector<uint8_t> rendered = readFrameRgb(640, 480);
-        int width = 0, height = 0;
-        const std::vector<uint8_t> captured = readPngRgb(framePath(show, n), width, height);
-        ASSERT_EQ(width, 640);
-        ASSERT_EQ(height, 480);
+        const PngPixels png = readPngPixels(framePath(show, n));
+        ASSERT_EQ(png.width, 640);
+        ASSERT_EQ(png.height, 480);
+        const std::vector<uint8_t>& captured = png.rgb;
         EXPECT_TRUE(captured == rendered) << "frame " << n;
         const size_t centre = (240 * 640 + 320) * 3;
         if (now < 200 || now >= 1200)

@@ -110,6 +110,8 @@ TEST(CommandLine, ProgramAnswersWithStatusAndOneLine)
          "usage: vormix [OPTIONS] [SHOW_FOLDER]"},
         {{show.path()}, 0, "", "", ""},
         {{"--window", show.path()}, 0, "", "", ""},
+        {{"--start", "5", show.path()}, 1, "", "vormix: --start 5.000 s: the show ends at 0.100 s", ""},
+        {{"--start", "0.1", show.path()}, 1, "", "vormix: --start 0.100 s: the show ends at 0.100 s", ""},
         {{show.path() + "/nowhere"}, 1, "", "vormix: " + show.path() + "/nowhere: no such folder",
          "usage: vormix [SHOW_FOLDER]"},
         {{empty.path()}, 1, "", "vormix: " + empty.path() + "/data/script.txt: no such file",

@@ -4,12 +4,11 @@
 // window).
 #include "jpeg_writer.h"
 #include "player_run.h"
+#include "png_pixels.h"
 #include "show_folder.h"
 #include "x11_events.h"
 
 #include <gtest/gtest.h>
-
-#include <png.h>
 
 #include <algorithm>
 #include <array>
@@ -173,10 +172,35 @@ TEST(DevMode, PauseHoldsTheFrameAndTheTimeAndGoingOnStartsFromThere)
     EXPECT_EQ(result.status, 0) << result.stdErr;
     ASSERT_FALSE(first.empty());
     EXPECT_TRUE(first == second) << "the paused frame changed";
-    EXPECT_EQ(framesAfter, framesBefore) << "frames were drawn while paused";
+    // Other tests' windows passing over this one make it draw the paused
+    // frame again; a paused show that kept drawing would make dozens.
+    EXPECT_LE(framesAfter - framesBefore, 5) << "frames were drawn while paused";
     EXPECT_EQ(later.timeMs, paused.timeMs);
     EXPECT_GE(resumed.timeMs, paused.timeMs);
     EXPECT_LT(resumed.timeMs, paused.timeMs + 2000) << "the clock ran on while paused";
+}
+
+// A paused window that another window has lain over shows its frame again.
+TEST(DevMode, APausedFrameIsDrawnAgainWhenUncovered)
+{
+    ShowFolder show;
+    show.script(kRibbonScript);
+    std::string before, after;
+    bool redrawn = false;
+    const PlayerResult result = playDev(show, [&](unsigned long window) {
+        waitForCaption(window, [](const Caption& c) { return c.timeMs > 300; });
+        x11::sendKey(window, "space");
+        waitForCaption(window, [](const Caption& c) { return c.paused; });
+        before = lastFrame(show);
+        const int frames = framesShown(show);
+        x11::coverBriefly(window);
+        redrawn = waitUntil([&] { return framesShown(show) > frames; });
+        after = lastFrame(show);
+    });
+    EXPECT_EQ(result.status, 0) << result.stdErr;
+    EXPECT_TRUE(redrawn) << "the uncovered window was left as the cover left it";
+    ASSERT_FALSE(before.empty());
+    EXPECT_TRUE(before == after) << "the frame drawn again is not the paused one";
 }
 
 // A picture, then the script, changed while the show plays; then a script that
@@ -283,19 +307,6 @@ void copyExampleShow(const ShowFolder& show)
     show.script(script);
 }
 
-// RGB rows from the bottom row up, as OpenGL reads them.
-std::vector<uint8_t> readPng(const std::string& path)
-{
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str()))
-        return {};
-    image.format = PNG_FORMAT_RGB;
-    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
-    png_image_finish_read(&image, nullptr, pixels.data(), -static_cast<int>(PNG_IMAGE_ROW_STRIDE(image)), nullptr);
-    return pixels;
-}
-
 }  // namespace
 
 // 5 s is the time of a batch: the ribbon starts there, the title fades.
@@ -322,7 +333,7 @@ TEST(DevMode, PausedAfterASeekShowsTheCapturedFrameOfThatTime)
     capture.args = {"--png", "frames", "--duration", "5.01"};
     capture.timeoutMs = 240000;
     ASSERT_EQ(runPlayer(show.path(), capture).status, 0);
-    const std::vector<uint8_t> captured = readPng(show.path() + "/frames/frame000300.png");
+    const std::vector<uint8_t> captured = readPngPixels(show.path() + "/frames/frame000300.png").rgb;
     ASSERT_EQ(shown.size(), 640u * 480u * 3u);
     EXPECT_TRUE(shown == std::string(captured.begin(), captured.end()))
         << "the paused frame differs from the captured one";

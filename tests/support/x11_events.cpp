@@ -143,6 +143,29 @@ void sendCloseRequest(unsigned long window)
     XFlush(d.get());
 }
 
+void coverBriefly(unsigned long window)
+{
+    DisplayPtr d = openDisplay();
+    XWindowAttributes attributes{};
+    if (!d || !XGetWindowAttributes(d.get(), window, &attributes))
+        return;
+    const Window root = DefaultRootWindow(d.get());
+    int x = 0, y = 0;
+    Window child;
+    XTranslateCoordinates(d.get(), window, root, 0, 0, &x, &y, &child);
+    XSetWindowAttributes cover{};
+    cover.override_redirect = True;
+    cover.background_pixel = BlackPixel(d.get(), DefaultScreen(d.get()));
+    const Window over = XCreateWindow(d.get(), root, x, y, static_cast<unsigned>(attributes.width),
+                                      static_cast<unsigned>(attributes.height), 0, CopyFromParent, InputOutput,
+                                      CopyFromParent, CWOverrideRedirect | CWBackPixel, &cover);
+    XMapRaised(d.get(), over);
+    XSync(d.get(), False);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    XDestroyWindow(d.get(), over);
+    XSync(d.get(), False);
+}
+
 std::string windowTitle(unsigned long window)
 {
     DisplayPtr d = openDisplay();

@@ -66,6 +66,9 @@ int framesBefore(int endMs, int fps)
 int skipToStart(const CaptureOptions& options)
 {
     const int first = framesBefore(options.startMs, options.fps);
+    if (options.startMs > 0)
+        if (const std::optional<std::string> why = startPastEnd(gridTime(first, options.fps)))
+            failSetup(*why);
     if (first > 0)
         seekShow(gridTime(first, options.fps), options.fps);
     return first;
