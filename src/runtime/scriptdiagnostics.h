@@ -5,5 +5,5 @@
 
 // Checks the script of the show in the working folder and reports each
 // error and warning about one of its lines as a warning at that line, up to
-// a handful, then how many more there are. Leaves `einit` as it found it.
+// ten, then how many more there are. Leaves `einit` as it found it.
 void reportScriptDiagnostics();
