@@ -121,11 +121,9 @@ std::string decimalsAndMacroScript(int lineCount)
 
 // Loading and the bare read-and-split of the same file in turn; reports the
 // time per line of both and their ratio.
-void BM_LoadOverSplitPerLine(benchmark::State& state)
+void loadOverSplit(benchmark::State& state, const std::string& path, int lines)
 {
     using Clock = std::chrono::steady_clock;
-    const auto lines = static_cast<int>(state.range(0));
-    const std::string path = decimalsAndMacroScript(lines);
     Clock::duration load{}, split{};
     for (auto _ : state) {
         const auto start = Clock::now();
@@ -147,6 +145,34 @@ void BM_LoadOverSplitPerLine(benchmark::State& state)
     state.counters["ratio"] = nsPerLine(load) / nsPerLine(split);
 }
 
+void BM_LoadOverSplitPerLine(benchmark::State& state)
+{
+    const auto lines = static_cast<int>(state.range(0));
+    loadOverSplit(state, decimalsAndMacroScript(lines), lines);
+}
+
+// One sync track written on a single line: `values` track numbers, each with
+// a duration in decimal seconds, every one of which the loader converts.
+std::string longSyncLineScript(int values)
+{
+    std::string text = "Default !sound !fullscreen\nSync";
+    for (int i = 0; i < values; ++i)
+        text += " " + std::to_string(i % 4) + " 0." + std::to_string(100 + i % 900);
+    text += "\n@sync\n";
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("vormix-bench-sync-" + std::to_string(values) + ".txt")).string();
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+}
+
+// The time per decimal value, as the ratio to reading and splitting the same
+// file: a constant ratio over the lengths means conversion is linear.
+void BM_LoadLongSyncLine(benchmark::State& state)
+{
+    const auto values = static_cast<int>(state.range(0));
+    loadOverSplit(state, longSyncLineScript(values), values);
+}
+
 // The machine is shared: the fastest repetition is the one least disturbed.
 double fastest(const std::vector<double>& times)
 {
@@ -158,4 +184,5 @@ double fastest(const std::vector<double>& times)
 BENCHMARK(BM_ReadAndSplit)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
 BENCHMARK(BM_LoadScript)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
 BENCHMARK(BM_LoadOverSplitPerLine)->RangeMultiplier(10)->Range(1000, 1000000)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadLongSyncLine)->Arg(5000)->Arg(20000)->Arg(40000)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadScriptWithMacros)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);

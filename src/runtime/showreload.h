@@ -7,5 +7,6 @@
 
 // Reloads what changed since `stamps`, which it then updates. True when the
 // show may have changed and must be put at its time again; a script that no
-// longer loads is reported with its line and the previous one plays on.
+// longer loads is reported with its line and the checks' findings about its
+// lines, and the previous one plays on.
 bool reloadShow(FolderStamps& stamps);

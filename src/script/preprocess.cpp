@@ -52,7 +52,11 @@ private:
 
 // What the scan of one logical line works with.
 struct LogicalLine {
-    std::string work;            // the physical line being scanned, as replaced so far
+    // The physical line being scanned, as replaced so far: `settled`, then
+    // `work` from `settledEnd` on (all of `work` while nothing is settled).
+    std::string work;
+    std::string settled;
+    std::size_t settledEnd = 0;
     // The physical line before its first macro or constant, to go back to
     // should it run away; empty while none was replaced.
     std::optional<std::string> beforeNames;
@@ -70,6 +74,7 @@ struct LogicalLine {
     bool passSync = false;       // syncSeen when the pass began
     bool passDefine = false;     // a definition was read in this pass
     std::size_t passTokens = 0;  // tokens read in this pass before the current one
+    bool passPoint = false;      // one of them holds a "."
 
     // Keeps `previous` valid while the work text changes.
     void keepPrevious()
@@ -85,6 +90,22 @@ struct LogicalLine {
         passSync = syncSeen;
         passDefine = false;
         passTokens = 0;
+        passPoint = false;
+    }
+
+    // Makes `work` the whole line again, for what needs it whole; `pos` keeps
+    // its place. False when nothing was settled.
+    bool unsettle(std::size_t& pos)
+    {
+        if (settled.empty() && settledEnd == 0)
+            return false;
+        keepPrevious();
+        pos = settled.size() + pos - settledEnd;
+        settled.append(work, settledEnd);
+        work.swap(settled);
+        settled.clear();
+        settledEnd = 0;
+        return true;
     }
 };
 
@@ -126,6 +147,8 @@ private:
     void readLines();
     void scan(LogicalLine& line);
     std::optional<Replacement> secondsReplacement(const LogicalLine& line, std::string_view token);
+    bool convertWhereItStands(LogicalLine& line, std::string_view token, std::string_view text, std::size_t& pos);
+    void noteFirstMacro(LogicalLine& line, std::string_view token);
     std::optional<Replacement> nameReplacement(std::string_view token);
     bool replace(LogicalLine& line, std::string_view token, std::size_t tokenStart, Replacement replacement,
                  bool lastInLine, std::size_t& pos);
@@ -201,38 +224,78 @@ void Preprocessor::scan(LogicalLine& line)
             readAsWritten(line);
             return;
         }
-        const std::string_view token = nextToken(line.work, pos);
+        std::string_view token = nextToken(line.work, pos);
         if (token.empty())
-            return;
-        const std::size_t tokenStart = pos - token.size();
+            break;
         if (line.previous == "Sync"sv)
             line.syncSeen = true;
+        const bool lastInLine = pos == line.work.size();
         std::optional<Replacement> replacement = secondsReplacement(line, token);
-        if (!replacement) {
-            if (token == "\\") {
-                join(line);
-                pos = 0;
-                line.beginPass();
-                continue;
-            }
-            if (token == "Define") {
-                line.previous = token;
-                line.passDefine = true;
-                ++line.passTokens;
-                define(line, pos);
-                continue;
-            }
-            replacement = nameReplacement(token);
+        if (replacement && convertWhereItStands(line, token, replacement->text, pos)) {
+            if (lastInLine)
+                break;
+            continue;
         }
-        if (!replacement) {
+        const bool mark = token == "\\" || token == "Define";
+        if (!replacement && !mark)
+            replacement = nameReplacement(token);
+        if (!replacement && !mark) {
             line.previous = token;
+            line.passPoint = line.passPoint || token.find('.') != std::string_view::npos;
             ++line.passTokens;
             continue;
         }
-        const bool lastInLine = pos == line.work.size();
-        if (!replace(line, token, tokenStart, *replacement, lastInLine, pos))
-            return;
+        // Joining, definitions and replacements by search need the line whole.
+        if (line.unsettle(pos)) {
+            pos -= token.size();
+            token = nextToken(line.work, pos);
+        }
+        if (token == "\\") {
+            join(line);
+            pos = 0;
+            line.beginPass();
+            continue;
+        }
+        if (token == "Define") {
+            line.previous = token;
+            line.passDefine = true;
+            ++line.passTokens;
+            define(line, pos);
+            continue;
+        }
+        if (!replace(line, token, pos - token.size(), *replacement, lastInLine, pos))
+            break;
     }
+    line.unsettle(pos);
+}
+
+// Converts a decimal value where it stands when a rescan from the start would
+// provably read everything before it as this pass did: no token before it in
+// this pass holds a "." (so none of them is a value, whatever the Sync flag,
+// and the value's characters occur first where it stands, with no search),
+// no definition was read before it, and a token before it is again its
+// previous token. The scan goes on at the converted text, which may be a
+// macro's name. The text before the value is settled rather than moved, so
+// that a long line of values converts in linear time.
+bool Preprocessor::convertWhereItStands(LogicalLine& line, std::string_view token, std::string_view text,
+                                        std::size_t& pos)
+{
+    if (line.passTokens == 0 || line.passDefine || line.passPoint)
+        return false;
+    // The converted text is written over the end of the token and what is
+    // unsettled before it. It always fits: a value with d digits before its
+    // point is at most d + 3 digits of milliseconds (saturated ones have 7 or
+    // more), and at least a blank and the token read before it are unsettled.
+    const std::size_t tokenStart = pos - token.size();
+    const std::size_t at = line.settled.size() + tokenStart - line.settledEnd;
+    repeats_.noteChange(at, token.size(), at + line.work.size() - tokenStart);
+    noteFirstMacro(line, token);
+    line.keepPrevious();
+    line.settled.append(line.work, line.settledEnd, tokenStart - line.settledEnd);
+    line.settledEnd = pos - text.size();
+    line.work.replace(line.settledEnd, text.size(), text);
+    pos = line.settledEnd;
+    return true;
 }
 
 // Replaces the first occurrence of the token just read and sets where the scan
@@ -259,9 +322,9 @@ bool Preprocessor::replace(LogicalLine& line, std::string_view token, std::size_
         if (!spendBudget(line, replacement.name, at, newLength, resume ? 0 : tokenStart))
             return true;
     }
-    if (line.firstMacro.empty() && store_.defines.count(token) != 0 && store_.constants.count(token) == 0)
-        line.firstMacro = token;
+    noteFirstMacro(line, token);
     const std::size_t tokensBefore = line.passTokens;
+    const bool pointBefore = line.passPoint;
     if (resume) {
         line.keepPrevious();
         pos = tokenStart;
@@ -274,9 +337,17 @@ bool Preprocessor::replace(LogicalLine& line, std::string_view token, std::size_
     if (lastInLine)
         return false;
     line.beginPass();
-    if (resume)
+    if (resume) {
         line.passTokens = tokensBefore;
+        line.passPoint = pointBefore;
+    }
     return true;
+}
+
+void Preprocessor::noteFirstMacro(LogicalLine& line, std::string_view token)
+{
+    if (line.firstMacro.empty() && store_.defines.count(token) != 0 && store_.constants.count(token) == 0)
+        line.firstMacro = token;
 }
 
 std::optional<Replacement> Preprocessor::secondsReplacement(const LogicalLine& line, std::string_view token)

@@ -204,7 +204,7 @@ TEST(DevMode, APausedFrameIsDrawnAgainWhenUncovered)
 }
 
 // A picture, then the script, changed while the show plays; then a script that
-// no longer loads, which leaves the show as it was and says where.
+// no longer loads, which leaves the show as it was and says where and why.
 TEST(DevMode, ChangedFilesReloadAndABrokenScriptKeepsTheShow)
 {
     ShowFolder show;
@@ -220,17 +220,21 @@ TEST(DevMode, ChangedFilesReloadAndABrokenScriptKeepsTheShow)
         EXPECT_TRUE(waitUntil([&] { return centreIs(show, {255, 0, 255}); })) << "the picture was not reloaded";
         saveByRename(show, "script.txt", std::string("Default !fullscreen !sound\n@sync\n") + layer + "1 0 0\n");
         EXPECT_TRUE(waitUntil([&] { return centreIs(show, {255, 0, 0}); })) << "the script was not reloaded";
-        saveByRename(show, "script.txt", "Default !fullscreen !sound\n" + layer + "0 1 0\n");
+        // Saved with a byte order mark, the first line's "@sync" is no "@sync".
+        saveByRename(show, "script.txt", "\xEF\xBB\xBF@sync\n" + layer + "0 1 0\n");
         waitUntil([&] {
             diagnostics = readFile(show.path() + "/.stderr");
-            return !diagnostics.empty();
+            return std::count(diagnostics.begin(), diagnostics.end(), '\n') >= 2;
         });
         pause(300);
         redAfterBreak = centreIs(show, {255, 0, 0});
     });
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(diagnostics, "vormix: data/script.txt:2: no \"@sync\" ends the option section; "
-                           "the show plays on as it was\n");
+                           "the show plays on as it was\n"
+                           "vormix: data/script.txt:1: warning: the file begins with a UTF-8 byte order mark "
+                           "(the bytes EF BB BF), which the player reads as part of the first word; save the "
+                           "script without it\n");
     EXPECT_TRUE(redAfterBreak) << "a script that does not load replaced the show";
 }
 

@@ -20,7 +20,15 @@ namespace {
 const std::vector<std::string> kWords{
     "1.5", "0.3", ".5", "2", "12", "1.0", "Sync", "Sync", "duration", "duration", "Define", "\\", "\\", "X",
     "Y", "IN", "INTRO", "GL_ONE", "GL_ONEX", "GL_SRC_ALPHA", "a", "to", "@end", "#", "Xa"};
-const std::vector<std::string> kMacroNames{"X", "Y", "IN", "Sync", "duration", "duration", "GL_ONE", "a", "1.5"};
+// A value converted where it stands depends on the text before it: a point
+// in an earlier token, the value's characters inside one ("a1.5", "21.55"),
+// the same value again, converted digits that name a macro ("1500"), and
+// values that grow the most ("9.", "9999999.") or saturate.
+const std::vector<std::string> kValues{
+    "1.5", "1.5", "0.3", ".5", "9.", "9999999.", "99999999.9", "00.25", "2", "1500", "500", "a1.5", "21.55",
+    "1.5.1", "+1.5", "x.y", "X", "IN", "GL_ONE", "duration", "Define", "\\"};
+const std::vector<std::string> kMacroNames{
+    "X", "Y", "IN", "Sync", "duration", "duration", "GL_ONE", "a", "1.5", "1500", "500", "9000"};
 const std::vector<std::string> kGaps{" ", " ", " ", "  ", "\t"};
 
 class ScriptGenerator {
@@ -32,7 +40,7 @@ public:
         std::string text;
         const int lineCount = pick(1, 8);
         for (int i = 0; i < lineCount; ++i)
-            text += line() + "\n";
+            text += (pick(0, 3) == 0 ? valueLine() : line()) + "\n";
         return text;
     }
 
@@ -48,6 +56,17 @@ private:
         const int wordCount = pick(0, 6);
         for (int i = 0; i < wordCount; ++i)
             text += (i ? any(kGaps) : "") + any(kWords);
+        return text;
+    }
+
+    // Many values in converted positions, as on a sync track or after a
+    // "duration", with the odd token among them.
+    std::string valueLine()
+    {
+        std::string text = pick(0, 2) == 0 ? "1.0 a duration" : "Sync";
+        const int valueCount = pick(1, 30);
+        for (int i = 0; i < valueCount; ++i)
+            text += any(kGaps) + (pick(0, 5) == 0 ? any(kWords) : any(kValues));
         return text;
     }
 

@@ -4,8 +4,8 @@
 // model or the music out, is an error.
 #pragma once
 
-#include "data_folder.h"
-#include "report.h"
+#include "assets/datafolder.h"
+#include "script/findingreport.h"
 
 // `soundEnabled`: the script leaves the music on, so the player loads it.
 void checkAssets(const DataFolder& data, bool soundEnabled, Report& report);

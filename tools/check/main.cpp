@@ -3,22 +3,13 @@
 // get wrong, each with its line in data/script.txt. --dump also prints what
 // the player reads.
 #include "asset_checks.h"
-#include "data_folder.h"
 #include "dump.h"
-#include "line_end_checks.h"
-#include "option_checks.h"
-#include "report.h"
-#include "scene_checks.h"
-#include "written_script.h"
 
 #include "runtime/init.h"
-#include "runtime/report.h"
-#include "script/options.h"
+#include "script/scriptcheck.h"
 #include "version.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -67,17 +58,6 @@ int cannotRead(const std::string& what)
     return kUnreadable;
 }
 
-// The loader warns about runaway macros in the player's own words; the
-// checker reports them with the rest (from the store's runawayLines), so its
-// sink takes the loader's messages instead of standard error.
-std::optional<std::string> loadQuietly(CScript& store)
-{
-    const MessageSink previous = setMessageSink([](const Message&) {});
-    std::optional<std::string> failure = store.load(kScriptPath);
-    setMessageSink(previous);
-    return failure;
-}
-
 int check(const Arguments& arguments)
 {
     std::error_code error;
@@ -86,33 +66,17 @@ int check(const Arguments& arguments)
         return cannotRead(arguments.folder + ": " + error.message());
     if (!std::filesystem::is_directory(kDataFolder))
         return cannotRead(std::string(kDataFolder) + ": no such folder (run vormix-check in a show's folder)");
-    WrittenScript written;
-    CScript store;
-    if (const auto failure = loadQuietly(store))
-        return cannotRead(std::string(kScriptPath) + ": " + *failure);
-    if (!written.read(kScriptPath))
-        return cannotRead(std::string(kScriptPath) + ": cannot be read: " + std::strerror(errno));
-
-    Report report;
-    checkByteOrderMark(written, report);
-    checkRunawayMacros(store, report);
-    checkCarriageReturns(written, report);
-    // The options read below start from the player's defaults.
-    einit.setDefaults();
-    const std::optional<OptionSection> section = readOptionSection(store);
     const DataFolder data(kDataFolder);
-    checkAssets(data, einit.soundEnabled, report);
-    if (section) {
-        const std::set<int32_t> carriedTracks = checkScenes(store, data, written, report);
-        checkOptionSection(store, *section, carriedTracks, written, report);
-    } else {
-        report.error(0, "no \"@sync\" ends the option section; the player stops at start-up");
-    }
+    ScriptCheck checked;
+    if (const auto failure = checkScript(kScriptPath, data, checked))
+        return cannotRead(std::string(kScriptPath) + ": " + *failure);
+    // The music is checked only when the script's options leave it on.
+    checkAssets(data, einit.soundEnabled, checked.report);
     if (arguments.dump)
-        printDump(stdout, store, section);
+        printDump(stdout, checked.store, checked.section);
     std::fflush(stdout);
-    report.print(stderr, kScriptPath, written);
-    return report.hasErrors() ? kFaulty : kClean;
+    checked.report.print(stderr, kScriptPath, checked.written);
+    return checked.report.hasErrors() ? kFaulty : kClean;
 }
 
 }  // namespace

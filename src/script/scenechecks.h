@@ -4,9 +4,9 @@
 // without their track, start times out of order, and "end".
 #pragma once
 
-#include "data_folder.h"
-#include "report.h"
-#include "written_script.h"
+#include "assets/datafolder.h"
+#include "script/findingreport.h"
+#include "script/writtenscript.h"
 
 #include "script/scriptstore.h"
 

@@ -4,8 +4,8 @@
 // carries.
 #pragma once
 
-#include "report.h"
-#include "written_script.h"
+#include "script/findingreport.h"
+#include "script/writtenscript.h"
 
 #include "script/options.h"
 

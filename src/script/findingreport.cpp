@@ -1,8 +1,6 @@
-#include "report.h"
+#include "script/findingreport.h"
 
 #include <algorithm>
-
-namespace {
 
 const char* severityName(Severity severity)
 {
@@ -17,7 +15,9 @@ const char* severityName(Severity severity)
     return "note";
 }
 
-bool inFileOrder(const Finding& a, const Finding& b)
+namespace {
+
+bool comesBefore(const Finding& a, const Finding& b)
 {
     if (a.asset.empty() != b.asset.empty())
         return a.asset.empty();
@@ -74,23 +74,32 @@ bool Report::hasErrors() const
                        [](const Finding& f) { return f.severity == Severity::Error; });
 }
 
-void Report::print(std::FILE* out, const std::string& path, const WrittenScript& written) const
+std::vector<Finding> Report::inFileOrder() const
 {
     std::vector<Finding> ordered = findings_;
-    std::stable_sort(ordered.begin(), ordered.end(), inFileOrder);
-    for (const Finding& f : ordered) {
-        if (!f.asset.empty()) {
-            std::fprintf(out, "data/%s: %s: %s\n", f.asset.c_str(), severityName(f.severity), f.message.c_str());
-            continue;
+    std::stable_sort(ordered.begin(), ordered.end(), comesBefore);
+    return ordered;
+}
+
+void Report::print(std::FILE* out, const std::string& path, const WrittenScript& written) const
+{
+    for (const Finding& f : inFileOrder()) {
+        std::fprintf(out, "%s: %s: %s\n", findingPlace(f, path).c_str(), severityName(f.severity),
+                     f.message.c_str());
+        if (f.asset.empty() && f.line > 0) {
+            const std::string_view text = written.line(f.line);
+            std::fprintf(out, "    %.*s\n", static_cast<int>(text.size()), text.data());
         }
-        if (f.line == 0) {
-            std::fprintf(out, "%s: %s: %s\n", path.c_str(), severityName(f.severity), f.message.c_str());
-            continue;
-        }
-        const std::string_view text = written.line(f.line);
-        std::fprintf(out, "%s:%d: %s: %s\n    %.*s\n", path.c_str(), f.line, severityName(f.severity),
-                     f.message.c_str(), static_cast<int>(text.size()), text.data());
     }
+}
+
+std::string findingPlace(const Finding& finding, const std::string& path)
+{
+    if (!finding.asset.empty())
+        return "data/" + finding.asset;
+    if (finding.line == 0)
+        return path;
+    return path + ":" + std::to_string(finding.line);
 }
 
 std::string quoted(std::string_view word)

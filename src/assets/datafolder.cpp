@@ -1,4 +1,4 @@
-#include "data_folder.h"
+#include "assets/datafolder.h"
 
 #include <algorithm>
 #include <cctype>

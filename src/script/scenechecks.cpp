@@ -1,4 +1,4 @@
-#include "scene_checks.h"
+#include "script/scenechecks.h"
 
 #include "script/sceneline.h"
 #include "script/tokens.h"

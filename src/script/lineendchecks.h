@@ -3,7 +3,7 @@
 // "@end" line does.
 #pragma once
 
-#include "report.h"
-#include "written_script.h"
+#include "script/findingreport.h"
+#include "script/writtenscript.h"
 
 void checkCarriageReturns(const WrittenScript& written, Report& report);

@@ -1,4 +1,4 @@
-#include "line_end_checks.h"
+#include "script/lineendchecks.h"
 
 #include "script/tokens.h"
 

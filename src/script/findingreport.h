@@ -1,8 +1,8 @@
-// The checker's findings, and how they are printed: a compiler-style line
-// each, followed by the script line as written.
+// What the script checks find, and how they are printed: a compiler-style
+// line each, followed by the script line as written.
 #pragma once
 
-#include "written_script.h"
+#include "script/writtenscript.h"
 
 #include <cstdio>
 #include <string>
@@ -28,9 +28,11 @@ public:
 
     bool hasErrors() const;
     const std::vector<Finding>& findings() const { return findings_; }
-
     // In the order of the file; findings about the whole script come next,
     // then those about the files of data/ in name order.
+    std::vector<Finding> inFileOrder() const;
+
+    // In file order, each followed by its script line as written.
     void print(std::FILE* out, const std::string& path, const WrittenScript& written) const;
 
 private:
@@ -38,6 +40,11 @@ private:
 
     std::vector<Finding> findings_;
 };
+
+const char* severityName(Severity severity);
+// What a finding is about, as a message names it: "data/<asset>", `path`
+// for the script as a whole, "<path>:<line>" for one of its lines.
+std::string findingPlace(const Finding& finding, const std::string& path);
 
 // A word of the script in quotes, as messages show it.
 std::string quoted(std::string_view word);

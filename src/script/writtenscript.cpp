@@ -1,4 +1,4 @@
-#include "written_script.h"
+#include "script/writtenscript.h"
 
 #include "script/tokens.h"
 

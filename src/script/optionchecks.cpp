@@ -1,4 +1,4 @@
-#include "option_checks.h"
+#include "script/optionchecks.h"
 
 #include "script/tokens.h"
 
