@@ -492,6 +492,7 @@ bool Preprocessor::roomForDefinition(std::string_view name, std::size_t textSize
         return true;
     }
     reportWarning(store_.sourcePath, definitionsFullWarning(input_.number()));
+    store_.definitionsFullLine = input_.number();
     definitionsFull_ = true;
     return false;
 }

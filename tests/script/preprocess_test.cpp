@@ -237,6 +237,7 @@ TEST(Preprocess, DefinitionsStopAtTheBoundOfTheirText)
 
     EXPECT_EQ(warnings, messageLine({MessageLevel::Warning, script.sourcePath, definitionsFullWarning(2)}));
     EXPECT_EQ(lines, (Lines{"1500 z M39999 LATE", "@end"}));
+    EXPECT_EQ(script.definitionsFullLine, 2);
     EXPECT_EQ(definitionsFullWarning(3), "line 3: the macros' texts pass 64 MiB; this definition and those after it are ignored");
 }
 
