@@ -1,5 +1,6 @@
 #include "script/optionchecks.h"
 
+#include "script/preprocess.h"
 #include "script/tokens.h"
 
 #include <map>
@@ -100,6 +101,9 @@ void checkRunawayMacros(const CScript& store, Report& report)
     for (std::size_t i = 0; i < store.runawayLines.size(); ++i)
         report.error(store.runawayLines[i], "macro " + quoted(store.runawayMacros[i]) +
                                                 " keeps expanding for ever; the player leaves the line as it stands");
+    if (store.definitionsFullLine > 0)
+        report.error(store.definitionsFullLine, "the macros' texts pass " + std::to_string(kDefinitionTextBudget >> 20) +
+                                                    " MiB here; the player ignores this definition and all after it");
 }
 
 void checkByteOrderMark(const WrittenScript& written, Report& report)

@@ -137,8 +137,10 @@ public:
     {
         for (const auto& constant : store.constants)
             noteName(constant.first);
-        for (const auto& macro : store.defines)
+        for (const auto& macro : store.defines) {
             noteName(macro.first);
+            definitionBytes_ += macro.second.size();
+        }
     }
 
     void run();
@@ -164,6 +166,7 @@ private:
     void readAsWritten(LogicalLine& line);
     std::map<std::string, std::string, std::less<>>::iterator storeDefinition(LogicalLine& line, std::size_t& pos);
     void define(LogicalLine& line, std::size_t& pos);
+    bool roomForDefinition(std::string_view name, std::size_t textSize);
     void store(std::string text, int lineNumber);
     void noteName(std::string_view name) { nameStarts_.set(static_cast<unsigned char>(name[0])); }
 
@@ -180,6 +183,8 @@ private:
     int namedRunaways_ = 0;
     int quietRunaways_ = 0;         // runaway lines past that budget, warned about once
     int firstQuietRunaway_ = 0;
+    std::size_t definitionBytes_ = 0;  // held by all macro texts, of kDefinitionTextBudget
+    bool definitionsFull_ = false;
 };
 
 void Preprocessor::run()
@@ -467,11 +472,29 @@ std::map<std::string, std::string, std::less<>>::iterator Preprocessor::storeDef
     const std::string_view name = nextToken(line.work, pos);
     if (name.empty())
         return store_.defines.end();
-    noteName(name);
     const std::size_t textStart = std::min(pos + 1, line.work.size());
+    if (!roomForDefinition(name, line.work.size() - textStart))
+        return store_.defines.end();
+    noteName(name);
     const auto macro = store_.defines.try_emplace(std::string(name)).first;
     macro->second.assign(line.work, textStart);
     return macro;
+}
+
+bool Preprocessor::roomForDefinition(std::string_view name, std::size_t textSize)
+{
+    if (definitionsFull_)
+        return false;
+    const auto old = store_.defines.find(name);
+    const std::size_t held = definitionBytes_ - (old == store_.defines.end() ? 0 : old->second.size()) + textSize;
+    if (held <= kDefinitionTextBudget) {
+        definitionBytes_ = held;
+        return true;
+    }
+    reportWarning(store_.sourcePath, definitionsFullWarning(input_.number()));
+    store_.definitionsFullLine = input_.number();
+    definitionsFull_ = true;
+    return false;
 }
 
 void Preprocessor::store(std::string text, int lineNumber)
@@ -500,6 +523,12 @@ void preprocess(CScript& store, std::FILE* file)
 std::string runawayMacroWarning(int lineNumber)
 {
     return "line " + std::to_string(lineNumber) + ": macros keep expanding; the line is left as it stands";
+}
+
+std::string definitionsFullWarning(int lineNumber)
+{
+    return "line " + std::to_string(lineNumber) + ": the macros' texts pass " +
+           std::to_string(kDefinitionTextBudget >> 20) + " MiB; this definition and those after it are ignored";
 }
 
 std::string quietRunawaysWarning(int count, int firstLine)

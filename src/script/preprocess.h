@@ -36,6 +36,11 @@ constexpr std::size_t kMaxExpandedLineLength = std::size_t{1} << 20;
 constexpr std::size_t kRunawayBudgetPerFile = std::size_t{16} << 20;
 constexpr int kNamedRunawayLines = 5;
 constexpr std::size_t kExpansionBudgetAfterRunaways = std::size_t{64} << 10;
+// A definition's text is the rest of its line, so one line of many
+// definitions stores its own length many times over: 40,000 of them on a
+// 560 KB line would hold 11 GB. Past this much text held by all macros,
+// further definitions are ignored, with one warning.
+constexpr std::size_t kDefinitionTextBudget = std::size_t{64} << 20;
 
 // Reads `file` to its end (or to its "@end" line) and appends its logical
 // lines to store.lines, their first file lines to store.lineNumbers, ending
@@ -53,3 +58,5 @@ int32_t secondsToMilliseconds(std::string_view token);
 std::string runawayMacroWarning(int lineNumber);
 // The one warning about the runaway lines after the file's budget was spent.
 std::string quietRunawaysWarning(int count, int firstLine);
+// The one warning about the first definition that found the macros' texts full.
+std::string definitionsFullWarning(int lineNumber);

@@ -36,6 +36,7 @@ std::optional<std::string> CScript::load(const char* path)
     lineNumbers.clear();
     runawayLines.clear();
     runawayMacros.clear();
+    definitionsFullLine = 0;
     defineInit();
     std::optional<std::string> failure;
     std::string why;

@@ -49,6 +49,9 @@ public:
     std::vector<int> runawayLines;
     // The macro that each of those lines used first.
     std::vector<std::string> runawayMacros;
+    // The file line of the first definition ignored because the macros' texts
+    // were full; 0 when none was.
+    int definitionsFullLine = 0;
     // The script file, for messages.
     std::string sourcePath;
 

@@ -42,6 +42,15 @@ std::string twelveBitPicture()
     return bytes;
 }
 
+// Each holds the rest of the line: together far more text than the bound.
+std::string manyDefinitionsOnOneLine()
+{
+    std::string line;
+    for (int i = 0; i < 12000; ++i)
+        line += "Define M" + std::to_string(i) + " ";
+    return line + "x";
+}
+
 struct FaultCase {
     const char* name;
     std::vector<std::string> files;  // in data/ besides the script, each a good one of its kind
@@ -105,6 +114,9 @@ TEST(Check, EachKindOfFaultIsReportedOnceAtItsLine)
         {"macro that never ends", {}, {},
          "Define LOOP LOOP z\n@sync\n" + end,
          "data/script.txt:1: error: macro \"LOOP\" keeps expanding for ever", 1},
+        {"definitions past the bound of the macros' texts", {}, {},
+         manyDefinitionsOnOneLine() + "\n@sync\n" + end,
+         "data/script.txt:1: error: the macros' texts pass 64 MiB here; the player ignores this definition", 1},
         {"word the option section ignores", {}, {},
          "Default 1280x1024\n@sync\n" + end,
          "data/script.txt:1: warning: \"1280x1024\" is no keyword or option of the option section", 0},

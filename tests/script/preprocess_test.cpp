@@ -221,6 +221,26 @@ TEST(Preprocess, RunawayLinesShareOneBudgetForTheFile)
     EXPECT_EQ(quietRunawaysWarning(7, 30), "7 more lines from line 30 on: macros keep expanding; they are left as they stand");
 }
 
+// Each definition on a line holds the rest of it: 40,000 of them on one line
+// would hold 11 GB. The macros' texts stop at their bound with one warning;
+// later definitions are ignored, wherever they stand.
+TEST(Preprocess, DefinitionsStopAtTheBoundOfTheirText)
+{
+    constexpr int kDefinitions = 40000;
+    std::string written = "Define EARLY z\n";
+    for (int i = 0; i < kDefinitions; ++i)
+        written += "Define M" + std::to_string(i) + " ";
+    written += "x\nDefine LATE y\n1.5 EARLY M39999 LATE\n";
+    testing::internal::CaptureStderr();
+    const Lines lines = preprocessedLines(written);
+    const std::string warnings = testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(warnings, messageLine({MessageLevel::Warning, script.sourcePath, definitionsFullWarning(2)}));
+    EXPECT_EQ(lines, (Lines{"1500 z M39999 LATE", "@end"}));
+    EXPECT_EQ(script.definitionsFullLine, 2);
+    EXPECT_EQ(definitionsFullWarning(3), "line 3: the macros' texts pass 64 MiB; this definition and those after it are ignored");
+}
+
 // Decimal seconds never make a line grow, so a long line is converted
 // wherever its values stand and is no runaway line.
 TEST(Preprocess, LongLinesAreConvertedWithoutWarning)
