@@ -2,6 +2,7 @@
 
 #include "assets/texturetable.h"
 #include "assets/modeltable.h"
+#include "runtime/init.h"
 #include "runtime/sound.h"
 
 #include <dirent.h>
@@ -12,8 +13,6 @@
 #include <vector>
 
 namespace {
-
-constexpr const char* kDataFolder = "data";
 
 // The music endings, exactly as they must be written.
 constexpr std::array<const char*, 8> kMusicEndings = {"mp3", "MP3", "ogg", "OGG", ".xm", ".XM", ".it", ".IT"};

@@ -9,7 +9,8 @@
 
 struct SDL_Surface;
 
-// The show's script, relative to the folder that holds data/.
+// The show's folder of files and its script, relative to the folder that holds them.
+constexpr const char* kDataFolder = "data";
 constexpr const char* kScriptPath = "data/script.txt";
 
 // What differs between the front ends that start a show. The player without

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr const char* kDataFolder = "data";
 // Enough to find the fault; the full list is vormix-check's.
 constexpr std::size_t kMostShown = 10;
 

@@ -1,5 +1,6 @@
 #include "runtime/showwatch.h"
 
+#include "runtime/init.h"
 #include "runtime/report.h"
 
 #include <sys/inotify.h>
@@ -10,7 +11,6 @@
 
 namespace {
 
-constexpr const char* kDataFolder = "data";
 // Quiet time after the last event before the burst counts as over.
 constexpr uint32_t kSettleMs = 100;
 constexpr uint32_t kWatchedEvents =

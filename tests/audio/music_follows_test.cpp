@@ -43,6 +43,16 @@ Music decodeMusic(const std::string& path)
     return music;
 }
 
+// The player's defaults, the music opened and played from startMs.
+void startMusic(const std::string& path, int32_t startMs = 0)
+{
+    einit.setDefaults();
+    sound.init(path.c_str());
+    if (startMs > 0)
+        sound.seek(startMs);
+    sound.play();
+}
+
 void waitMs(int ms)
 {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
@@ -139,9 +149,7 @@ TEST(MusicFollows, ASeekWhilePlayingGoesOnFromThatTime)
         const std::string path = corpusPath(std::string("music/") + file.name);
         const Music music = decodeMusic(path);
         DiskCapture capture(Pace::RealTime);
-        einit.setDefaults();
-        sound.init(path.c_str());
-        sound.play();
+        startMusic(path);
         ASSERT_TRUE(capture.waitForBytes(20000, kWaitMs));
         sound.seek(file.seekMs);
         const int32_t heardAfterSeek = sound.playedMs().value_or(-1);
@@ -163,9 +171,7 @@ TEST(MusicFollows, PauseHoldsTheMusicAndResumeGoesOnFromTheFrameHeard)
         const std::string path = corpusPath(std::string("music/") + file.name);
         const Music music = decodeMusic(path);
         DiskCapture capture(Pace::RealTime);
-        einit.setDefaults();
-        sound.init(path.c_str());
-        sound.play();
+        startMusic(path);
         ASSERT_TRUE(capture.waitForBytes(40000, kWaitMs));
         sound.setPaused(true);
         unsigned int heardFrame = 0;
@@ -195,10 +201,7 @@ TEST(MusicFollows, PastTheEndIsSilentAndASeekBackPlaysAgain)
     const std::string path = corpusPath("music/test.ogg");
     const Music music = decodeMusic(path);
     DiskCapture capture(Pace::RealTime);
-    einit.setDefaults();
-    sound.init(path.c_str());
-    sound.seek(5000);
-    sound.play();
+    startMusic(path, 5000);
     ASSERT_TRUE(capture.waitForBytes(music.bytesFor(300), kWaitMs));
     EXPECT_TRUE(allSilent(capture.samples()));
     EXPECT_GE(sound.playedMs().value_or(-1), 5000);
@@ -220,10 +223,7 @@ TEST(MusicFollows, ReopenKeepsThePositionAndThePause)
     show.copyIn(corpusPath("music/test.ogg"), "music.ogg");
     const std::string path = show.dataPath("music.ogg");
     DiskCapture capture(Pace::RealTime);
-    einit.setDefaults();
-    sound.init(path.c_str());
-    sound.seek(300);
-    sound.play();
+    startMusic(path, 300);
     ASSERT_TRUE(capture.waitForBytes(40000, kWaitMs));
     sound.setPaused(true);
     const int32_t heardMs = sound.playedMs().value_or(-1);
@@ -276,9 +276,7 @@ TEST(MusicFollows, ReopenPlaysMusicThatCouldNotBePlayedBefore)
     show.write("music.ogg", "not music yet");
     const std::string path = show.dataPath("music.ogg");
     DiskCapture capture(Pace::AsFastAsPossible);
-    einit.setDefaults();
-    sound.init(path.c_str());
-    sound.play();
+    startMusic(path);
     EXPECT_EQ(sound.playedMs(), std::nullopt);
     sound.seek(250);
 

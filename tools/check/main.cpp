@@ -20,7 +20,6 @@ constexpr int kClean = 0;
 constexpr int kFaulty = 1;
 constexpr int kUnreadable = 2;
 
-constexpr const char* kDataFolder = "data";
 constexpr const char* kUsage = "usage: vormix-check [--dump] [--version] [show folder]\n";
 
 struct Arguments {
