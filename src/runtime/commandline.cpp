@@ -1,5 +1,6 @@
 #include "runtime/commandline.h"
 
+#include "runtime/init.h"
 #include "script/preprocess.h"
 
 #include <sys/stat.h>
@@ -91,7 +92,7 @@ std::optional<std::string> missingShow(const std::string& folder)
     const std::string root = folder.empty() ? "." : folder;
     if (!isFolder(root))
         return folder + ": no such folder";
-    const std::string script = (folder.empty() ? "" : folder + "/") + "data/script.txt";
+    const std::string script = (folder.empty() ? "" : folder + "/") + kScriptPath;
     if (!isFile(script))
         return script + ": no such file (a show folder holds data/script.txt)";
     return std::nullopt;
