@@ -54,6 +54,17 @@ std::vector<std::string> dataEntryNames()
     return names;
 }
 
+std::optional<std::string> showMusicPath()
+{
+    const std::vector<std::string> names = dataEntryNames();
+    for (auto name = names.rbegin(); name != names.rend(); ++name) {
+        const std::string path = std::string(kDataFolder) + "/" + *name;
+        if (assetKindOf(path) == AssetKind::Music)
+            return path;
+    }
+    return std::nullopt;
+}
+
 AssetKind assetKindOf(const std::string& path)
 {
     if (path.size() < 3)

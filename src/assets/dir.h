@@ -4,6 +4,7 @@
 
 #include "runtime/init.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,3 +17,7 @@ enum class AssetKind { Texture, Model, Music, Ignored };
 // What the scan does with the entry at path ("data/" + name), chosen by the
 // last three characters of the path alone.
 AssetKind assetKindOf(const std::string& path);
+
+// The music file the scan plays: each one is handed to the music library in
+// name order and the last one wins. Nothing when data/ holds none.
+std::optional<std::string> showMusicPath();

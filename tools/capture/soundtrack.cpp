@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <optional>
 #include <vector>
 
@@ -18,22 +17,6 @@ namespace {
 // What a show without music gets: CD quality, as most music has.
 constexpr int kSilenceRate = 44100;
 constexpr int kSilenceChannels = 2;
-
-// The player hands every music file to the music library in name order and
-// the last one wins, so the last in byte order is the one that plays.
-std::optional<std::string> musicOfShow()
-{
-    std::vector<std::string> paths;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator("data", error)) {
-        const std::string path = "data/" + entry.path().filename().string();
-        if (assetKindOf(path) == AssetKind::Music)
-            paths.push_back(path);
-    }
-    if (paths.empty())
-        return std::nullopt;
-    return *std::max_element(paths.begin(), paths.end());
-}
 
 // Sample frames up to the start of video frame `frame`, rounded down.
 uint64_t samplesBefore(int64_t frame, int rate, int fps)
@@ -92,7 +75,7 @@ void writeSoundtrack(const std::string& wavPath, int first, int videoFrames, int
         writeWav(wavPath, kSilenceRate, kSilenceChannels, [](int16_t*, size_t) { return size_t{0}; },
                  framesAt(kSilenceRate));
     };
-    const std::optional<std::string> music = musicOfShow();
+    const std::optional<std::string> music = showMusicPath();
     if (!music)
         return silence("the show has no music");
     if (!einit.soundEnabled)
