@@ -13,12 +13,14 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <functional>
 #include <optional>
-#include <regex>
 #include <string>
 #include <thread>
+#include <tuple>
+#include <utility>
 
 namespace {
 
@@ -56,13 +58,26 @@ struct Caption {
 // "show | 12.345 s | 60.0 fps | paused | loop 1.000-2.000 s"
 std::optional<Caption> readCaption(unsigned long window)
 {
-    static const std::regex shape(R"(^[^|]+ \| (\d+)\.(\d{3}) s \| [0-9.]+ fps(.*)$)");
     const std::string text = x11::windowTitle(window);
-    std::smatch match;
-    if (!std::regex_match(text, match, shape))
+    const size_t afterName = text.find(" | ");
+    int seconds = 0, millis = 0, end = 0;
+    float fps = 0;
+    if (afterName == std::string::npos ||
+        std::sscanf(text.c_str() + afterName, " | %d.%3d s | %f fps%n", &seconds, &millis, &fps, &end) != 3 ||
+        end == 0)
         return std::nullopt;
-    return Caption{std::stoi(match[1]) * 1000 + std::stoi(match[2]),
-                   match[3].str().find("| paused") != std::string::npos, text};
+    return Caption{seconds * 1000 + millis, text.find("| paused", afterName + end) != std::string::npos, text};
+}
+
+// The section "loop 1.000-2.000 s" in a caption, in ms.
+std::optional<std::pair<int, int>> loopSection(const std::string& caption)
+{
+    const size_t at = caption.find("| loop ");
+    int startS = 0, startMs = 0, endS = 0, endMs = 0;
+    if (at == std::string::npos ||
+        std::sscanf(caption.c_str() + at, "| loop %d.%3d-%d.%3d s", &startS, &startMs, &endS, &endMs) != 4)
+        return std::nullopt;
+    return std::make_pair(startS * 1000 + startMs, endS * 1000 + endMs);
 }
 
 // Waits for a caption that `wanted` accepts and returns it.
@@ -121,6 +136,8 @@ PlayerResult playDev(const ShowFolder& show, const std::function<void(unsigned l
     preloadSdlProbe(options, swapLog(show));
     options.whileRunning = [&](pid_t pid) {
         const unsigned long window = x11::waitForWindowOf(pid, kHangMs);
+        if (window == 0)
+            kill(pid, SIGTERM);  // no key can reach it; do not wait out the timeout
         ASSERT_NE(window, 0ul) << "the player's window never appeared";
         drive(window);
         x11::sendKey(window, "Escape");
@@ -193,8 +210,13 @@ TEST(DevMode, APausedFrameIsDrawnAgainWhenUncovered)
         waitForCaption(window, [](const Caption& c) { return c.paused; });
         before = lastFrame(show);
         const int frames = framesShown(show);
-        x11::coverBriefly(window);
-        redrawn = waitUntil([&] { return framesShown(show) > frames; });
+        // Another test's window lying over this one as well would leave nothing
+        // uncovered when the cover goes: raised and covered until it draws.
+        redrawn = waitUntil([&] {
+            x11::coverBriefly(window);
+            pause(300);
+            return framesShown(show) > frames;
+        });
         after = lastFrame(show);
     });
     EXPECT_EQ(result.status, 0) << result.stdErr;
@@ -229,7 +251,7 @@ TEST(DevMode, ChangedFilesReloadAndABrokenScriptKeepsTheShow)
         pause(300);
         redAfterBreak = centreIs(show, {255, 0, 0});
     });
-    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.status, 0) << result.stdErr;
     EXPECT_EQ(diagnostics, "vormix: data/script.txt:2: no \"@sync\" ends the option section; "
                            "the show plays on as it was\n"
                            "vormix: data/script.txt:1: warning: the file begins with a UTF-8 byte order mark "
@@ -253,11 +275,9 @@ TEST(DevMode, ALoopedSectionIsNeverLeft)
         const Caption looping = waitForCaption(window, [](const Caption& c) {
             return c.text.find("| loop ") != std::string::npos;
         });
-        const std::regex section(R"(loop (\d+)\.(\d{3})-(\d+)\.(\d{3}) s)");
-        std::smatch match;
-        ASSERT_TRUE(std::regex_search(looping.text, match, section)) << looping.text;
-        loopStart = std::stoi(match[1]) * 1000 + std::stoi(match[2]);
-        loopEnd = std::stoi(match[3]) * 1000 + std::stoi(match[4]);
+        const std::optional<std::pair<int, int>> section = loopSection(looping.text);
+        ASSERT_TRUE(section) << looping.text;
+        std::tie(loopStart, loopEnd) = *section;
         int wraps = 0;
         waitUntil([&] {
             const std::optional<Caption> caption = readCaption(window);
@@ -269,7 +289,7 @@ TEST(DevMode, ALoopedSectionIsNeverLeft)
         });
         EXPECT_GE(wraps, 3);
     });
-    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.status, 0) << result.stdErr;
     ASSERT_LT(loopStart, loopEnd);
     // The first time read may be from before the loop was switched on.
     for (size_t i = 1; i < times.size(); ++i) {
@@ -287,7 +307,7 @@ TEST(DevMode, EndPausesOnTheLastFrameInsteadOfQuitting)
         atEnd = waitForCaption(window, [](const Caption& c) { return c.paused; });
     });
     EXPECT_FALSE(result.timedOut);
-    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.status, 0) << result.stdErr;
     // A slow machine may show only the frame at 0 before the end.
     EXPECT_LT(atEnd.timeMs, 1000);
 }

@@ -23,10 +23,27 @@ int ignoreXErrors(Display*, XErrorEvent*)
     return 0;
 }
 
-DisplayPtr openDisplay()
+// Long enough to ride out a starved X server; a display that is not there at
+// all still fails the test well before its hang bound.
+constexpr auto kConnectFor = std::chrono::seconds(20);
+
+// One connection for the whole test process. A connection per call made
+// dozens a second, and an X server starved by the tests beside it had not yet
+// let go of the closed ones when the next one came: it refused it, and the
+// test took the player's window for missing.
+Display* display()
 {
-    XSetErrorHandler(ignoreXErrors);
-    return DisplayPtr(XOpenDisplay(nullptr));
+    static const DisplayPtr connection = [] {
+        XSetErrorHandler(ignoreXErrors);
+        const auto deadline = std::chrono::steady_clock::now() + kConnectFor;
+        Display* d = XOpenDisplay(nullptr);
+        while (!d && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            d = XOpenDisplay(nullptr);
+        }
+        return DisplayPtr(d);
+    }();
+    return connection.get();
 }
 
 bool windowHasPid(Display* d, Window w, Atom pidAtom, pid_t pid)
@@ -74,34 +91,34 @@ Time nextEventTime()
 
 void sendKeyEvent(unsigned long window, const std::string& keyName, int type, unsigned int state = 0)
 {
-    DisplayPtr d = openDisplay();
+    Display* d = display();
     if (!d)
         return;
     XKeyEvent event{};
     event.type = type;
-    event.display = d.get();
+    event.display = d;
     event.window = window;
-    event.root = DefaultRootWindow(d.get());
+    event.root = DefaultRootWindow(d);
     event.time = nextEventTime();
     event.same_screen = True;
     event.state = state;
-    event.keycode = XKeysymToKeycode(d.get(), XStringToKeysym(keyName.c_str()));
-    XSendEvent(d.get(), window, True, type == KeyPress ? KeyPressMask : KeyReleaseMask,
+    event.keycode = XKeysymToKeycode(d, XStringToKeysym(keyName.c_str()));
+    XSendEvent(d, window, True, type == KeyPress ? KeyPressMask : KeyReleaseMask,
                reinterpret_cast<XEvent*>(&event));
-    XFlush(d.get());
+    XFlush(d);
 }
 
 }  // namespace
 
 unsigned long waitForWindowOf(pid_t pid, int timeoutMs)
 {
-    DisplayPtr d = openDisplay();
+    Display* d = display();
     if (!d)
         return 0;
-    const Atom pidAtom = XInternAtom(d.get(), "_NET_WM_PID", False);
+    const Atom pidAtom = XInternAtom(d, "_NET_WM_PID", False);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (std::chrono::steady_clock::now() < deadline) {
-        if (Window w = findWindow(d.get(), DefaultRootWindow(d.get()), pidAtom, pid))
+        if (Window w = findWindow(d, DefaultRootWindow(d), pidAtom, pid))
             return w;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
@@ -129,55 +146,56 @@ void sendKeyRelease(unsigned long window, const std::string& keyName)
 
 void sendCloseRequest(unsigned long window)
 {
-    DisplayPtr d = openDisplay();
+    Display* d = display();
     if (!d)
         return;
     XEvent event{};
     event.xclient.type = ClientMessage;
     event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(d.get(), "WM_PROTOCOLS", False);
+    event.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
     event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(d.get(), "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
     event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(d.get(), window, False, NoEventMask, &event);
-    XFlush(d.get());
+    XSendEvent(d, window, False, NoEventMask, &event);
+    XFlush(d);
 }
 
 void coverBriefly(unsigned long window)
 {
-    DisplayPtr d = openDisplay();
+    Display* d = display();
     XWindowAttributes attributes{};
-    if (!d || !XGetWindowAttributes(d.get(), window, &attributes))
+    if (!d || !XGetWindowAttributes(d, window, &attributes))
         return;
-    const Window root = DefaultRootWindow(d.get());
+    XRaiseWindow(d, window);
+    const Window root = DefaultRootWindow(d);
     int x = 0, y = 0;
     Window child;
-    XTranslateCoordinates(d.get(), window, root, 0, 0, &x, &y, &child);
+    XTranslateCoordinates(d, window, root, 0, 0, &x, &y, &child);
     XSetWindowAttributes cover{};
     cover.override_redirect = True;
-    cover.background_pixel = BlackPixel(d.get(), DefaultScreen(d.get()));
-    const Window over = XCreateWindow(d.get(), root, x, y, static_cast<unsigned>(attributes.width),
+    cover.background_pixel = BlackPixel(d, DefaultScreen(d));
+    const Window over = XCreateWindow(d, root, x, y, static_cast<unsigned>(attributes.width),
                                       static_cast<unsigned>(attributes.height), 0, CopyFromParent, InputOutput,
                                       CopyFromParent, CWOverrideRedirect | CWBackPixel, &cover);
-    XMapRaised(d.get(), over);
-    XSync(d.get(), False);
+    XMapRaised(d, over);
+    XSync(d, False);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    XDestroyWindow(d.get(), over);
-    XSync(d.get(), False);
+    XDestroyWindow(d, over);
+    XSync(d, False);
 }
 
 std::string windowTitle(unsigned long window)
 {
-    DisplayPtr d = openDisplay();
+    Display* d = display();
     if (!d)
         return {};
-    const Atom utf8 = XInternAtom(d.get(), "UTF8_STRING", False);
+    const Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
     Atom type;
     int format;
     unsigned long count, after;
     unsigned char* data = nullptr;
     std::string title;
-    if (XGetWindowProperty(d.get(), window, XInternAtom(d.get(), "_NET_WM_NAME", False), 0, 1024, False, utf8,
+    if (XGetWindowProperty(d, window, XInternAtom(d, "_NET_WM_NAME", False), 0, 1024, False, utf8,
                            &type, &format, &count, &after, &data) == Success &&
         data != nullptr)
         title.assign(reinterpret_cast<const char*>(data), count);
@@ -188,9 +206,9 @@ std::string windowTitle(unsigned long window)
 
 WindowSize windowSize(unsigned long window)
 {
-    DisplayPtr d = openDisplay();
+    Display* d = display();
     XWindowAttributes attributes{};
-    if (!d || !XGetWindowAttributes(d.get(), window, &attributes))
+    if (!d || !XGetWindowAttributes(d, window, &attributes))
         return {};
     return {attributes.width, attributes.height};
 }

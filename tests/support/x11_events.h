@@ -17,9 +17,9 @@ void sendKeyRelease(unsigned long window, const std::string& keyName);
 // What a window manager sends when the user closes the window.
 void sendCloseRequest(unsigned long window);
 
-// Lays another window over it for a moment and takes it away, as a user
-// moving a window across it does: the window's pixels are lost and X asks
-// its owner to draw them again.
+// Raises the window, lays another over it for a moment and takes it away, as
+// a user moving a window across it does: the window's pixels are lost and X
+// asks its owner to draw them again.
 void coverBriefly(unsigned long window);
 
 // The window's caption as the window manager reads it (UTF-8).
