@@ -216,6 +216,10 @@ void DevSession::setPaused(bool paused)
 
 void DevSession::reload()
 {
+    // Music that comes with the reload starts at the show's time; without it
+    // the clock, which follows the music heard, would wait for it to catch up.
+    if (!sound.playedMs())
+        sound.seek(now());
     if (reloadShow(stamps_))
         putShowAt(now());
 }

@@ -50,7 +50,9 @@ bool reloadScript()
 bool reloadShow(FolderStamps& stamps)
 {
     const AssetRefresh assets = refreshAssets(stamps);
-    if (assets.musicChanged && !assets.music.empty())
+    if (assets.musicChanged && assets.music.empty())
+        sound.close();
+    else if (assets.musicChanged)
         sound.reopen(assets.music.c_str());
     const bool scriptLoaded = reloadScript();
     return scriptLoaded || assets.changed;

@@ -103,6 +103,16 @@ void CSound::reopen(const char* path)
         play();
 }
 
+void CSound::close()
+{
+    if (!einit.soundEnabled)
+        return;
+    const bool wasStarted = started;
+    release();
+    unplayable = {};
+    started = wasStarted;
+}
+
 void CSound::exit()
 {
     if (!einit.soundEnabled)

@@ -34,6 +34,9 @@ public:
     // and as paused as before. Without music before, it starts where the last
     // seek asked.
     void reopen(const char* path);
+    // The music stops and its file is let go, as when it is gone; a later
+    // reopen starts it where the last seek asked.
+    void close();
 
 private:
     // The music file that cannot be played, and why; empty when it can.

@@ -269,6 +269,34 @@ TEST(MusicFollows, WithoutMusicTheControlsDoNothing)
     EXPECT_EQ(sound.system, nullptr);
 }
 
+// Music whose file is gone stops; music that comes back plays from the show's
+// time.
+TEST(MusicFollows, ClosedMusicIsSilentAndAReopenStartsAtTheSeek)
+{
+    ShowFolder show;
+    show.copyIn(corpusPath("music/test.ogg"), "music.ogg");
+    const std::string path = show.dataPath("music.ogg");
+    const Music music = decodeMusic(path);
+    DiskCapture capture(Pace::RealTime);
+    startMusic(path);
+    ASSERT_TRUE(capture.waitForBytes(music.bytesFor(100), kWaitMs));
+    sound.close();
+    EXPECT_EQ(sound.playedMs(), std::nullopt);
+    const size_t closedAt = capture.bytes();
+    waitMs(300);
+    EXPECT_EQ(capture.bytes(), closedAt) << "closed music still reaches the device";
+
+    sound.seek(600);
+    sound.reopen(path.c_str());
+    // The device opened again writes its file afresh.
+    ASSERT_TRUE(capture.waitForBytes(music.bytesFor(300), kWaitMs));
+    sound.exit();
+    const std::vector<int16_t> captured = capture.samples();
+    const size_t at = findMusic(captured, 0, music, music.frameAt(600));
+    ASSERT_NE(at, kNowhere) << "the music that came back does not start at the seek";
+    EXPECT_TRUE(silentBetween(captured, 0, at, music.channels));
+}
+
 // An author mends the music while the show runs: it plays from the show's time.
 TEST(MusicFollows, ReopenPlaysMusicThatCouldNotBePlayedBefore)
 {

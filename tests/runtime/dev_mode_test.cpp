@@ -15,12 +15,14 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 #include <thread>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -30,6 +32,11 @@ constexpr int kHangMs = 30000;
 // The ribbon turns all the time, so every show time has a frame of its own.
 constexpr const char* kRibbonScript =
     "Default !fullscreen !sound\n@sync\n"
+    "0 scene 1 track 1 duration 600.0 translate 0 0 -45 rotate 1 0 0 angle 0 to 36000 blend\n";
+
+// The same with sound.
+constexpr const char* kSoundRibbonScript =
+    "Default !fullscreen\n@sync\n"
     "0 scene 1 track 1 duration 600.0 translate 0 0 -45 rotate 1 0 0 angle 0 to 36000 blend\n";
 
 void pause(int ms)
@@ -126,13 +133,16 @@ bool centreIs(const ShowFolder& show, std::array<int, 3> colour)
 }
 
 // Runs the player in dev mode in the show folder and hands its window to
-// `drive`; Escape ends it afterwards.
-PlayerResult playDev(const ShowFolder& show, const std::function<void(unsigned long)>& drive)
+// `drive`; Escape ends it afterwards. `audio` is SDL's audio driver and its
+// settings.
+PlayerResult playDev(const ShowFolder& show, const std::function<void(unsigned long)>& drive,
+                     const std::vector<std::string>& audio = {"SDL_AUDIODRIVER=dummy"})
 {
     PlayerOptions options;
     options.args = {"--dev"};
     options.timeoutMs = 240000;
-    options.env = {"SDL_AUDIODRIVER=dummy", "SWAP_PROBE_FRAME=" + show.path() + "/frame.rgb"};
+    options.env = audio;
+    options.env.push_back("SWAP_PROBE_FRAME=" + show.path() + "/frame.rgb");
     preloadSdlProbe(options, swapLog(show));
     options.whileRunning = [&](pid_t pid) {
         const unsigned long window = x11::waitForWindowOf(pid, kHangMs);
@@ -258,6 +268,55 @@ TEST(DevMode, ChangedFilesReloadAndABrokenScriptKeepsTheShow)
                            "(the bytes EF BB BF), which the player reads as part of the first word; save the "
                            "script without it\n");
     EXPECT_TRUE(redAfterBreak) << "a script that does not load replaced the show";
+}
+
+// Music dropped into a show that had none starts at the show's time: the
+// clock follows the music heard, and music from its start would hold the
+// show until it caught up.
+TEST(DevMode, MusicAddedWhilePlayingStartsAtTheShowsTime)
+{
+    ShowFolder show;
+    show.script(kSoundRibbonScript);
+    int afterAdding = 0, later = 0;
+    const PlayerResult result = playDev(show, [&](unsigned long window) {
+        waitForCaption(window, [](const Caption& c) { return c.timeMs > 3000; });
+        writeFile(show.dataPath("music.new"), readFile(corpusPath("music/test.ogg")));
+        ASSERT_EQ(std::rename(show.dataPath("music.new").c_str(), show.dataPath("music.ogg").c_str()), 0);
+        pause(500);
+        afterAdding = readCaption(window).value_or(Caption{}).timeMs;
+        pause(1500);
+        later = readCaption(window).value_or(Caption{}).timeMs;
+    });
+    EXPECT_EQ(result.status, 0) << result.stdErr;
+    EXPECT_GT(later, afterAdding + 500) << "the show stood still after the music came";
+}
+
+// Music whose file is deleted stops: the audio device, SDL's disk driver
+// here, is let go and writes no more.
+TEST(DevMode, MusicDeletedWhilePlayingStops)
+{
+    ShowFolder show;
+    show.script(kSoundRibbonScript);
+    show.copyIn(corpusPath("music/test.ogg"), "music.ogg");
+    const std::string heard = show.path() + "/heard.raw";
+    std::uintmax_t heardBefore = 0;
+    bool stopped = false;
+    const PlayerResult result = playDev(
+        show,
+        [&](unsigned long window) {
+            waitForCaption(window, [](const Caption& c) { return c.timeMs > 500; });
+            heardBefore = std::filesystem::file_size(heard);
+            ASSERT_EQ(std::remove(show.dataPath("music.ogg").c_str()), 0);
+            stopped = waitUntil([&] {
+                const std::uintmax_t before = std::filesystem::file_size(heard);
+                pause(500);
+                return std::filesystem::file_size(heard) == before;
+            });
+        },
+        {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + heard});
+    EXPECT_EQ(result.status, 0) << result.stdErr;
+    EXPECT_GT(heardBefore, 0u);
+    EXPECT_TRUE(stopped) << "the deleted music still plays";
 }
 
 TEST(DevMode, ALoopedSectionIsNeverLeft)
