@@ -153,24 +153,28 @@ void BM_LoadOverSplitPerLine(benchmark::State& state)
 
 // One sync track written on a single line: `values` track numbers, each with
 // a duration in decimal seconds, every one of which the loader converts.
-std::string longSyncLineScript(int values)
+// `lead` stands first on the line, before the values.
+std::string longSyncLineScript(int values, const std::string& lead)
 {
-    std::string text = "Default !sound !fullscreen\nSync";
+    std::string text = "Default !sound !fullscreen\nSync" + lead;
     for (int i = 0; i < values; ++i)
         text += " " + std::to_string(i % 4) + " 0." + std::to_string(100 + i % 900);
     text += "\n@sync\n";
     const std::string path =
-        (std::filesystem::temp_directory_path() / ("vormix-bench-sync-" + std::to_string(values) + ".txt")).string();
+        (std::filesystem::temp_directory_path() /
+         ("vormix-bench-sync-" + std::to_string(values) + (lead.empty() ? "" : "-lead") + ".txt"))
+            .string();
     std::ofstream(path, std::ios::binary) << text;
     return path;
 }
 
 // The time per decimal value, as the ratio to reading and splitting the same
-// file: a constant ratio over the lengths means conversion is linear.
+// file: a constant ratio over the lengths means conversion is linear. The
+// second argument puts a word holding a point ahead of the values.
 void BM_LoadLongSyncLine(benchmark::State& state)
 {
     const auto values = static_cast<int>(state.range(0));
-    loadOverSplit(state, longSyncLineScript(values), values);
+    loadOverSplit(state, longSyncLineScript(values, state.range(1) ? " x.y" : ""), values);
 }
 
 // The machine is shared: the fastest repetition is the one least disturbed.
@@ -184,5 +188,8 @@ double fastest(const std::vector<double>& times)
 BENCHMARK(BM_ReadAndSplit)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
 BENCHMARK(BM_LoadScript)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
 BENCHMARK(BM_LoadOverSplitPerLine)->RangeMultiplier(10)->Range(1000, 1000000)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadLongSyncLine)->Arg(5000)->Arg(20000)->Arg(40000)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadLongSyncLine)
+    ->ArgsProduct({{5000, 20000, 40000}, {0, 1}})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadScriptWithMacros)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);

@@ -74,7 +74,8 @@ struct LogicalLine {
     bool passSync = false;       // syncSeen when the pass began
     bool passDefine = false;     // a definition was read in this pass
     std::size_t passTokens = 0;  // tokens read in this pass before the current one
-    bool passPoint = false;      // one of them holds a "."
+    bool passValue = false;      // one of them has the shape of decimal seconds
+    std::string passPoints;      // the others among them that hold a ".", blank-separated
 
     // Keeps `previous` valid while the work text changes.
     void keepPrevious()
@@ -90,7 +91,8 @@ struct LogicalLine {
         passSync = syncSeen;
         passDefine = false;
         passTokens = 0;
-        passPoint = false;
+        passValue = false;
+        passPoints.clear();
     }
 
     // Makes `work` the whole line again, for what needs it whole; `pos` keeps
@@ -246,8 +248,11 @@ void Preprocessor::scan(LogicalLine& line)
             replacement = nameReplacement(token);
         if (!replacement && !mark) {
             line.previous = token;
-            line.passPoint = line.passPoint || token.find('.') != std::string_view::npos;
             ++line.passTokens;
+            if (isDecimalSeconds(token))
+                line.passValue = true;
+            else if (token.find('.') != std::string_view::npos)
+                line.passPoints.append(token).push_back(' ');
             continue;
         }
         // Joining, definitions and replacements by search need the line whole.
@@ -276,16 +281,18 @@ void Preprocessor::scan(LogicalLine& line)
 
 // Converts a decimal value where it stands when a rescan from the start would
 // provably read everything before it as this pass did: no token before it in
-// this pass holds a "." (so none of them is a value, whatever the Sync flag,
-// and the value's characters occur first where it stands, with no search),
-// no definition was read before it, and a token before it is again its
-// previous token. The scan goes on at the converted text, which may be a
+// this pass has the shape of a value (so none of them is one, whatever the
+// Sync flag), none that holds a "." holds the value's characters (which hold
+// one, so they occur first where the value stands, with no search), no
+// definition was read before it, and a token before it is again its previous
+// token. The scan goes on at the converted text, which may be a
 // macro's name. The text before the value is settled rather than moved, so
 // that a long line of values converts in linear time.
 bool Preprocessor::convertWhereItStands(LogicalLine& line, std::string_view token, std::string_view text,
                                         std::size_t& pos)
 {
-    if (line.passTokens == 0 || line.passDefine || line.passPoint)
+    if (line.passTokens == 0 || line.passDefine || line.passValue ||
+        line.passPoints.find(token) != std::string::npos)
         return false;
     // The converted text is written over the end of the token and what is
     // unsettled before it. It always fits: a value with d digits before its
@@ -328,8 +335,6 @@ bool Preprocessor::replace(LogicalLine& line, std::string_view token, std::size_
             return true;
     }
     noteFirstMacro(line, token);
-    const std::size_t tokensBefore = line.passTokens;
-    const bool pointBefore = line.passPoint;
     if (resume) {
         line.keepPrevious();
         pos = tokenStart;
@@ -341,11 +346,9 @@ bool Preprocessor::replace(LogicalLine& line, std::string_view token, std::size_
     line.work.replace(at, token.size(), text);
     if (lastInLine)
         return false;
-    line.beginPass();
-    if (resume) {
-        line.passTokens = tokensBefore;
-        line.passPoint = pointBefore;
-    }
+    // A resumed scan goes on with the pass it was in.
+    if (!resume)
+        line.beginPass();
     return true;
 }
 

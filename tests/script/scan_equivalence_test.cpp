@@ -21,12 +21,13 @@ const std::vector<std::string> kWords{
     "1.5", "0.3", ".5", "2", "12", "1.0", "Sync", "Sync", "duration", "duration", "Define", "\\", "\\", "X",
     "Y", "IN", "INTRO", "GL_ONE", "GL_ONEX", "GL_SRC_ALPHA", "a", "to", "@end", "#", "Xa"};
 // A value converted where it stands depends on the text before it: a point
-// in an earlier token, the value's characters inside one ("a1.5", "21.55"),
+// in an earlier token ("x.y"), the value's characters inside one ("a1.5",
+// "x.1.5", "21.55"),
 // the same value again, converted digits that name a macro ("1500"), and
 // values that grow the most ("9.", "9999999.") or saturate.
 const std::vector<std::string> kValues{
     "1.5", "1.5", "0.3", ".5", "9.", "9999999.", "99999999.9", "00.25", "2", "1500", "500", "a1.5", "21.55",
-    "1.5.1", "+1.5", "x.y", "X", "IN", "GL_ONE", "duration", "Define", "\\"};
+    "1.5.1", "+1.5", "x.y", "x.1.5", "X", "IN", "GL_ONE", "duration", "Define", "\\"};
 const std::vector<std::string> kMacroNames{
     "X", "Y", "IN", "Sync", "duration", "duration", "GL_ONE", "a", "1.5", "1500", "500", "9000"};
 const std::vector<std::string> kGaps{" ", " ", " ", "  ", "\t"};
