@@ -1,19 +1,14 @@
 #include "assets/assetfile.h"
 
+#include "runtime/init.h"
 #include "runtime/report.h"
 
 #include <cstring>
 
-namespace {
-
-constexpr std::size_t kDataPrefixLength = 5;  // "data/"
-
-}  // namespace
-
 std::string nameInData(const char* path)
 {
-    const std::size_t length = std::strlen(path);
-    return length < kDataPrefixLength ? std::string() : std::string(path + kDataPrefixLength);
+    const std::size_t prefix = std::strlen(kDataFolder) + 1;  // "data/"
+    return std::strlen(path) < prefix ? std::string() : std::string(path + prefix);
 }
 
 File openAsset(const char* path)

@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr const char* kDataPrefix = "data/";
-
 FileStamp stampOf(const std::string& path)
 {
     struct stat status {};
@@ -90,7 +88,7 @@ void deleteTextures(const Taken<STextures>& records)
 FolderStamps::const_iterator lastMusic(const FolderStamps& stamps)
 {
     for (auto entry = stamps.rbegin(); entry != stamps.rend(); ++entry)
-        if (assetKindOf(kDataPrefix + entry->first) == AssetKind::Music)
+        if (assetKindOf(dataPath(entry->first)) == AssetKind::Music)
             return std::prev(entry.base());
     return stamps.end();
 }
@@ -101,7 +99,7 @@ FolderStamps stampDataFolder()
 {
     FolderStamps stamps;
     for (const std::string& name : dataEntryNames()) {
-        const std::string path = kDataPrefix + name;
+        const std::string path = dataPath(name);
         if (assetKindOf(path) != AssetKind::Ignored)
             stamps[name] = stampOf(path);
     }
@@ -116,7 +114,7 @@ AssetRefresh refreshAssets(FolderStamps& stamps)
     Taken<SObjects> oldModels = takeAll(gfx.objects);
     FolderStamps current = stampDataFolder();
     for (const auto& [name, stamp] : current) {
-        const std::string path = kDataPrefix + name;
+        const std::string path = dataPath(name);
         const auto before = stamps.find(name);
         const bool same = before != stamps.end() && before->second == stamp;
         if (assetKindOf(path) == AssetKind::Texture)
@@ -132,7 +130,7 @@ AssetRefresh refreshAssets(FolderStamps& stamps)
     const auto musicBefore = lastMusic(stamps);
     const bool hadMusic = musicBefore != stamps.end();
     if (musicNow != current.end()) {
-        result.music = kDataPrefix + musicNow->first;
+        result.music = dataPath(musicNow->first);
         result.musicChanged = !hadMusic || *musicNow != *musicBefore;
     } else {
         result.musicChanged = hadMusic;

@@ -40,6 +40,11 @@ private:
 
 }  // namespace
 
+std::string dataPath(const std::string& name)
+{
+    return std::string(kDataFolder) + "/" + name;
+}
+
 std::vector<std::string> dataEntryNames()
 {
     const FolderListing listing(kDataFolder);
@@ -58,7 +63,7 @@ std::optional<std::string> showMusicPath()
 {
     const std::vector<std::string> names = dataEntryNames();
     for (auto name = names.rbegin(); name != names.rend(); ++name) {
-        const std::string path = std::string(kDataFolder) + "/" + *name;
+        const std::string path = dataPath(*name);
         if (assetKindOf(path) == AssetKind::Music)
             return path;
     }
@@ -82,7 +87,7 @@ AssetKind assetKindOf(const std::string& path)
 void CInit::dir()
 {
     for (const std::string& name : dataEntryNames()) {
-        const std::string path = std::string(kDataFolder) + "/" + name;
+        const std::string path = dataPath(name);
         switch (assetKindOf(path)) {
         case AssetKind::Texture:
             loadTexture(path.c_str());

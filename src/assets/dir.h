@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+// The path of the data folder's entry `name`: "data/" + name.
+std::string dataPath(const std::string& name);
+
 // Every entry of data/ but "." and "..", subfolders included, in byte order:
 // the order in which the scan loads them.
 std::vector<std::string> dataEntryNames();
