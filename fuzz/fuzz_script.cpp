@@ -1,7 +1,6 @@
 // The script on any bytes: preprocessing, the option section and every scene
 // line through the parser, as the player reads them, without a window.
-#include "runtime/main.h"
-#include "runtime/stdiofile.h"
+#include "base/stdiofile.h"
 #include "script/options.h"
 #include "script/preprocess.h"
 #include "script/scriptstore.h"
@@ -11,12 +10,12 @@
 
 namespace {
 
-// The parser stays on an "end" line once it has marked the show as ended.
+// The parser stays on an "end" line once it has said that the show ended.
 void parseEverySceneLine(CScript& store)
 {
-    engine.ended = false;
-    while (!engine.ended && static_cast<std::size_t>(store.nextLine) < store.sceneLines.size())
-        store.parse();
+    while (static_cast<std::size_t>(store.nextLine) < store.sceneLines.size())
+        if (store.parse().endsShow)
+            return;
 }
 
 }  // namespace

@@ -6,7 +6,7 @@ top="$(cd "$(dirname "$0")/.." && pwd)"
 jobs="$(nproc)"
 display=(xvfb-run -a -s "-screen 0 1280x1024x24")
 
-"$top/scripts/install-deps.sh" --test
+"$top/scripts/install-deps.sh" --test --bench
 
 run_suite() {
   local dir="$1"; shift
@@ -15,8 +15,8 @@ run_suite() {
   (cd "$dir" && "${display[@]}" ctest -j"$jobs" --output-on-failure)
 }
 
-echo "== plain build"
-run_suite "$top/build-test"
+echo "== plain build, benchmarks included so that they cannot rot"
+run_suite "$top/build-test" -DVORMIX_BENCHMARKS=ON
 
 echo "== Debian package, installed programs and example show"
 "$top/scripts/test-package.sh" "$top/build-test"

@@ -1,9 +1,9 @@
 // The player: plays the show of a show folder, the working directory unless
 // one is named.
-#include "runtime/commandline.h"
-#include "runtime/player.h"
-#include "runtime/report.h"
-#include "runtime/window.h"
+#include "app/commandline.h"
+#include "app/player.h"
+#include "base/report.h"
+#include "platform/window.h"
 #include "version.h"
 
 #include <cstdio>

@@ -2,7 +2,7 @@
 // as the player's start-up opens it.
 #include "bench_corpus.h"
 
-#include "runtime/init.h"
+#include "platform/settings.h"
 
 #include <benchmark/benchmark.h>
 

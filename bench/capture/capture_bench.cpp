@@ -11,9 +11,9 @@
 #include "frame_sink.h"
 #include "show_run.h"
 
-#include "runtime/init.h"
-#include "runtime/input.h"
-#include "runtime/timer.h"
+#include "platform/input.h"
+#include "platform/settings.h"
+#include "platform/timer.h"
 #include "timeline/effect.h"
 #include "timeline/seek.h"
 

@@ -5,8 +5,9 @@
 // The show runs muted in both arms, so the music is opened in neither.
 #include "assets/assetrefresh.h"
 #include "assets/gfx.h"
-#include "runtime/init.h"
-#include "runtime/showreload.h"
+#include "base/showpaths.h"
+#include "dev/showreload.h"
+#include "platform/settings.h"
 #include "script/scriptstore.h"
 #include "timeline/seek.h"
 

@@ -4,9 +4,10 @@
 #include "effects/bezier.h"
 #include "effects/glmatrix.h"
 #include "effects/ribbon.h"
-#include "runtime/camera.h"
-#include "runtime/init.h"
+#include "platform/settings.h"
 #include "script/scriptstore.h"
+#include "timeline/camera.h"
+#include "timeline/scenestate.h"
 
 #include <GL/gl.h>
 #include <SDL.h>
@@ -19,59 +20,11 @@ namespace {
 constexpr int kStrands = 500;
 constexpr double kPi = 3.14159265358979323846;
 
-const SObjects* modelAt(int position)
-{
-    const SObjects* model = gfx.objects.get();
-    for (int i = 0; model && i < position; ++i)
-        model = model->next.get();
-    return position < 0 ? nullptr : model;
-}
-
 int modelTexture(const SObjects& model, int maskId)
 {
     if (maskId >= 0)
         return maskId;
     return getTexture(getTextureNum(std::string(model.textureName)), 0);
-}
-
-void stateOn(const CScene& s)
-{
-    if (s.blend) {
-        glBlendFunc(s.blendSrc, s.blendDst);
-        glEnable(GL_BLEND);
-    }
-    if (s.wireframe)
-        glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
-    if (s.envmap) {
-        glEnable(GL_TEXTURE_GEN_S);
-        glEnable(GL_TEXTURE_GEN_T);
-    }
-}
-
-void stateOff(const CScene& s)
-{
-    if (s.blend)
-        glDisable(GL_BLEND);
-    if (s.wireframe)
-        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-    if (s.envmap) {
-        glDisable(GL_TEXTURE_GEN_S);
-        glDisable(GL_TEXTURE_GEN_T);
-    }
-}
-
-void drawQuad(const Quad& q)
-{
-    glBegin(GL_QUADS);
-    glTexCoord2f(0, 1);
-    glVertex2f(q.x1, q.y1);
-    glTexCoord2f(0, 0);
-    glVertex2f(q.x1, q.y2);
-    glTexCoord2f(1, 0);
-    glVertex2f(q.x2, q.y2);
-    glTexCoord2f(1, 1);
-    glVertex2f(q.x2, q.y1);
-    glEnd();
 }
 
 }  // namespace
@@ -85,7 +38,7 @@ FrameReplay FrameReplay::capture(int32_t now)
         if (!s.isRunning(now))
             continue;
         Step step{s, layerQuad(s, einit.screenWidth, einit.screenHeight)};
-        const SObjects* model = s.sceneKind == 0 && s.type == 0 ? modelAt(s.objectId) : nullptr;
+        const SObjects* model = s.sceneKind == 0 && s.type == 0 ? recordAt(gfx.objects, s.objectId) : nullptr;
         if (model) {
             Model m{modelTexture(*model, s.maskId), model->hasMapcoords, {}};
             for (int i = 0; i < model->polygonCount; ++i) {
@@ -166,11 +119,11 @@ void FrameReplay::drawLayer(const Step& step) const
         glColor4f(1, 1, 1, s.opacity);
     if (s.hasMask) {
         glBindTexture(GL_TEXTURE_2D, s.maskId);
-        drawQuad(step.quad);
+        drawLayerQuad(step.quad);
     }
     if (s.objectId >= 0)
         glBindTexture(GL_TEXTURE_2D, s.objectId);
-    drawQuad(step.quad);
+    drawLayerQuad(step.quad);
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
     glMatrixMode(GL_PROJECTION);
@@ -251,14 +204,14 @@ void FrameReplay::play() const
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     loadFrustum();
     for (const Step& step : steps_) {
-        stateOn(step.scene);
+        sceneStateOn(step.scene);
         if (step.scene.sceneKind == 1)
             drawRibbon();
         else if (step.scene.sceneKind == 0 && step.scene.type == 1)
             drawLayer(step);
         else if (step.scene.sceneKind == 0 && step.scene.type == 0)
             drawModel(step);
-        stateOff(step.scene);
+        sceneStateOff(step.scene);
     }
     SDL_GL_SwapBuffers();
 }

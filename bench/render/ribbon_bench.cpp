@@ -9,8 +9,8 @@
 #include "ribbon_reference.h"
 
 #include "effects/ribbon.h"
-#include "runtime/heap.h"
-#include "runtime/init.h"
+#include "platform/heap.h"
+#include "platform/settings.h"
 #include "timeline/frustum.h"
 
 #include <GL/gl.h>

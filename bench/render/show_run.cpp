@@ -1,6 +1,6 @@
 #include "show_run.h"
 
-#include "runtime/init.h"
+#include "platform/settings.h"
 #include "timeline/effect.h"
 
 void openExampleShow()

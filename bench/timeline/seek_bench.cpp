@@ -1,7 +1,7 @@
 // Seeking to the end of a 30-minute show of 10,000 scene lines with sync
 // tracks, beside its baseline: loading that script. The ratio is the seek's
 // cost in loads of the script.
-#include "runtime/init.h"
+#include "platform/settings.h"
 #include "script/scriptstore.h"
 #include "timeline/effect.h"
 #include "timeline/seek.h"

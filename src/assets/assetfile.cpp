@@ -1,7 +1,8 @@
 #include "assets/assetfile.h"
 
-#include "runtime/init.h"
-#include "runtime/report.h"
+#include "base/showpaths.h"
+
+#include "base/report.h"
 
 #include <cstring>
 

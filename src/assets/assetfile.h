@@ -2,7 +2,7 @@
 // folder: how it is opened and the name it is entered under.
 #pragma once
 
-#include "runtime/regularfile.h"
+#include "base/regularfile.h"
 
 #include <string>
 

@@ -1,5 +1,7 @@
 #include "assets/assetrefresh.h"
 
+#include "base/showpaths.h"
+
 #include "assets/dir.h"
 #include "assets/gfx.h"
 

@@ -1,9 +1,6 @@
 #include "assets/dir.h"
 
-#include "assets/texturetable.h"
-#include "assets/modeltable.h"
-#include "runtime/init.h"
-#include "runtime/sound.h"
+#include "base/showpaths.h"
 
 #include <dirent.h>
 
@@ -39,11 +36,6 @@ private:
 };
 
 }  // namespace
-
-std::string dataPath(const std::string& name)
-{
-    return std::string(kDataFolder) + "/" + name;
-}
 
 std::vector<std::string> dataEntryNames()
 {
@@ -82,24 +74,4 @@ AssetKind assetKindOf(const std::string& path)
     if (std::find(kMusicEndings.begin(), kMusicEndings.end(), ending) != kMusicEndings.end())
         return AssetKind::Music;
     return AssetKind::Ignored;
-}
-
-void CInit::dir()
-{
-    for (const std::string& name : dataEntryNames()) {
-        const std::string path = dataPath(name);
-        switch (assetKindOf(path)) {
-        case AssetKind::Texture:
-            loadTexture(path.c_str());
-            break;
-        case AssetKind::Model:
-            Load3DS(path.c_str());
-            break;
-        case AssetKind::Music:
-            sound.init(path.c_str());
-            break;
-        case AssetKind::Ignored:
-            break;
-        }
-    }
 }

@@ -1,15 +1,10 @@
-// The data folder scan, CInit::dir (declared with the settings in init.h):
-// every picture, model and music file in data/, in name order.
+// What the data folder holds: its entries in name order, and what the scan
+// does with each (the scan itself is CInit::dir, in app/startup.cpp).
 #pragma once
-
-#include "runtime/init.h"
 
 #include <optional>
 #include <string>
 #include <vector>
-
-// The path of the data folder's entry `name`: "data/" + name.
-std::string dataPath(const std::string& name);
 
 // Every entry of data/ but "." and "..", subfolders included, in byte order:
 // the order in which the scan loads them.

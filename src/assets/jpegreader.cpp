@@ -1,7 +1,7 @@
 // Decoding one JPEG file into a tImageJPG of grey or R, G, B bytes.
 #include "assets/jpegreader.h"
 
-#include "runtime/report.h"
+#include "base/report.h"
 
 #include <jpeglib.h>
 

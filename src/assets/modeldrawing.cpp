@@ -10,16 +10,6 @@
 
 namespace {
 
-const SObjects* modelAt(int index)
-{
-    if (index < 0)
-        return nullptr;
-    const SObjects* model = gfx.objects.get();
-    for (int i = 0; model != nullptr && i < index; ++i)
-        model = model->next.get();
-    return model;
-}
-
 void bindModelTexture(const SObjects& model, int texture)
 {
     if (texture < 0) {
@@ -62,7 +52,7 @@ void sendCorner(const SObjects& model, int32_t k)
 void Show3DS(int objectIndex, int texture)
 {
     glBindTexture(GL_TEXTURE_2D, 0);
-    const SObjects* model = modelAt(objectIndex);
+    const SObjects* model = recordAt(gfx.objects, objectIndex);
     if (model == nullptr)
         return;
     glPushMatrix();

@@ -31,11 +31,7 @@ std::unique_ptr<SObjects> readModel(const char* path)
 
 int getObjectNum(const std::string& name)
 {
-    int index = 0;
-    for (const SObjects* model = gfx.objects.get(); model != nullptr; model = model->next.get(), ++index)
-        if (model->name == name)
-            return index;
-    return -1;
+    return positionOf(gfx.objects, name);
 }
 
 long filelength(int fd)

@@ -2,7 +2,7 @@
 // The list head is `gfx.objects` (gfx.h).
 #pragma once
 
-#include "runtime/vector3.h"
+#include "base/vector3.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,7 +3,6 @@
 #include "assets/assetfile.h"
 #include "assets/gfx.h"
 #include "assets/jpegreader.h"
-#include "runtime/main.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -43,29 +42,19 @@ GLint maxTextureSide()
     return side;
 }
 
-const STextures* textureAt(int index)
-{
-    if (index < 0)
-        return nullptr;
-    const STextures* record = gfx.textures.get();
-    for (int i = 0; record != nullptr && i < index; ++i)
-        record = record->next.get();
-    return record;
-}
-
 }  // namespace
 
-void loadTexture(const char* path)
+TextureLoad loadTexture(const char* path)
 {
     TextureReading reading = readTexture(path);
-    // The library has said why; the show stops through the one teardown.
     if (reading.undecodable)
-        engine.fail();
+        return TextureLoad::Undecodable;
     if (!reading.record)
-        return;
+        return TextureLoad::Skipped;
     reading.record->next = std::move(gfx.textures);
     gfx.textures = std::move(reading.record);
     glBindTexture(GL_TEXTURE_2D, 0);
+    return TextureLoad::Loaded;
 }
 
 TextureReading readTexture(const char* path)
@@ -89,17 +78,13 @@ TextureReading readTexture(const char* path)
 
 int getTextureNum(const std::string& name)
 {
-    int index = 0;
-    for (const STextures* record = gfx.textures.get(); record != nullptr; record = record->next.get(), ++index)
-        if (record->name == name)
-            return index;
-    return -1;
+    return positionOf(gfx.textures, name);
 }
 
 // Positions that do not exist answer -1, as -1 itself does.
 int getTexture(int index, int what)
 {
-    const STextures* record = textureAt(index);
+    const STextures* record = recordAt(gfx.textures, index);
     if (record == nullptr)
         return -1;
     switch (what) {

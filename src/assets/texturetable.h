@@ -14,9 +14,13 @@ struct STextures {
     std::unique_ptr<STextures> next;
 };
 
-// Reads the picture at path ("data/" + name) into the front of the table;
-// an undecodable picture ends the program.
-void loadTexture(const char* path);
+enum class TextureLoad {
+    Loaded,       // in front of the table
+    Skipped,      // not read, and said why: the show goes on without it
+    Undecodable,  // the JPEG library has said why; the show cannot start
+};
+// Reads the picture at path ("data/" + name) into the front of the table.
+TextureLoad loadTexture(const char* path);
 
 struct TextureReading {
     std::unique_ptr<STextures> record;  // null when nothing was read

@@ -1,7 +1,7 @@
 // Cubic Bezier curve evaluation for the ribbon effect.
 #pragma once
 
-#include "runtime/vector3.h"
+#include "base/vector3.h"
 
 // The point of the curve of four control points at parameter t.
 VECTOR PBez3D(const VECTOR* controlPoints, float t);

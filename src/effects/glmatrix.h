@@ -3,7 +3,7 @@
 // that a point placed here lands on the pixels the GL would have put it on.
 #pragma once
 
-#include "runtime/vector3.h"
+#include "base/vector3.h"
 
 #include <array>
 

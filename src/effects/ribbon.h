@@ -2,7 +2,7 @@
 // which the scene line parser fills from the last ribbon line. Owns `scene1`.
 #pragma once
 
-#include "timeline/scene.h"
+#include "script/scene.h"
 
 class CBezier : public CScene {
 public:

@@ -1,8 +1,5 @@
 #include "script/options.h"
 
-#include "runtime/init.h"
-#include "runtime/main.h"
-#include "runtime/report.h"
 #include "script/tokens.h"
 
 #include <array>
@@ -38,27 +35,27 @@ constexpr std::array<ScreenSize, 3> kScreenSizes{{
 }};
 
 // False for a word that is no option.
-bool applyStartupOption(std::string_view option)
+bool readStartupOption(std::string_view option, ScriptSettings& settings)
 {
     if (option == "!fullscreen") {
-        einit.windowed = true;
+        settings.windowed = true;
         return true;
     }
     if (option == "!sound") {
-        einit.soundEnabled = false;
+        settings.soundOff = true;
         return true;
     }
     for (const ScreenSize& size : kScreenSizes) {
         if (option == size.option) {
-            einit.modeWidth = einit.screenWidth = size.width;
-            einit.modeHeight = einit.screenHeight = size.height;
+            settings.modeWidth = size.width;
+            settings.modeHeight = size.height;
             return true;
         }
     }
     return false;
 }
 
-// Applies the option section and notes where its parts stand; nothing when
+// Reads the option section and notes where its parts stand; nothing when
 // the section never ends.
 std::optional<OptionSection> readOptions(CScript& store)
 {
@@ -75,7 +72,7 @@ std::optional<OptionSection> readOptions(CScript& store)
                 section.syncTrackLines.push_back(i);
             } else if (token == "Default") {
                 for (std::string_view option = tokens.next(); !option.empty(); option = tokens.next())
-                    if (!applyStartupOption(option))
+                    if (!readStartupOption(option, section.settings))
                         section.ignored.push_back({i, std::string(option)});
             } else {
                 section.ignored.push_back({i, std::string(token)});
@@ -113,25 +110,19 @@ std::optional<OptionSection> readOptionSection(CScript& store)
     return section;
 }
 
-void CScript::optionParse()
-{
-    if (const auto failure = readOptions()) {
-        reportError(sourcePath, failure->what);
-        engine.fail();
-    }
-}
-
 // A section without "@sync" runs on to the last line the loader read, which
 // is where an author looks for what is missing.
-std::optional<ScriptFailure> CScript::readOptions()
+ScriptRead CScript::optionParse()
 {
-    std::optional<ScriptFailure> failure;
-    if (!readOptionSection(*this)) {
+    ScriptRead read;
+    if (const std::optional<OptionSection> section = readOptionSection(*this)) {
+        read.settings = section->settings;
+    } else {
         const std::size_t lastRead = lines.size() >= 2 ? lines.size() - 2 : 0;
         const int line = lastRead < lineNumbers.size() ? lineNumbers[lastRead] : 0;
-        failure = ScriptFailure{line, "no \"@sync\" ends the option section"};
+        read.failure = ScriptFailure{line, "no \"@sync\" ends the option section"};
     }
     lines.clear();
     lineNumbers.clear();
-    return failure;
+    return read;
 }

@@ -16,12 +16,12 @@ struct OptionSection {
         std::string word;
     };
 
+    ScriptSettings settings;                   // what the options ask of the start-up
     std::size_t syncLine = 0;                  // the line holding "@sync"
     std::vector<std::size_t> syncTrackLines;   // the line of each sync track
     std::vector<IgnoredWord> ignored;          // words that are no keyword or option
 };
 
-// The option reader without its way out, for tools: applies the options,
-// reads the sync tracks and builds the scene table from `lines`, moving the
+// The option reader for tools: reads the options and the sync tracks and builds the scene table from `lines`, moving the
 // scene lines out of it. Nothing when no "@sync" ends the option section.
 std::optional<OptionSection> readOptionSection(CScript& store);

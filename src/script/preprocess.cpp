@@ -1,6 +1,6 @@
 #include "script/preprocess.h"
 
-#include "runtime/report.h"
+#include "base/report.h"
 #include "script/macrorepeats.h"
 #include "script/tokens.h"
 

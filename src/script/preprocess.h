@@ -45,7 +45,7 @@ constexpr std::size_t kDefinitionTextBudget = std::size_t{64} << 20;
 // Reads `file` to its end (or to its "@end" line) and appends its logical
 // lines to store.lines, their first file lines to store.lineNumbers, ending
 // with exactly one "@end". Uses and grows store.constants and store.defines.
-// Warns about runaway lines (runtime/report.h), one by one and then in one
+// Warns about runaway lines (base/report.h), one by one and then in one
 // summary.
 void preprocess(CScript& store, std::FILE* file);
 

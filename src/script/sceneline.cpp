@@ -1,7 +1,7 @@
 #include "script/sceneline.h"
 
-#include "assets/texturetable.h"
 #include "assets/modeltable.h"
+#include "assets/texturetable.h"
 #include "script/tokens.h"
 
 #include <array>
@@ -43,6 +43,22 @@ void readPoint(const Operands& tokens, POINT2& p)
     readFloat(tokens[1], p.y);
 }
 
+void readFirstFloat(const Operands& tokens, float& member)
+{
+    readFloat(tokens[0], member);
+}
+
+// An animated value: its start, and after "to" its end.
+template <typename Value>
+void readAnimated(const KeywordUse& use, void (*read)(const Operands&, Value&), Value& from, bool& hasTo, Value& to)
+{
+    read(use.from, from);
+    if (use.hasTo) {
+        hasTo = true;
+        read(use.to, to);
+    }
+}
+
 bool endsWith(std::string_view name, std::string_view ending)
 {
     return name.size() >= ending.size() && name.substr(name.size() - ending.size()) == ending;
@@ -72,6 +88,11 @@ void readMaskName(std::string_view name, int32_t& member)
         member = getTexture(getTextureNum(std::string(name)), 0);
     else
         readInt(name, member);
+}
+
+void readMask(const Operands& tokens, int32_t& member)
+{
+    readMaskName(tokens[0], member);
 }
 
 int32_t saturatingAdd(int32_t a, int32_t b)
@@ -116,11 +137,7 @@ void objectKeyword(CScene& s, const KeywordUse& use)
 void maskKeyword(CScene& s, const KeywordUse& use)
 {
     s.hasMask = true;
-    readMaskName(use.from[0], s.maskFrom);
-    if (use.hasTo) {
-        s.maskHasTo = true;
-        readMaskName(use.to[0], s.maskTo);
-    }
+    readAnimated(use, readMask, s.maskFrom, s.maskHasTo, s.maskTo);
 }
 
 void blendFuncKeyword(CScene& s, const KeywordUse& use)
@@ -132,71 +149,43 @@ void blendFuncKeyword(CScene& s, const KeywordUse& use)
 void opacityKeyword(CScene& s, const KeywordUse& use)
 {
     s.hasOpacity = true;
-    readFloat(use.from[0], s.opacityFrom);
-    if (use.hasTo) {
-        s.opacityHasTo = true;
-        readFloat(use.to[0], s.opacityTo);
-    }
+    readAnimated(use, readFirstFloat, s.opacityFrom, s.opacityHasTo, s.opacityTo);
 }
 
 void colorKeyword(CScene& s, const KeywordUse& use)
 {
     s.hasColor = true;
-    readColor(use.from, s.colorFrom);
-    if (use.hasTo) {
-        s.colorHasTo = true;
-        readColor(use.to, s.colorTo);
-    }
+    readAnimated(use, readColor, s.colorFrom, s.colorHasTo, s.colorTo);
 }
 
 void angleKeyword(CScene& s, const KeywordUse& use)
 {
     s.hasRotate = true;
-    readFloat(use.from[0], s.angleFrom);
-    if (use.hasTo) {
-        s.angleHasTo = true;
-        readFloat(use.to[0], s.angleTo);
-    }
+    readAnimated(use, readFirstFloat, s.angleFrom, s.angleHasTo, s.angleTo);
 }
 
 void rotateKeyword(CScene& s, const KeywordUse& use)
 {
     s.hasRotate = true;
-    readVector(use.from, s.rotateFrom);
-    if (use.hasTo) {
-        s.rotateHasTo = true;
-        readVector(use.to, s.rotateTo);
-    }
+    readAnimated(use, readVector, s.rotateFrom, s.rotateHasTo, s.rotateTo);
 }
 
 void scaleKeyword(CScene& s, const KeywordUse& use)
 {
     s.hasScale = true;
-    readVector(use.from, s.scaleFrom);
-    if (use.hasTo) {
-        s.scaleHasTo = true;
-        readVector(use.to, s.scaleTo);
-    }
+    readAnimated(use, readVector, s.scaleFrom, s.scaleHasTo, s.scaleTo);
 }
 
 void translateKeyword(CScene& s, const KeywordUse& use)
 {
     s.hasTranslate = true;
-    readVector(use.from, s.translateFrom);
-    if (use.hasTo) {
-        s.translateHasTo = true;
-        readVector(use.to, s.translateTo);
-    }
+    readAnimated(use, readVector, s.translateFrom, s.translateHasTo, s.translateTo);
 }
 
 void moveKeyword(CScene& s, const KeywordUse& use)
 {
     s.hasMove = true;
-    readPoint(use.from, s.moveFrom);
-    if (use.hasTo) {
-        s.moveHasTo = true;
-        readPoint(use.to, s.moveTo);
-    }
+    readAnimated(use, readPoint, s.moveFrom, s.moveHasTo, s.moveTo);
 }
 
 void blendKeyword(CScene& s, const KeywordUse&) { s.blend = true; }

@@ -3,8 +3,8 @@
 // The keyword table is public so that tools read lines the way the parser does.
 #pragma once
 
+#include "script/scene.h"
 #include "script/tokens.h"
-#include "timeline/scene.h"
 
 #include <array>
 #include <cstddef>

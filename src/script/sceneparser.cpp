@@ -3,9 +3,7 @@
 // the live scene list, in track order.
 #include "script/scriptstore.h"
 
-#include "effects/ribbon.h"
-#include "runtime/main.h"
-#include "runtime/stopsignal.h"
+#include "platform/stopsignal.h"
 #include "script/sceneline.h"
 
 #include <algorithm>
@@ -178,10 +176,11 @@ std::size_t batchSize(const CScript& store)
 }  // namespace
 
 // One batch: the next line and every line right after it with the same time.
-void CScript::parse()
+ParsedBatch CScript::parse()
 {
+    ParsedBatch batch;
     if (static_cast<std::size_t>(nextLine) >= sceneLines.size())
-        return;
+        return batch;
     const int32_t batchTime = sceneTimes[nextLine];
     // Zeroed for the first line; later lines take over what they do not set.
     CScene record{};
@@ -195,7 +194,7 @@ void CScript::parse()
         // The end line's scene is not made and no line after it is read;
         // nextLine stays on it.
         if (readSceneLine(record, sceneLines[nextLine])) {
-            engine.endShow();
+            batch.endsShow = true;
             break;
         }
         if (record.sync)
@@ -203,12 +202,15 @@ void CScript::parse()
         // The ribbon takes its definitions from its line; the list entry still
         // decides when it is drawn.
         if (record.sceneKind == 1)
-            scene1.copy(record);
+            batch.ribbon = record;
         scenes.push_back(record);
         ++nextLine;
     } while (static_cast<std::size_t>(nextLine) < sceneLines.size() && sceneTimes[nextLine] == batchTime);
-    if (scenes.size() > listed)
+    if (scenes.size() > listed) {
         placeBatch(*this, listed);
+        batch.lastPlaced = static_cast<std::size_t>(sceneCursor - scenes.begin());
+    }
+    return batch;
 }
 
 std::optional<int32_t> CScript::endTime() const

@@ -1,8 +1,6 @@
 #include "script/scriptstore.h"
 
-#include "runtime/main.h"
-#include "runtime/regularfile.h"
-#include "runtime/report.h"
+#include "base/regularfile.h"
 #include "script/preprocess.h"
 
 #include <cerrno>
@@ -13,20 +11,11 @@
 
 CScript script;
 
-void CScript::init(const char* path)
-{
-    if (const auto failure = load(path)) {
-        reportError(path, *failure);
-        engine.fail();
-    }
-    optionParse();
-}
-
-std::optional<ScriptFailure> CScript::read(const char* path)
+ScriptRead CScript::init(const char* path)
 {
     if (auto failure = load(path))
-        return ScriptFailure{0, std::move(*failure)};
-    return readOptions();
+        return {{}, ScriptFailure{0, std::move(*failure)}};
+    return optionParse();
 }
 
 std::optional<std::string> CScript::load(const char* path)

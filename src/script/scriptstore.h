@@ -4,8 +4,9 @@
 // scene line parser in sceneparser.cpp.
 #pragma once
 
-#include "timeline/scene.h"
+#include "script/scene.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -25,6 +26,29 @@ using SyncTrack = std::vector<SYNC>;
 struct ScriptFailure {
     int line = 0;
     std::string what;
+};
+
+// What the option section asks of the start-up, which applies it to the
+// settings before the window opens.
+struct ScriptSettings {
+    bool windowed = false;   // "!fullscreen"
+    bool soundOff = false;   // "!sound"
+    int32_t modeWidth = 0;   // the last size given; 0 when none is
+    int32_t modeHeight = 0;
+};
+
+// What reading the script came to: its settings, or what keeps it from
+// being played.
+struct ScriptRead {
+    ScriptSettings settings;
+    std::optional<ScriptFailure> failure;
+};
+
+// What one call of parse did.
+struct ParsedBatch {
+    bool endsShow = false;          // it came to the "end" line: the show is over
+    std::size_t lastPlaced = 0;     // where the batch's last scene went in the list
+    std::optional<CScene> ribbon;   // the batch's last ribbon line, for the ribbon's scene
 };
 
 class CScript {
@@ -55,12 +79,15 @@ public:
     // The script file, for messages.
     std::string sourcePath;
 
-    void init(const char* path);
+    // Reads and preprocesses the file, then its option section.
+    ScriptRead init(const char* path);
     void defineInit();
-    void optionParse();
-    // Reads the next batch of scene lines into scenes; at the "end" line
-    // it marks the show as over (engine.ended) instead.
-    void parse();
+    // Reads the option section and builds the scene table from `lines`.
+    ScriptRead optionParse();
+    // Reads the next batch of scene lines into scenes, in track order, and
+    // leaves sceneCursor on the batch's last scene; the "end" line makes no
+    // scene and ends the show instead.
+    ParsedBatch parse();
     // The time of the first scene line that ends the show, as the parser
     // reads it; nothing when no line does. The parser reads the lines in
     // this order, so the show is over once it has come to that line.
@@ -69,11 +96,6 @@ public:
     // Reads and preprocesses the file into `lines`; what went wrong when it
     // cannot be read, nothing when it was.
     std::optional<std::string> load(const char* path);
-    // init without its way out, for a show that is already playing: what
-    // keeps the script from being played, nothing when it loaded.
-    std::optional<ScriptFailure> read(const char* path);
-    // optionParse without its way out.
-    std::optional<ScriptFailure> readOptions();
 };
 
 extern CScript script;

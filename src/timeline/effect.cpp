@@ -2,10 +2,10 @@
 
 #include "assets/modeldrawing.h"
 #include "effects/ribbon.h"
-#include "runtime/main.h"
 #include "script/scriptstore.h"
-#include "timeline/layer.h"
 #include "timeline/frustum.h"
+#include "timeline/layer.h"
+#include "timeline/scenestate.h"
 #include "timeline/sync.h"
 
 #include <GL/gl.h>
@@ -32,32 +32,6 @@ void setUpFrame()
     glLineWidth(kLineWidth);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     loadFrustum();
-}
-
-void sceneStateOn(const CScene& s)
-{
-    if (s.blend) {
-        glBlendFunc(s.blendSrc, s.blendDst);
-        glEnable(GL_BLEND);
-    }
-    if (s.wireframe)
-        glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
-    if (s.envmap) {
-        glEnable(GL_TEXTURE_GEN_S);
-        glEnable(GL_TEXTURE_GEN_T);
-    }
-}
-
-void sceneStateOff(const CScene& s)
-{
-    if (s.blend)
-        glDisable(GL_BLEND);
-    if (s.wireframe)
-        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-    if (s.envmap) {
-        glDisable(GL_TEXTURE_GEN_S);
-        glDisable(GL_TEXTURE_GEN_T);
-    }
 }
 
 // The model's transform goes into the projection matrix, saved around it.
@@ -110,13 +84,15 @@ std::optional<int32_t> nextBatchTime()
 }
 
 // At most one batch of scene lines becomes scenes per frame.
-bool parseDueLines(int32_t now)
+std::optional<ParsedBatch> parseDueLines(int32_t now)
 {
     const std::optional<int32_t> due = nextBatchTime();
     if (!due || now < *due)
-        return false;
-    script.parse();
-    return true;
+        return std::nullopt;
+    std::optional<ParsedBatch> batch = script.parse();
+    if (batch->ribbon)
+        scene1.copy(*batch->ribbon);
+    return batch;
 }
 
 bool driveScene(CScene& s, int32_t now, TrackSource* source)
@@ -136,9 +112,9 @@ bool driveScene(CScene& s, int32_t now, TrackSource* source)
 // Templates stay for ever. Drawing changes no scene's definitions, so the
 // scenes a sync scene copies are the same as when each scene was driven and
 // drawn in one pass.
-void CEffect::advance(int32_t now)
+ShowProgress CEffect::advance(int32_t now)
 {
-    parseDueLines(now);
+    const std::optional<ParsedBatch> batch = parseDueLines(now);
     auto& scenes = script.scenes;
     script.sceneCursor = scenes.begin();
     while (script.sceneCursor != scenes.end()) {
@@ -152,6 +128,7 @@ void CEffect::advance(int32_t now)
             script.sceneCursor = scenes.erase(script.sceneCursor);
         }
     }
+    return batch && batch->endsShow ? ShowProgress::Ended : ShowProgress::GoesOn;
 }
 
 void CEffect::drawScenes(int32_t now)
@@ -165,12 +142,12 @@ void CEffect::drawScenes(int32_t now)
 // Nothing of the show calls OpenGL while it advances, so the calls of a frame
 // are those of drawing it in one pass; the frame that meets "end" stops after
 // the set-up, and the frame loop leaves before any swap.
-void CEffect::DrawGLScene(int32_t now)
+ShowProgress CEffect::DrawGLScene(int32_t now)
 {
     setUpFrame();
-    advance(now);
-    if (engine.ended)
-        return;
+    if (advance(now) == ShowProgress::Ended)
+        return ShowProgress::Ended;
     drawScenes(now);
     SDL_GL_SwapBuffers();
+    return ShowProgress::GoesOn;
 }

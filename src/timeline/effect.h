@@ -2,22 +2,26 @@
 // global `effect`.
 #pragma once
 
-#include "timeline/scene.h"
+#include "script/scene.h"
+#include "script/scriptstore.h"
 #include "timeline/sync.h"
 
 #include <cstdint>
 #include <optional>
+
+// Whether the show goes on after a frame or a step, or its "end" line came.
+enum class ShowProgress { GoesOn, Ended };
 
 class CEffect {
 public:
     // One frame at show time now: the frame set-up, the show advanced to now,
     // then the scenes drawn and the buffers swapped, unless the show ended
     // in this frame (its "end" line): then nothing is drawn or shown.
-    void DrawGLScene(int32_t now);
+    ShowProgress DrawGLScene(int32_t now);
 
     // The show at time now, without drawing: the next due batch of scene
     // lines becomes scenes, sync scenes step, finished scenes leave the list.
-    void advance(int32_t now);
+    ShowProgress advance(int32_t now);
     // Draws the running scenes as they are at time now, after advance(now).
     void drawScenes(int32_t now);
 };
@@ -29,8 +33,9 @@ extern CEffect effect;
 
 // The start time of the next batch of scene lines; nothing after the last.
 std::optional<int32_t> nextBatchTime();
-// Reads that batch when it is due at now; true when it did.
-bool parseDueLines(int32_t now);
+// Reads that batch when it is due at now, and hands a ribbon line of it to
+// the ribbon; nothing when no batch was due.
+std::optional<ParsedBatch> parseDueLines(int32_t now);
 // Drives one listed scene at now as advance's pass does, given the list as
 // that pass has left it; false when the scene leaves the list.
 bool driveScene(CScene& s, int32_t now, TrackSource* source = nullptr);

@@ -1,6 +1,6 @@
 #include "timeline/frustum.h"
 
-#include "runtime/camera.h"
+#include "timeline/camera.h"
 
 #include <GL/gl.h>
 

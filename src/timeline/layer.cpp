@@ -1,6 +1,6 @@
 #include "timeline/layer.h"
 
-#include "runtime/init.h"
+#include "platform/settings.h"
 #include "timeline/frustum.h"
 
 #include <GL/gl.h>
@@ -26,10 +26,8 @@ Quad layerQuad(const CScene& s, int32_t screenWidth, int32_t screenHeight)
     return {x1, y1, x1 + s.scale.x * w, y1 + s.scale.y * h};
 }
 
-namespace {
-
 // t = 0 on the upper edge: the texture's first row is the picture's top row.
-void drawQuad(const Quad& q)
+void drawLayerQuad(const Quad& q)
 {
     glBegin(GL_QUADS);
     glTexCoord2f(0, 1);
@@ -42,6 +40,8 @@ void drawQuad(const Quad& q)
     glVertex2f(q.x2, q.y1);
     glEnd();
 }
+
+namespace {
 
 void setLayerColor(const CScene& s)
 {
@@ -79,12 +79,12 @@ void drawImageLayer(CScene& scene)
     const Quad quad = layerQuad(scene, einit.screenWidth, einit.screenHeight);
     if (scene.hasMask) {
         glBindTexture(GL_TEXTURE_2D, scene.maskId);
-        drawQuad(quad);
+        drawLayerQuad(quad);
     }
     // Without a picture the quad shows whatever texture is still bound.
     if (scene.objectId >= 0)
         glBindTexture(GL_TEXTURE_2D, scene.objectId);
-    drawQuad(quad);
+    drawLayerQuad(quad);
 
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);

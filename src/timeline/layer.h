@@ -2,7 +2,7 @@
 // the scene's optional mask drawn first at the same place.
 #pragma once
 
-#include "timeline/scene.h"
+#include "script/scene.h"
 
 // Where a layer's quad lies, in screen pixels from the lower left corner.
 struct Quad {
@@ -11,6 +11,9 @@ struct Quad {
 
 // A move replaces the centred place; a scale grows the picture about its own centre.
 Quad layerQuad(const CScene& s, int32_t screenWidth, int32_t screenHeight);
+
+// The quad with the picture upright on it, in the current colour and texture.
+void drawLayerQuad(const Quad& q);
 
 // Draws an image layer whose times and values are up to date; leaves the
 // frustum with the camera current again.

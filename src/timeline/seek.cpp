@@ -1,7 +1,6 @@
 #include "timeline/seek.h"
 
 #include "effects/ribbon.h"
-#include "runtime/main.h"
 #include "script/scriptstore.h"
 #include "timeline/effect.h"
 #include "timeline/sync.h"
@@ -124,42 +123,47 @@ class SceneReplay {
 public:
     explicit SceneReplay(int fps) : fps_(fps) {}
 
-    void run(int32_t time)
+    ShowProgress run(int32_t time)
     {
         // The frames before `end` are those with a time before `time`.
         const int64_t end = firstFrameAtOrAfter(time, fps_);
         int64_t batchFrame = nextBatchFrame(-1, fps_);
-        for (int64_t frame = 0; frame < end && !engine.ended;) {
+        bool ended = false;
+        for (int64_t frame = 0; frame < end && !ended;) {
             const int32_t now = gridTime(frame, fps_);
             const size_t listed = script.scenes.size();
-            if (frame >= batchFrame && parseDueLines(now)) {
-                scheduleBatch(frame, listed);
-                batchFrame = nextBatchFrame(frame, fps_);
+            if (frame >= batchFrame) {
+                if (const std::optional<ParsedBatch> batch = parseDueLines(now)) {
+                    ended = batch->endsShow;
+                    scheduleBatch(frame, listed, batch->lastPlaced);
+                    batchFrame = nextBatchFrame(frame, fps_);
+                }
             }
             batchFrame = std::max(frame + 1, batchFrame);
             lenders_.find();
             // The frame that meets "end" is the last one played.
-            const int64_t last = engine.ended ? frame + 1 : end;
+            const int64_t last = ended ? frame + 1 : end;
             const int64_t stop = std::min({batchFrame, last, lenders_.firstChange(due_)});
             const int64_t next = stop > frame ? replayApart(stop) : driveDue(frame, now);
             frame = std::min(next, batchFrame);
         }
         script.sceneCursor = script.scenes.end();
+        return ended ? ShowProgress::Ended : ShowProgress::GoesOn;
     }
 
 private:
     static constexpr int64_t kGone = -1;
 
     // Schedules the scenes of the batch just read into a list of `listed`
-    // scenes, as if last driven in the frame before. The parser leaves its
-    // cursor on the batch's last scene, so a batch of one is found there;
+    // scenes, as if last driven in the frame before. The parser says where
+    // the batch's last scene went, so a batch of one is found there;
     // a larger one goes anywhere, and every scene is scheduled afresh.
-    void scheduleBatch(int64_t frame, size_t listed)
+    void scheduleBatch(int64_t frame, size_t listed, size_t lastPlaced)
     {
         const auto& scenes = script.scenes;
         if (scenes.size() == listed + 1) {
-            const auto at = script.sceneCursor - scenes.begin();
-            due_.insert(due_.begin() + at, nextChangeOf(*script.sceneCursor, frame - 1, fps_));
+            const auto at = static_cast<std::ptrdiff_t>(lastPlaced);
+            due_.insert(due_.begin() + at, nextChangeOf(scenes[lastPlaced], frame - 1, fps_));
             return;
         }
         due_.resize(scenes.size());
@@ -268,11 +272,10 @@ void rewindShow()
     script.nextLine = 0;
     // A ribbon line read later must not lend its definitions before its time.
     scene1 = CBezier{};
-    engine.ended = false;
 }
 
-void seekShow(int32_t time, int fps)
+ShowProgress seekShow(int32_t time, int fps)
 {
     rewindShow();
-    SceneReplay(fps).run(time);
+    return SceneReplay(fps).run(time);
 }

@@ -2,6 +2,8 @@
 // from the start on the capture's frame grid.
 #pragma once
 
+#include "timeline/effect.h"
+
 #include <cstdint>
 
 // The frame grid that seeking replays: vormix-capture's default rate.
@@ -21,5 +23,5 @@ void rewindShow();
 // the grid before `time` gives, so that the frame drawn at `time` next is the
 // one a play from 0 would show. Only the grid times at which the show can
 // change are advanced to; the others would leave it as it is. Stops at the
-// show's "end", as a play would.
-void seekShow(int32_t time, int fps = kSeekGridFps);
+// show's "end", as a play would, and then says it ended.
+ShowProgress seekShow(int32_t time, int fps = kSeekGridFps);

@@ -2,7 +2,7 @@
 // copying the scene of each entry's track from the live scene list.
 #pragma once
 
-#include "timeline/scene.h"
+#include "script/scene.h"
 
 // How many entries sync track `trackNumber` has; 0 for a track the script
 // never defined.

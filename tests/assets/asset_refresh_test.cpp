@@ -2,7 +2,7 @@
 // and the tables as a fresh scan would leave them.
 #include "assets/assetrefresh.h"
 #include "assets/gfx.h"
-#include "runtime/init.h"
+#include "platform/settings.h"
 
 #include "chunk_writer.h"
 #include "gl_window.h"

@@ -1,6 +1,7 @@
 // The data folder scan: which entries it loads, and in which order.
 #include "assets/dir.h"
 #include "assets/gfx.h"
+#include "platform/settings.h"
 
 #include "chunk_writer.h"
 #include "gl_window.h"

@@ -2,9 +2,9 @@
 // reaches the audio device (SDL's disk driver) and the position CSound tells.
 #include "disk_capture.h"
 #include "musicdecode.h"
+#include "platform/settings.h"
+#include "platform/sound.h"
 #include "played_music.h"
-#include "runtime/init.h"
-#include "runtime/sound.h"
 #include "show_folder.h"
 
 #include <gtest/gtest.h>

@@ -4,9 +4,9 @@
 #include "fixtures.h"
 #include "gl_window.h"
 #include "musiclib_probe.h"
+#include "platform/settings.h"
+#include "platform/sound.h"
 #include "played_music.h"
-#include "runtime/init.h"
-#include "runtime/sound.h"
 #include "show_folder.h"
 
 #include <SDL.h>

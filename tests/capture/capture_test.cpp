@@ -1,14 +1,14 @@
 // vormix-capture, run for real in small show folders.
+#include "gl_window.h"
 #include "jpeg_writer.h"
 #include "pixel_buffers.h"
-#include "probe.h"
-#include "gl_window.h"
 #include "player_run.h"
 #include "png_pixels.h"
+#include "probe.h"
 #include "show_folder.h"
 
 #include "assets/dir.h"
-#include "runtime/init.h"
+#include "platform/settings.h"
 #include "timeline/effect.h"
 
 #include <musicdecode.h>

@@ -5,8 +5,8 @@
 #include "show_folder.h"
 
 #include "assets/assetrefresh.h"
-#include "runtime/report.h"
-#include "runtime/showreload.h"
+#include "base/report.h"
+#include "dev/showreload.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // baseline of its benchmark.
 #pragma once
 
-#include "timeline/scene.h"
+#include "script/scene.h"
 
 // Draws the ribbon of `s` (its angle, translateFrom and rotateFrom) as
 // CBezier::Bezier does after updating the scene, with the same GL state.

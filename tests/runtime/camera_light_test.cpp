@@ -1,5 +1,5 @@
-#include "runtime/camera.h"
-#include "runtime/light.h"
+#include "timeline/camera.h"
+#include "timeline/light.h"
 
 #include "gl_window.h"
 

@@ -1,6 +1,6 @@
 // The player's command line: what it accepts, what it refuses and how, and
 // what the accepted options do to a real run.
-#include "runtime/commandline.h"
+#include "app/commandline.h"
 
 #include "player_run.h"
 #include "show_folder.h"

@@ -1,5 +1,5 @@
 // The dev-mode clock, on tick counts handed in.
-#include "runtime/devclock.h"
+#include "dev/devclock.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The window and the fixed OpenGL state, read back from SDL and OpenGL.
-#include "runtime/init.h"
+#include "platform/settings.h"
 
 #include <GL/gl.h>
 #include <SDL.h>

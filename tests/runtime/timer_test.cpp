@@ -1,4 +1,4 @@
-#include "runtime/timer.h"
+#include "platform/timer.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

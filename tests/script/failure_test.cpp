@@ -78,7 +78,7 @@ TEST(ScriptFailure, ReadSaysWhatStopsTheScriptAndWhere)
         if (c.script)
             show.script(c.script);
         CScript store;
-        const auto failure = store.read(show.dataPath("script.txt").c_str());
+        const auto failure = store.init(show.dataPath("script.txt").c_str()).failure;
         ASSERT_TRUE(failure.has_value()) << c.name;
         EXPECT_EQ(failure->line, c.line) << c.name;
         EXPECT_EQ(failure->what, c.what) << c.name;
@@ -87,6 +87,6 @@ TEST(ScriptFailure, ReadSaysWhatStopsTheScriptAndWhere)
     ShowFolder show;
     show.script("Default !fullscreen\n@sync\n0.0 track 1\n1.0 end\n");
     CScript store;
-    EXPECT_FALSE(store.read(show.dataPath("script.txt").c_str()).has_value());
+    EXPECT_FALSE(store.init(show.dataPath("script.txt").c_str()).failure.has_value());
     EXPECT_EQ(store.sceneTimes, (std::vector<int32_t>{0, 1000}));
 }

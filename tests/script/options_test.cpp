@@ -1,5 +1,5 @@
 // The option section: start-up settings, sync tracks and where it ends.
-#include "runtime/init.h"
+#include "platform/settings.h"
 #include "script/scriptstore.h"
 #include "script_fixture.h"
 

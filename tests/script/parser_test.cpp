@@ -1,9 +1,9 @@
 // The scene line parser: keywords and operands, name resolution, batches of
 // equal start times and insertion in track order.
+#include "app/main.h"
 #include "assets/gfx.h"
 #include "effects/ribbon.h"
-#include "runtime/main.h"
-#include "runtime/stopsignal.h"
+#include "platform/stopsignal.h"
 #include "script/scriptstore.h"
 
 #include <gtest/gtest.h>
@@ -323,24 +323,23 @@ TEST_F(Parser, StopRequestEndsTheBatchEarly)
         testing::ExitedWithCode(0), "");
 }
 
-TEST_F(Parser, RibbonLineIsCopiedIntoTheRibbonAndListed)
+TEST_F(Parser, RibbonLineIsHandedToTheRibbonAndListed)
 {
     setSceneTable({"0 scene 1 track 3 duration 500 color 1 0 0"});
-    script.parse();
-    EXPECT_EQ(scene1.sceneKind, 1);
-    EXPECT_EQ(scene1.duration, 500);
-    EXPECT_EQ(scene1.colorFrom.r, 1.0f);
+    const std::optional<CScene> ribbon = script.parse().ribbon;
+    ASSERT_TRUE(ribbon);
+    EXPECT_EQ(ribbon->sceneKind, 1);
+    EXPECT_EQ(ribbon->duration, 500);
+    EXPECT_EQ(ribbon->colorFrom.r, 1.0f);
     ASSERT_EQ(script.scenes.size(), 1u);
     EXPECT_EQ(script.scenes[0].sceneKind, 1);
 }
 
-// The parser only marks the end; the frame loop leaves through the teardown.
+// The parser only says the show ended; the frame loop leaves through the teardown.
 TEST_F(Parser, EndMarksTheShowAsOverAndReadsNothingAfterIt)
 {
     setSceneTable({"5000 track 1", "5000 end", "5000 track 2"});
-    engine.ended = false;
-    script.parse();
-    EXPECT_TRUE(engine.ended);
+    EXPECT_TRUE(script.parse().endsShow);
     EXPECT_EQ(tracks(), (std::vector<int32_t>{1})) << "the end line's scene and the lines after it are not made";
     EXPECT_EQ(script.nextLine, 1) << "the parser stays on the end line";
 }
@@ -350,12 +349,9 @@ TEST_F(Parser, EndMarksTheShowAsOverAndReadsNothingAfterIt)
 TEST_F(Parser, EndAsAnOperandEndsNothing)
 {
     setSceneTable({"500 track end", "700 track 2 end"});
-    engine.ended = false;
-    script.parse();
-    EXPECT_FALSE(engine.ended);
+    EXPECT_FALSE(script.parse().endsShow);
     EXPECT_EQ(script.endTime(), std::optional<int32_t>(700));
-    script.parse();
-    EXPECT_TRUE(engine.ended);
+    EXPECT_TRUE(script.parse().endsShow);
 
     setSceneTable({"500 track end", "600 object end to end"});
     EXPECT_EQ(script.endTime(), std::nullopt);

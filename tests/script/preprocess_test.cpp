@@ -1,7 +1,7 @@
 // Reading and preprocessing: the file as written, the logical lines as kept.
-#include "runtime/report.h"
-#include "script/scriptstore.h"
+#include "base/report.h"
 #include "script/preprocess.h"
+#include "script/scriptstore.h"
 #include "script_fixture.h"
 #include "show_folder.h"
 

@@ -1,6 +1,6 @@
 #include "script_fixture.h"
 
-#include "runtime/init.h"
+#include "app/startup.h"
 #include "script/scriptstore.h"
 #include "show_folder.h"
 
@@ -22,5 +22,7 @@ void loadScript(const std::string& text)
     show.script(text);
     script = CScript();
     einit.setDefaults();
-    script.init(show.dataPath("script.txt").c_str());
+    const ScriptRead read = script.init(show.dataPath("script.txt").c_str());
+    EXPECT_FALSE(read.failure) << read.failure->what;
+    applyScriptSettings(einit, read.settings);
 }

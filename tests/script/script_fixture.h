@@ -8,6 +8,6 @@
 // The logical lines that reading and preprocessing keep of `text`.
 std::vector<std::string> preprocessedLines(const std::string& text);
 
-// Loads `text` as a whole script into a fresh store, the settings at their
-// defaults first, as start-up does.
+// Loads `text` as a whole script into a fresh store and applies its
+// settings to the defaults, as start-up does.
 void loadScript(const std::string& text);

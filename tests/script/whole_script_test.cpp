@@ -1,6 +1,6 @@
 // A whole script from the file on disk to the loaded store, and the scene
 // table's start times.
-#include "runtime/init.h"
+#include "platform/settings.h"
 #include "script/scriptstore.h"
 #include "script_fixture.h"
 

@@ -1,6 +1,6 @@
 #include "gl_window.h"
 
-#include "runtime/init.h"
+#include "platform/settings.h"
 
 #include <GL/gl.h>
 

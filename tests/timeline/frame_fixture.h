@@ -3,7 +3,7 @@
 // and frames drawn at a show time (read them back with readPixel).
 #pragma once
 
-#include "timeline/scene.h"
+#include "script/scene.h"
 
 #include "gl_window.h"
 

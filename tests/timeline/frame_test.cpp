@@ -1,7 +1,7 @@
 // One frame of the renderer: set-up, the scene walk and what it leaves behind.
 #include "effects/ribbon.h"
-#include "runtime/camera.h"
 #include "script/scriptstore.h"
+#include "timeline/camera.h"
 
 #include "frame_fixture.h"
 

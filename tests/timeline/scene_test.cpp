@@ -1,5 +1,5 @@
 // The scene record: timing, interpolation, updates and the definition copy.
-#include "timeline/scene.h"
+#include "script/scene.h"
 
 
 #include "gl_window.h"

@@ -3,8 +3,7 @@
 #include "timeline/seek.h"
 
 #include "effects/ribbon.h"
-#include "runtime/init.h"
-#include "runtime/main.h"
+#include "platform/settings.h"
 #include "script/scriptstore.h"
 #include "show_folder.h"
 #include "timeline/effect.h"
@@ -50,10 +49,11 @@ std::string describe(const CScene& s)
 }
 
 // What the next frame starts from.
-std::vector<std::string> showState()
+std::vector<std::string> showState(ShowProgress progress)
 {
     std::vector<std::string> state{"nextLine " + std::to_string(script.nextLine),
-                                   "ended " + std::to_string(engine.ended), "ribbon " + describe(scene1)};
+                                   "ended " + std::to_string(progress == ShowProgress::Ended),
+                                   "ribbon " + describe(scene1)};
     for (const CScene& s : script.scenes)
         state.push_back(describe(s));
     return state;
@@ -75,14 +75,15 @@ void expectSeeksMatchPlay(const std::vector<int32_t>& times, int fps)
     std::map<int32_t, std::vector<std::string>> played;
     rewindShow();
     int64_t frame = 0;
+    ShowProgress progress = ShowProgress::GoesOn;
     for (const int32_t time : times) {
-        for (; gridTime(frame, fps) < time && !engine.ended; ++frame)
-            effect.advance(gridTime(frame, fps));
-        played[time] = showState();
+        for (; gridTime(frame, fps) < time && progress == ShowProgress::GoesOn; ++frame)
+            progress = effect.advance(gridTime(frame, fps));
+        played[time] = showState(progress);
     }
     for (const int32_t time : times) {
-        seekShow(time, fps);
-        EXPECT_EQ(showState(), played[time]) << "seek to " << time << " at " << fps << " fps";
+        const ShowProgress sought = seekShow(time, fps);
+        EXPECT_EQ(showState(sought), played[time]) << "seek to " << time << " at " << fps << " fps";
     }
 }
 
@@ -159,16 +160,13 @@ TEST(Seek, StopsAtTheEndAsAPlayDoes)
              "1000 track 2 type 1 duration 500\n"
              "2000 end\n"
              "3000 track 3 type 1 duration 5000\n");
-    seekShow(1500);
-    EXPECT_FALSE(engine.ended);
+    EXPECT_EQ(seekShow(1500), ShowProgress::GoesOn);
     ASSERT_EQ(script.scenes.size(), 2u);
-    seekShow(100000);
-    EXPECT_TRUE(engine.ended);
+    EXPECT_EQ(seekShow(100000), ShowProgress::Ended);
     EXPECT_EQ(script.nextLine, 2) << "the end line is where the show stopped";
     ASSERT_EQ(script.scenes.size(), 1u) << "the track-2 scene retired on the way";
     EXPECT_EQ(script.scenes[0].track, 1);
-    seekShow(999);
-    EXPECT_FALSE(engine.ended) << "a seek back before the end plays on";
+    EXPECT_EQ(seekShow(999), ShowProgress::GoesOn) << "a seek back before the end plays on";
     EXPECT_EQ(script.nextLine, 1);
 }
 

@@ -3,7 +3,7 @@
 #include "ffmpeg_output.h"
 #include "version.h"
 
-#include "runtime/commandline.h"
+#include "app/commandline.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #include "frame_reader.h"
 
-#include "runtime/init.h"
+#include "platform/settings.h"
 
 #include <SDL.h>
 

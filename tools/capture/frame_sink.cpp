@@ -1,6 +1,6 @@
 #include "frame_sink.h"
 
-#include "runtime/stdiofile.h"
+#include "base/stdiofile.h"
 #include "yuv444.h"
 
 #include <png.h>

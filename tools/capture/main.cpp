@@ -8,8 +8,9 @@
 #include "progress.h"
 #include "soundtrack.h"
 
-#include "runtime/init.h"
-#include "runtime/main.h"
+#include "app/main.h"
+#include "app/startup.h"
+#include "base/showpaths.h"
 #include "script/scriptstore.h"
 #include "timeline/effect.h"
 #include "timeline/seek.h"
@@ -42,7 +43,7 @@ int captureBound(const CaptureOptions& options)
         return static_cast<int>(std::min<int64_t>(int64_t{options.startMs} + *options.durationMs, INT32_MAX));
     if (const std::optional<int32_t> end = script.endTime())
         return *end;
-    failSetup("data/script.txt: the show has no \"end\"; give --duration");
+    failSetup(std::string(kScriptPath) + ": the show has no \"end\"; give --duration");
 }
 
 // The player's start-up, in the player's order, but always in a window: a
@@ -104,8 +105,7 @@ int captureFrames(const CaptureOptions& options, int first, int bound, FrameSink
         const int now = gridTime(first + frames, options.fps);
         if (options.durationMs && now >= bound)
             break;
-        effect.DrawGLScene(now);
-        if (engine.ended)
+        if (effect.DrawGLScene(now) == ShowProgress::Ended)
             break;
         reader.read();
         ++frames;
@@ -119,7 +119,7 @@ int captureFrames(const CaptureOptions& options, int first, int bound, FrameSink
 // The folder that must hold the show's data, as the user named it.
 std::string dataFolder(const CaptureOptions& options)
 {
-    return options.showFolder.empty() ? "data" : options.showFolder + "/data";
+    return options.showFolder.empty() ? kDataFolder : options.showFolder + "/" + kDataFolder;
 }
 
 }  // namespace

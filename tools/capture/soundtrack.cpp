@@ -3,7 +3,7 @@
 #include "wav_writer.h"
 
 #include "assets/dir.h"
-#include "runtime/init.h"
+#include "platform/settings.h"
 
 #include <musicdecode.h>
 

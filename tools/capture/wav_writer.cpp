@@ -2,7 +2,7 @@
 
 #include "frame_sink.h"
 
-#include "runtime/stdiofile.h"
+#include "base/stdiofile.h"
 
 #include <unistd.h>
 

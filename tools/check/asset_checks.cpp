@@ -1,10 +1,12 @@
 #include "asset_checks.h"
 
+#include "base/showpaths.h"
+
 #include "assets/jpegreader.h"
 #include "assets/modelreader.h"
 #include "assets/modeltable.h"
-#include "runtime/regularfile.h"
-#include "runtime/report.h"
+#include "base/regularfile.h"
+#include "base/report.h"
 
 #include <musicdecode.h>
 
@@ -20,11 +22,6 @@ namespace {
 // What the music library must give of a file before it counts as playable.
 constexpr std::size_t kProbeFrames = 4096;
 
-std::string pathOf(const std::string& name)
-{
-    return "data/" + name;
-}
-
 // The reader's messages about the file, which it would print; the checker
 // names the file itself.
 std::string joined(const std::vector<Message>& messages)
@@ -37,7 +34,7 @@ std::string joined(const std::vector<Message>& messages)
 
 void checkPicture(const std::string& name, Report& report)
 {
-    const std::string path = pathOf(name);
+    const std::string path = dataPath(name);
     std::string why;
     const File file = openRegularFile(path.c_str(), why);
     if (!file) {
@@ -62,7 +59,7 @@ void checkPicture(const std::string& name, Report& report)
 void checkModel(const std::string& name, Report& report)
 {
     std::string why;
-    const File file = openRegularFile(pathOf(name).c_str(), why);
+    const File file = openRegularFile(dataPath(name).c_str(), why);
     if (!file) {
         report.assetError(name, "cannot be opened: " + why + "; the player leaves the model out");
         return;
@@ -90,7 +87,7 @@ void checkModel(const std::string& name, Report& report)
 // Why the music library cannot play the file, or nothing when it can.
 std::string unplayable(const std::string& name)
 {
-    OpenedMusic music = openMusic(pathOf(name));
+    OpenedMusic music = openMusic(dataPath(name));
     if (!music.decoder)
         return music.error;
     const MusicFormat format = music.decoder->format();

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "assets/datafolder.h"
-#include "script/findingreport.h"
+#include "check/findingreport.h"
 
 // `soundEnabled`: the script leaves the music on, so the player loads it.
 void checkAssets(const DataFolder& data, bool soundEnabled, Report& report);

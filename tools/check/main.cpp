@@ -3,10 +3,10 @@
 // get wrong, each with its line in data/script.txt. --dump also prints what
 // the player reads.
 #include "asset_checks.h"
+#include "base/showpaths.h"
 #include "dump.h"
 
-#include "runtime/init.h"
-#include "script/scriptcheck.h"
+#include "check/scriptcheck.h"
 #include "version.h"
 
 #include <cstdio>
@@ -70,7 +70,8 @@ int check(const Arguments& arguments)
     if (const auto failure = checkScript(kScriptPath, data, checked))
         return cannotRead(std::string(kScriptPath) + ": " + *failure);
     // The music is checked only when the script's options leave it on.
-    checkAssets(data, einit.soundEnabled, checked.report);
+    const bool soundOn = !(checked.section && checked.section->settings.soundOff);
+    checkAssets(data, soundOn, checked.report);
     if (arguments.dump)
         printDump(stdout, checked.store, checked.section);
     std::fflush(stdout);

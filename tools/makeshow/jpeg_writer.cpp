@@ -1,6 +1,6 @@
 #include "jpeg_writer.h"
 
-#include "runtime/stdiofile.h"
+#include "base/stdiofile.h"
 
 #include <cstdlib>
 

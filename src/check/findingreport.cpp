@@ -1,0 +1,121 @@
+#include "check/findingreport.h"
+
+#include "base/showpaths.h"
+
+#include <algorithm>
+
+const char* severityName(Severity severity)
+{
+    switch (severity) {
+    case Severity::Error:
+        return "error";
+    case Severity::Warning:
+        return "warning";
+    case Severity::Note:
+        break;
+    }
+    return "note";
+}
+
+namespace {
+
+bool comesBefore(const Finding& a, const Finding& b)
+{
+    if (a.asset.empty() != b.asset.empty())
+        return a.asset.empty();
+    if (!a.asset.empty())
+        return a.asset < b.asset;
+    const bool aWhole = a.line == 0;
+    const bool bWhole = b.line == 0;
+    if (aWhole != bWhole)
+        return bWhole;
+    return a.line < b.line;
+}
+
+}  // namespace
+
+void Report::error(int line, std::string message)
+{
+    add({Severity::Error, line, std::move(message), {}});
+}
+
+void Report::warning(int line, std::string message)
+{
+    add({Severity::Warning, line, std::move(message), {}});
+}
+
+void Report::assetError(const std::string& name, std::string message)
+{
+    add({Severity::Error, 0, std::move(message), name});
+}
+
+void Report::assetWarning(const std::string& name, std::string message)
+{
+    add({Severity::Warning, 0, std::move(message), name});
+}
+
+void Report::assetNote(const std::string& name, std::string message)
+{
+    add({Severity::Note, 0, std::move(message), name});
+}
+
+// A line whose macros bring back the same words says the same thing many
+// times; once is enough.
+void Report::add(Finding finding)
+{
+    const bool known = std::any_of(findings_.begin(), findings_.end(), [&](const Finding& f) {
+        return f.line == finding.line && f.message == finding.message && f.asset == finding.asset;
+    });
+    if (!known)
+        findings_.push_back(std::move(finding));
+}
+
+bool Report::hasErrors() const
+{
+    return std::any_of(findings_.begin(), findings_.end(),
+                       [](const Finding& f) { return f.severity == Severity::Error; });
+}
+
+std::vector<Finding> Report::inFileOrder() const
+{
+    std::vector<Finding> ordered = findings_;
+    std::stable_sort(ordered.begin(), ordered.end(), comesBefore);
+    return ordered;
+}
+
+void Report::print(std::FILE* out, const std::string& path, const WrittenScript& written) const
+{
+    for (const Finding& f : inFileOrder()) {
+        std::fprintf(out, "%s: %s: %s\n", findingPlace(f, path).c_str(), severityName(f.severity),
+                     f.message.c_str());
+        if (f.asset.empty() && f.line > 0) {
+            const std::string_view text = written.line(f.line);
+            std::fprintf(out, "    %.*s\n", static_cast<int>(text.size()), text.data());
+        }
+    }
+}
+
+std::string findingPlace(const Finding& finding, const std::string& path)
+{
+    if (!finding.asset.empty())
+        return dataPath(finding.asset);
+    if (finding.line == 0)
+        return path;
+    return path + ":" + std::to_string(finding.line);
+}
+
+std::string quoted(std::string_view word)
+{
+    return "\"" + std::string(word) + "\"";
+}
+
+std::string quotedList(const std::vector<std::string>& words)
+{
+    std::string list;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (i > 0)
+            list += i + 1 == words.size() ? " and " : ", ";
+        list += quoted(words[i]);
+    }
+    return list;
+}

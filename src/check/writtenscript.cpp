@@ -1,0 +1,107 @@
+#include "check/writtenscript.h"
+
+#include "script/tokens.h"
+
+#include <algorithm>
+#include <fstream>
+
+namespace {
+
+bool holdsToken(std::string_view line, std::string_view word)
+{
+    std::size_t pos = 0;
+    for (std::string_view token = nextToken(line, pos); !token.empty(); token = nextToken(line, pos))
+        if (token == word)
+            return true;
+    return false;
+}
+
+// The definitions of a line: the word after "Define" names the macro, and
+// everything after the one character that follows the name is its text.
+void readDefinitions(std::string_view line, int number, std::vector<WrittenMacro>& macros)
+{
+    std::size_t pos = 0;
+    for (std::string_view token = nextToken(line, pos); !token.empty(); token = nextToken(line, pos)) {
+        if (token != "Define")
+            continue;
+        const std::string_view name = nextToken(line, pos);
+        if (name.empty())
+            return;
+        const std::size_t textStart = std::min(pos + 1, line.size());
+        macros.push_back({number, std::string(name), std::string(line.substr(textStart))});
+    }
+}
+
+}  // namespace
+
+bool WrittenScript::read(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return false;
+    lines_.clear();
+    // Split at line feeds only, as the loader does.
+    for (std::string text; std::getline(file, text);)
+        lines_.push_back(std::move(text));
+    macros_.clear();
+    for (std::size_t i = 0; i < lines_.size(); ++i)
+        if (!lines_[i].empty() && lines_[i][0] != '#')
+            readDefinitions(lines_[i], static_cast<int>(i) + 1, macros_);
+    return !file.bad();
+}
+
+std::string_view WrittenScript::line(int number) const
+{
+    if (number < 1 || static_cast<std::size_t>(number) > lines_.size())
+        return {};
+    std::string_view text = lines_[number - 1];
+    // A carriage return would send the cursor back over the quote.
+    if (!text.empty() && text.back() == '\r')
+        text.remove_suffix(1);
+    return text;
+}
+
+bool WrittenScript::endsInCarriageReturn(int number) const
+{
+    return number >= 1 && static_cast<std::size_t>(number) <= lines_.size() && !lines_[number - 1].empty() &&
+           lines_[number - 1].back() == '\r';
+}
+
+int WrittenScript::lineOfWord(int first, std::string_view word) const
+{
+    return findWord(first, word).value_or(first);
+}
+
+std::optional<int> WrittenScript::findWord(int first, std::string_view word) const
+{
+    for (int number = first; number >= 1 && static_cast<std::size_t>(number) <= lines_.size(); ++number) {
+        if (holdsToken(line(number), word))
+            return number;
+        if (!holdsToken(line(number), "\\"))
+            break;
+    }
+    return std::nullopt;
+}
+
+const WrittenMacro* WrittenScript::definedOnlyAfter(std::string_view name, int line) const
+{
+    for (const WrittenMacro& macro : macros_)
+        if (macro.name == name)
+            return macro.line > line ? &macro : nullptr;
+    return nullptr;
+}
+
+// A macro that the line names itself is the likelier source; otherwise the
+// word came through a macro inside another one.
+const WrittenMacro* WrittenScript::macroHolding(std::string_view word, int line) const
+{
+    const WrittenMacro* latest = nullptr;
+    for (const WrittenMacro& macro : macros_) {
+        if (macro.line >= line || !holdsToken(macro.text, word))
+            continue;
+        if (writes(line, macro.name))
+            return &macro;
+        latest = &macro;
+    }
+    return latest;
+}

@@ -1,0 +1,252 @@
+#include "dev/devmode.h"
+
+#include "assets/assetrefresh.h"
+#include "dev/caption.h"
+#include "dev/devclock.h"
+#include "dev/devkeys.h"
+#include "dev/showreload.h"
+#include "dev/showwatch.h"
+#include "platform/sound.h"
+#include "platform/stopsignal.h"
+#include "platform/timer.h"
+#include "script/scriptstore.h"
+#include "timeline/effect.h"
+#include "timeline/seek.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace {
+
+constexpr int32_t kShortSeekMs = 1000;
+constexpr int32_t kLongSeekMs = 10000;
+// A paused show only waits for keys and files; no need to spin.
+constexpr uint32_t kPausedWaitMs = 10;
+
+struct LoopSection {
+    bool enabled = false;
+    int32_t start = 0;
+    int32_t end = 0;
+
+    bool active() const { return enabled && end > start; }
+};
+
+class DevSession {
+public:
+    explicit DevSession(int32_t startMs);
+    void run();
+
+private:
+    void turn();
+    void drawFrame(int32_t now);
+    void reachEnd(int32_t now);
+    void handleEvents();
+    void apply(DevCommand command);
+    void seekTo(int32_t time);
+    int32_t putShowAt(int32_t time);
+    void setPaused(bool paused);
+    void reload();
+    void redraw();
+    int32_t now() const { return clock_.now(SDL_GetTicks()); }
+    CaptionState captionState() const;
+
+    DevClock clock_;
+    LoopSection loop_;
+    ShowWatch watch_;
+    FolderStamps stamps_ = stampDataFolder();
+    CaptionWriter caption_;
+    std::string showName_ = std::filesystem::current_path().filename().string();
+    int32_t shownTime_ = 0;   // the time of the frame on screen
+    bool frameDue_ = true;    // the show has moved without the frame being drawn
+    bool quit_ = false;       // Escape, a close request or a stop signal
+};
+
+DevSession::DevSession(int32_t startMs)
+{
+    // Holding Left or Right scrubs through the show.
+    SDL_EnableKeyRepeat(SDL_DEFAULT_REPEAT_DELAY, SDL_DEFAULT_REPEAT_INTERVAL);
+    const int32_t start = putShowAt(startMs);
+    sound.seek(start);
+    sound.play();
+    clock_.start(start, SDL_GetTicks());
+}
+
+void DevSession::run()
+{
+    while (!quit_)
+        turn();
+}
+
+// One turn of the loop: the frame (none while paused, unless the show moved),
+// the events, the files, the caption.
+void DevSession::turn()
+{
+    const uint32_t ticks = SDL_GetTicks();
+    if (const std::optional<int32_t> heard = sound.playedMs())
+        clock_.follow(*heard, ticks);
+    int32_t time = clock_.now(ticks);
+    if (loop_.active() && (time < loop_.start || time >= loop_.end)) {
+        seekTo(loop_.start);
+        time = loop_.start;
+    }
+    if (!clock_.paused() || frameDue_)
+        drawFrame(time);
+    else
+        SDL_Delay(kPausedWaitMs);
+    SDL_Delay(1);
+    handleEvents();
+    if (watch_.changed(SDL_GetTicks()))
+        reload();
+    caption_.update(captionState(), SDL_GetTicks());
+}
+
+// The frame that meets "end" is not drawn, so the one before it stays.
+void DevSession::drawFrame(int32_t time)
+{
+    frameDue_ = false;
+    timer.now = time;
+    if (effect.DrawGLScene(time) == ShowProgress::Ended) {
+        reachEnd(time);
+        return;
+    }
+    shownTime_ = time;
+    caption_.frameShown();
+}
+
+void DevSession::reachEnd(int32_t time)
+{
+    if (loop_.enabled && loop_.start < time) {
+        seekTo(loop_.start);
+        return;
+    }
+    setPaused(true);
+}
+
+// Every pending event at once: the author's keys must not queue up.
+void DevSession::handleEvents()
+{
+    if (stopRequested())
+        quit_ = true;
+    SDL_Event event;
+    while (!quit_ && SDL_PollEvent(&event))
+        apply(devCommandOf(event));
+}
+
+void DevSession::apply(DevCommand command)
+{
+    switch (command) {
+    case DevCommand::None:
+        break;
+    case DevCommand::Quit:
+        quit_ = true;
+        break;
+    case DevCommand::TogglePause:
+        setPaused(!clock_.paused());
+        break;
+    case DevCommand::SeekBack:
+        seekTo(now() - kShortSeekMs);
+        break;
+    case DevCommand::SeekForward:
+        seekTo(now() + kShortSeekMs);
+        break;
+    case DevCommand::SeekBackLong:
+        seekTo(now() - kLongSeekMs);
+        break;
+    case DevCommand::SeekForwardLong:
+        seekTo(now() + kLongSeekMs);
+        break;
+    case DevCommand::Rewind:
+        seekTo(0);
+        break;
+    case DevCommand::SetLoopStart:
+        loop_.start = now();
+        break;
+    case DevCommand::SetLoopEnd:
+        loop_.end = now();
+        break;
+    case DevCommand::ToggleLoop:
+        loop_.enabled = !loop_.enabled;
+        break;
+    case DevCommand::Reload:
+        reload();
+        break;
+    case DevCommand::Redraw:
+        redraw();
+        break;
+    }
+}
+
+void DevSession::seekTo(int32_t time)
+{
+    sound.seek(putShowAt(time));
+}
+
+// The show as playing from 0 would have it at that time, not before 0 and not
+// past its end, whose frame is never drawn; the frame there is drawn next.
+// Returns the time it was put at.
+int32_t DevSession::putShowAt(int32_t time)
+{
+    time = std::max(time, 0);
+    if (const std::optional<int32_t> end = script.endTime(); end && *end > 0)
+        time = std::min(time, *end - 1);
+    seekShow(time);
+    clock_.set(time, SDL_GetTicks());
+    frameDue_ = true;
+    return time;
+}
+
+// Paused on the frame on screen, so that going on starts from it; or on the
+// time just sought, whose frame is still to be drawn.
+void DevSession::setPaused(bool paused)
+{
+    if (paused) {
+        if (!frameDue_)
+            clock_.set(shownTime_, SDL_GetTicks());
+        clock_.pause(SDL_GetTicks());
+    } else
+        clock_.resume(SDL_GetTicks());
+    sound.setPaused(paused);
+}
+
+void DevSession::reload()
+{
+    // Music that comes with the reload starts at the show's time; without it
+    // the clock, which follows the music heard, would wait for it to catch up.
+    if (!sound.playedMs())
+        sound.seek(now());
+    if (reloadShow(stamps_))
+        putShowAt(now());
+}
+
+// A running show draws its next frame anyway. A paused one draws the frame
+// on screen again from the state a seek gives, so that a frame drawn twice
+// is the same frame.
+void DevSession::redraw()
+{
+    if (clock_.paused() && !frameDue_)
+        putShowAt(shownTime_);
+}
+
+CaptionState DevSession::captionState() const
+{
+    CaptionState state;
+    state.show = showName_;
+    state.timeMs = shownTime_;
+    state.paused = clock_.paused();
+    state.looping = loop_.enabled;
+    state.loopStartMs = loop_.start;
+    state.loopEndMs = loop_.end;
+    return state;
+}
+
+}  // namespace
+
+void playDevShow(int32_t startMs)
+{
+    DevSession session(startMs);
+    session.run();
+}

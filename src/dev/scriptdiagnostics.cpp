@@ -1,0 +1,41 @@
+#include "dev/scriptdiagnostics.h"
+
+#include "base/showpaths.h"
+
+#include "base/report.h"
+#include "check/scriptcheck.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Enough to find the fault; the full list is vormix-check's.
+constexpr std::size_t kMostShown = 10;
+
+// Findings about the script as a whole say again what the reload already
+// said stops it; the music and pictures are not what failed.
+std::vector<Finding> lineFindings(const Report& report)
+{
+    std::vector<Finding> found;
+    for (Finding& finding : report.inFileOrder())
+        if (finding.asset.empty() && finding.line > 0)
+            found.push_back(std::move(finding));
+    return found;
+}
+
+}  // namespace
+
+void reportScriptDiagnostics()
+{
+    ScriptCheck check;
+    if (checkScript(kScriptPath, DataFolder(kDataFolder), check))
+        return;
+    const std::vector<Finding> findings = lineFindings(check.report);
+    for (std::size_t i = 0; i < findings.size() && i < kMostShown; ++i)
+        reportWarning(findingPlace(findings[i], kScriptPath),
+                      std::string(severityName(findings[i].severity)) + ": " + findings[i].message);
+    if (findings.size() > kMostShown)
+        reportWarning(kScriptPath, std::to_string(findings.size() - kMostShown) +
+                                       " more findings; vormix-check lists them all");
+}

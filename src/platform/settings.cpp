@@ -1,0 +1,3 @@
+#include "platform/settings.h"
+
+CInit einit;

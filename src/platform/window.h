@@ -1,0 +1,25 @@
+// The window and its OpenGL context, through SDL.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+// Text of the window's caption.
+constexpr const char* kWindowCaption = "Vormix";
+
+// Starts SDL's video and sets the mode: a double-buffered OpenGL context,
+// the caption, and in full screen the cursor hidden before and after the
+// mode is set. Null when SDL cannot start or the mode cannot be set, with
+// the reason in why.
+SDL_Surface* openWindow(int32_t width, int32_t height, uint32_t flags, bool windowed, std::string& why);
+
+// The largest window the display offers, from SDL started and stopped again
+// for the question; nothing when SDL cannot tell.
+struct DisplaySize {
+    int width;
+    int height;
+};
+std::optional<DisplaySize> displaySize();
