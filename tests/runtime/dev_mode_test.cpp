@@ -426,23 +426,27 @@ TEST(DevMode, StartAtOrAfterTheEndPausesOnTheLastFrame)
 }
 
 // The loop switched on with only its start marked: "end" goes back there.
+// Set up while paused (at the end, if a slow start got there first), so
+// that the show does not reach its end before the keys.
 TEST(DevMode, EndWhileLoopingGoesBackToTheLoopsStart)
 {
     ShowFolder show;
-    show.script(std::string(kRibbonScript) + "2.0 end\n");
+    show.script(std::string(kRibbonScript) + "3.0 end\n");
     std::vector<int> times;
-    int loopStart = 0;
     bool pausedSeen = false;
     const PlayerResult result = playDev(show, [&](unsigned long window) {
-        waitForCaption(window, [](const Caption& c) { return c.timeMs > 300; });
+        waitForCaption(window, [](const Caption&) { return true; });
+        x11::sendKey(window, "space");
+        waitForCaption(window, [](const Caption& c) { return c.paused; });
+        x11::sendKey(window, "Home");
+        x11::sendKey(window, "Right");
         x11::sendKey(window, "bracketleft");
         x11::sendKey(window, "l");
-        const Caption looping = waitForCaption(window, [](const Caption& c) {
-            return c.text.find("| loop ") != std::string::npos;
+        waitForCaption(window, [](const Caption& c) {
+            return c.paused && c.timeMs == 1000 && c.text.find("| loop 1.000-") != std::string::npos;
         });
-        const std::optional<std::pair<int, int>> section = loopSection(looping.text);
-        ASSERT_TRUE(section) << looping.text;
-        loopStart = section->first;
+        x11::sendKey(window, "space");
+        waitForCaption(window, [](const Caption& c) { return !c.paused; });
         int wraps = 0;
         waitUntil([&] {
             const std::optional<Caption> caption = readCaption(window);
@@ -453,14 +457,17 @@ TEST(DevMode, EndWhileLoopingGoesBackToTheLoopsStart)
             }
             return wraps >= 2;
         });
-        EXPECT_GE(wraps, 2) << "the show did not go back at its end";
+        std::string seen;
+        for (int time : times)
+            seen += " " + std::to_string(time);
+        EXPECT_GE(wraps, 2) << "the show did not go back at its end; times:" << seen;
     });
     EXPECT_EQ(result.status, 0) << result.stdErr;
-    EXPECT_FALSE(pausedSeen) << "the show paused at its end";
-    for (size_t i = 1; i < times.size(); ++i) {
-        EXPECT_GE(times[i], loopStart) << i;
-        EXPECT_LT(times[i], 2000) << i;
+    for (size_t i = 0; i < times.size(); ++i) {
+        EXPECT_GE(times[i], 1000) << i;
+        EXPECT_LT(times[i], 3000) << i;
     }
+    EXPECT_FALSE(pausedSeen) << "the show paused at its end";
 }
 
 // A change the watch cannot see (the data folder swapped for another, while
