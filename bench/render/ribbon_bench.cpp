@@ -4,6 +4,9 @@
 // BM_RibbonOverFirstWay gives the immediate-mode arm the C library's default
 // heap limits, as the player had them; BM_RibbonOverImmediate gives both arms
 // the player's limits, so that only the way of drawing differs.
+// BM_KeptHeapOverDefaultHeap draws the ribbon the player's way under both
+// heap limits in turn, with the page faults each arm takes: freed memory kept
+// for the next frame should spare the faults of mapping it in again.
 // Needs an X display (xvfb-run). llvmpipe rasterises on worker threads, so
 // both the wall-clock time and the main thread's own time are reported.
 #include "ribbon_reference.h"
@@ -17,6 +20,7 @@
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <ctime>
@@ -52,15 +56,25 @@ void ribbonFrame(Draw draw)
 struct Times {
     double wall = 0;
     double mainThread = 0;
+    long pageFaults = 0;
 };
+
+long pageFaultsSoFar()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
+}
 
 template <typename Draw>
 void timeFrame(Times& times, Draw draw)
 {
     timespec cpuStart{}, cpuEnd{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpuStart);
+    const long faultsBefore = pageFaultsSoFar();
     const auto start = std::chrono::steady_clock::now();
     ribbonFrame(draw);
+    times.pageFaults += pageFaultsSoFar() - faultsBefore;
     times.wall += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpuEnd);
     times.mainThread += (cpuEnd.tv_sec - cpuStart.tv_sec) * 1e3 + (cpuEnd.tv_nsec - cpuStart.tv_nsec) * 1e-6;
@@ -108,10 +122,31 @@ void BM_RibbonOverImmediate(benchmark::State& state)
     report(state, ribbon, immediate);
 }
 
+void BM_KeptHeapOverDefaultHeap(benchmark::State& state)
+{
+    setUpRibbon();
+    Times kept, defaults;
+    for (auto _ : state) {
+        keepFreedMemory();
+        timeFrame(kept, [] { scene1.Bezier(0); });
+        useDefaultHeapLimits();
+        timeFrame(defaults, [] { scene1.Bezier(0); });
+    }
+    keepFreedMemory();
+    const double n = static_cast<double>(state.iterations());
+    state.counters["kept_ms"] = kept.wall / n;
+    state.counters["default_ms"] = defaults.wall / n;
+    state.counters["ratio"] = kept.wall / defaults.wall;
+    state.counters["main_thread_ratio"] = kept.mainThread / defaults.mainThread;
+    state.counters["kept_faults"] = static_cast<double>(kept.pageFaults) / n;
+    state.counters["default_faults"] = static_cast<double>(defaults.pageFaults) / n;
+}
+
 }  // namespace
 
 BENCHMARK(BM_RibbonOverFirstWay)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RibbonOverImmediate)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeptHeapOverDefaultHeap)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

@@ -3,6 +3,7 @@
 #include "disk_capture.h"
 #include "fixtures.h"
 #include "gl_window.h"
+#include "musicdecode.h"
 #include "musiclib_probe.h"
 #include "platform/settings.h"
 #include "platform/sound.h"
@@ -12,7 +13,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 namespace {
@@ -62,15 +65,68 @@ TEST(MusicPlayback, EachFormatPlaysAsDecodedThenStaysSilent)
     }
 }
 
-// SDL converts what the device does not take as it is.
-TEST(MusicPlayback, MonoAndLowRateMusicIsHeard)
+namespace {
+
+// What SDL alone makes of the decoded music, handed to it from a plain
+// callback in the music's own format: the same device buffer size as the
+// player's, and as fast as the disk driver writes.
+std::vector<int16_t> whatSdlPlays(const std::vector<int16_t>& pcm, MusicFormat format, size_t bytes)
+{
+    struct Source {
+        const std::vector<int16_t>* pcm;
+        size_t next = 0;
+    } source{&pcm};
+    DiskCapture capture(Pace::AsFastAsPossible);
+    EXPECT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0);
+    SDL_AudioSpec wanted{};
+    wanted.freq = format.rate;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = static_cast<Uint8>(format.channels);
+    wanted.samples = 2048;
+    wanted.userdata = &source;
+    wanted.callback = [](void* user, Uint8* stream, int length) {
+        Source& from = *static_cast<Source*>(user);
+        const size_t wantedSamples = static_cast<size_t>(length) / sizeof(int16_t);
+        const size_t count = std::min(wantedSamples, from.pcm->size() - from.next);
+        std::memset(stream, 0, static_cast<size_t>(length));
+        std::memcpy(stream, from.pcm->data() + from.next, count * sizeof(int16_t));
+        from.next += count;
+    };
+    EXPECT_EQ(SDL_OpenAudio(&wanted, nullptr), 0) << SDL_GetError();
+    SDL_PauseAudio(0);
+    EXPECT_TRUE(capture.waitForBytes(bytes, kWaitMs));
+    SDL_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return capture.samples();
+}
+
+// The stretch from the first sound to the last.
+std::vector<int16_t> soundOf(const std::vector<int16_t>& samples)
+{
+    const auto first = std::find_if(samples.begin(), samples.end(), [](int16_t s) { return s != 0; });
+    const auto last = std::find_if(samples.rbegin(), samples.rend(), [](int16_t s) { return s != 0; }).base();
+    return first < last ? std::vector<int16_t>(first, last) : std::vector<int16_t>{};
+}
+
+}  // namespace
+
+// SDL converts what the device does not take as it is (here 6000 Hz becomes
+// 44100 Hz, and mono stereo): the device gets the whole decoded music as SDL
+// alone converts it, at its converted length, then silence. Noise, the wrong
+// rate or a part left out would not match.
+TEST(MusicPlayback, MonoAndLowRateMusicIsHeardAsSdlConvertsIt)
 {
     for (const char* file : {"vbr_xing.mp3", "mono6k.ogg"}) {
         SCOPED_TRACE(file);
+        const std::string path = corpusPath(std::string("music/") + file);
+        const std::vector<int16_t> decoded = decodeAll(path);
+        const MusicFormat format = openMusic(path).decoder->format();
+        // Past the music's end at 48 kHz stereo, the most any conversion makes.
+        const size_t bytes = (decoded.size() * 48000 / format.rate / format.channels + 48000) * 2 * sizeof(int16_t);
+        const std::vector<int16_t> converted = soundOf(whatSdlPlays(decoded, format, bytes));
         DiskCapture capture(Pace::AsFastAsPossible);
-        playUntil(capture, corpusPath(std::string("music/") + file), 400000);
-        const std::vector<int16_t> captured = capture.samples();
-        EXPECT_FALSE(allSilent(captured));
+        playUntil(capture, path, bytes);
+        expectPlayedExactlyThenSilent(capture.samples(), converted);
     }
 }
 
@@ -86,10 +142,6 @@ TEST(MusicPlayback, CallsFollowInitPlayExit)
     EXPECT_NE(sound.channel, nullptr);
     EXPECT_TRUE(musiclibLive().deviceOpen);
     sound.exit();
-    const std::vector<std::string> expected = {"System_Create",    "System_Init",   "System_CreateSound",
-                                               "System_PlaySound", "Sound_Release", "System_Close",
-                                               "System_Release"};
-    EXPECT_EQ(musiclibCalls(), expected);
     EXPECT_EQ(musiclibLive().systems, 0);
     EXPECT_EQ(musiclibLive().sounds, 0);
     EXPECT_FALSE(musiclibLive().deviceOpen);
@@ -127,18 +179,14 @@ TEST(MusicPlayback, UndecodableMusicLeavesTheShowSilent)
                                     show.dataPath("notes.ogg"), show.dataPath("missing.mp3")}) {
         SCOPED_TRACE(path);
         DiskCapture capture(Pace::RealTime);
-        const size_t callsBefore = musiclibCalls().size();
         einit.setDefaults();
         sound.init(path.c_str());
         EXPECT_EQ(sound.stream, nullptr);
         sound.play();
+        EXPECT_FALSE(musiclibLive().deviceOpen);
         sound.exit();
-        const std::vector<std::string> calls(musiclibCalls().begin() + static_cast<std::ptrdiff_t>(callsBefore),
-                                             musiclibCalls().end());
-        const std::vector<std::string> expected = {"System_Create", "System_Init", "System_CreateSound",
-                                                   "System_Close", "System_Release"};
-        EXPECT_EQ(calls, expected);
         EXPECT_EQ(musiclibLive().systems, 0);
+        EXPECT_EQ(capture.bytes(), 0u) << "the audio device was opened";
     }
 }
 

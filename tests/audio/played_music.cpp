@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
 constexpr size_t kChunkFrames = 4096;
+// Long enough that no other stretch of the music looks alike.
+constexpr size_t kMatchSamples = 2400;
 
 bool isSilent(int16_t sample)
 {
@@ -53,4 +56,19 @@ void expectPlayedExactlyThenSilent(const std::vector<int16_t>& captured, const s
         << "differs from the decoder at sample " << mismatch.first - decoded.begin();
     const auto after = played + static_cast<std::ptrdiff_t>(decoded.size());
     EXPECT_TRUE(std::all_of(after, captured.end(), isSilent)) << "sound after the end of the music";
+}
+
+std::optional<size_t> whereFirstSoundIsFrom(const std::vector<int16_t>& captured, const std::vector<int16_t>& decoded)
+{
+    const size_t start = firstSound(captured);
+    if (start + kMatchSamples > captured.size() || decoded.size() < kMatchSamples)
+        return std::nullopt;
+    const auto heard = captured.begin() + static_cast<std::ptrdiff_t>(start);
+    for (size_t at = 0; at + kMatchSamples <= decoded.size(); ++at) {
+        const auto from = decoded.begin() + static_cast<std::ptrdiff_t>(at);
+        // A decoder that starts from a seek may differ by the last bit.
+        if (std::equal(from, from + kMatchSamples, heard, [](int16_t a, int16_t b) { return std::abs(a - b) <= 1; }))
+            return at;
+    }
+    return std::nullopt;
 }

@@ -16,10 +16,11 @@ std::string soundtrack()
     return std::string(VORMIX_SOURCE_DIR) + "/examples/data/soundtrack.xm";
 }
 
-PlayerResult play(const ShowFolder& show, const DiskCapture& capture)
+PlayerResult play(const ShowFolder& show, const DiskCapture& capture, const std::vector<std::string>& args = {})
 {
     PlayerOptions options;
     options.env = capture.environment();
+    options.args = args;
     return runPlayer(show.path(), options);
 }
 
@@ -39,15 +40,27 @@ TEST(PlayerMusic, TheSoundtrackPlaysUntilTheShowEnds)
     EXPECT_LT(capture.bytes(), 10u * 4 * 48000);
 }
 
+// By the script's option or by --mute, which wins over a script with sound.
 TEST(PlayerMusic, SoundSwitchedOffNeverOpensTheDevice)
 {
-    ShowFolder show;
-    show.script("Default !fullscreen !sound\n@sync\n0.5 end\n");
-    show.copyIn(soundtrack(), "soundtrack.xm");
-    DiskCapture capture(Pace::RealTime);
-    const PlayerResult result = play(show, capture);
-    EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(capture.bytes(), 0u);
+    struct Case {
+        const char* script;
+        std::vector<std::string> args;
+    };
+    const Case cases[] = {
+        {"Default !fullscreen !sound\n@sync\n0.5 end\n", {}},
+        {"Default !fullscreen\n@sync\n0.5 end\n", {"--mute"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        ShowFolder show;
+        show.script(c.script);
+        show.copyIn(soundtrack(), "soundtrack.xm");
+        DiskCapture capture(Pace::RealTime);
+        const PlayerResult result = play(show, capture, c.args);
+        EXPECT_EQ(result.status, 0) << result.stdErr;
+        EXPECT_EQ(capture.bytes(), 0u);
+    }
 }
 
 // The data folder is read in name order: b.mp3 comes after a.ogg and is what plays.

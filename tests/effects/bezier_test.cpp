@@ -33,28 +33,31 @@ void expectNear(const VECTOR& got, const VECTOR& want, float tolerance, const st
 
 TEST(Bezier, PointIsTheCubicOfItsFourControlPoints)
 {
-    for (float t : {0.0f, 0.25f, 0.5f, 0.8f, 1.0f})
+    for (float t : {0.0f, 0.25f, 0.8f, 1.0f})
         expectNear(PBez3D(kControlPoints, t), bernstein(kControlPoints, t), 1e-5f, "t = " + std::to_string(t));
+    // (P0 + 3 P1 + 3 P2 + P3) / 8
+    expectNear(PBez3D(kControlPoints, 0.5f), {4.5f, 0.75f, 1.125f}, 1e-5f, "half way");
     const VECTOR start = PBez3D(kControlPoints, 0.0f);
     EXPECT_EQ(start.x, 0.0f);
     EXPECT_EQ(start.z, -2.0f);
 }
 
+// Point k lies at t = k / 24. On the steep curve the point at t is 1e6 t^3,
+// so the parameter's rounding shows: 24 float steps of 1/24 add up to
+// 1.0000001, the float after 1, where t = 24 * step would be 1 exactly.
 TEST(Bezier, CurvePointsAccumulateTheirParameter)
 {
-    // A steep end makes the rounding of the accumulated parameter visible.
-    const VECTOR steep[4] = {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {1e6f, 0, 0}};
     std::array<VECTOR, 25> out{};
+    CompBez(kControlPoints, 25, out.data());
+    for (int k : {0, 1, 6, 12, 18, 24})
+        expectNear(out[k], bernstein(kControlPoints, k / 24.0), 1e-4f, "point " + std::to_string(k));
+
+    const VECTOR steep[4] = {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {1e6f, 0, 0}};
     CompBez(steep, 25, out.data());
-    const float step = 1.0f / 24.0f;
-    float t = 0.0f;
-    for (int k = 0; k < 25; ++k) {
-        const VECTOR want = PBez3D(steep, t);
-        EXPECT_EQ(out[k].x, want.x) << "point " << k;
-        t += step;
-    }
-    EXPECT_FLOAT_EQ(t - step, 1.0000001f) << "the last point lies just past t = 1";
-    EXPECT_GT(out[24].x, PBez3D(steep, 1.0f).x);
+    EXPECT_NEAR(out[12].x, 125000.0f, 0.1f) << "half way";
+    const double last = 1.0 + 1.0 / (1 << 23);
+    EXPECT_NEAR(out[24].x, 1e6 * last * last * last, 0.1) << "the last point lies just past t = 1";
+    EXPECT_GT(out[24].x, 1e6f + 0.25f);
 }
 
 TEST(Bezier, CountsBelowOneWriteNothing)

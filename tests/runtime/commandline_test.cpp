@@ -2,13 +2,16 @@
 // what the accepted options do to a real run.
 #include "app/commandline.h"
 
+#include "jpeg_writer.h"
 #include "player_run.h"
 #include "show_folder.h"
 #include "x11_events.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -142,23 +145,47 @@ TEST(CommandLine, HelpListsTheKeysOfDevMode)
         EXPECT_NE(help.find(key), std::string::npos) << key;
 }
 
-// The script asks for full screen at 640x480; the command line wins.
+// The script asks for full screen at 640x480; the command line wins, and the
+// drawing follows the size: a 64-pixel picture is 64 pixels wide in the
+// 320x240 frame, where drawn at 640x480 it would shrink to 32.
 TEST(CommandLine, WindowAndSizeGiveAWindowOfThatSize)
 {
     ShowFolder show;
-    show.script("Default 640x480 !sound\n@sync\n");
+    JpegPicture picture;
+    picture.width = picture.height = 64;
+    picture.paint = solid({255, 255, 255});
+    show.write("pic.jpg", jpegBytes(picture));
+    show.script("Default 640x480 !sound\n@sync\n"
+                "0 track 1 type 1 duration 600.0 object pic.jpg center blendFunc GL_ONE GL_ZERO\n");
+    const std::string frameFile = show.path() + "/frame.rgb";
     x11::WindowSize size;
+    std::string frame;
+    // Red of the pixel at (x, y) counted from the lower left; 0 before a whole frame.
+    const auto red = [&](int x, int y) {
+        return frame.size() == 320u * 240u * 3u ? static_cast<unsigned char>(frame[(y * 320 + x) * 3]) : 0;
+    };
     PlayerOptions options;
     options.args = {"--window", "--size", "320x240", show.path()};
     options.timeoutMs = 60000;
+    preloadSdlProbe(options, "");
+    options.env.push_back("SWAP_PROBE_FRAME=" + frameFile);
     options.whileRunning = [&](pid_t pid) {
         const unsigned long window = x11::waitForWindowOf(pid, 30000);
         ASSERT_NE(window, 0ul) << "the player's window never appeared";
         size = x11::windowSize(window);
+        // The first frames may come before the picture's batch is read.
+        for (int wait = 0; wait < 300 && red(160, 120) != 255; ++wait) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            frame = readFile(frameFile);
+        }
         x11::sendKey(window, "Escape");
     };
     const PlayerResult result = runPlayer(show.path(), options);
     EXPECT_EQ(result.status, 0) << result.stdErr;
     EXPECT_EQ(size.width, 320);
     EXPECT_EQ(size.height, 240);
+    ASSERT_EQ(frame.size(), 320u * 240u * 3u) << "the frame is not 320x240";
+    EXPECT_EQ(red(160, 120), 255) << "centre";
+    EXPECT_EQ(red(160 - 31, 120), 255) << "left edge of a 64-pixel picture";
+    EXPECT_EQ(red(160 - 33, 120), 0) << "left of it";
 }

@@ -2,7 +2,10 @@
 // keys sent through X, the caption read back, and the frames it shows noted
 // by the SDL probe (the window's own pixels may lie under another test's
 // window).
+#include "disk_capture.h"
+#include "fixtures.h"
 #include "jpeg_writer.h"
+#include "played_music.h"
 #include "player_run.h"
 #include "png_pixels.h"
 #include "show_folder.h"
@@ -13,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -134,12 +138,14 @@ bool centreIs(const ShowFolder& show, std::array<int, 3> colour)
 
 // Runs the player in dev mode in the show folder and hands its window to
 // `drive`; Escape ends it afterwards. `audio` is SDL's audio driver and its
-// settings.
+// settings; `args` come after "--dev".
 PlayerResult playDev(const ShowFolder& show, const std::function<void(unsigned long)>& drive,
-                     const std::vector<std::string>& audio = {"SDL_AUDIODRIVER=dummy"})
+                     const std::vector<std::string>& audio = {"SDL_AUDIODRIVER=dummy"},
+                     const std::vector<std::string>& args = {})
 {
     PlayerOptions options;
     options.args = {"--dev"};
+    options.args.insert(options.args.end(), args.begin(), args.end());
     options.timeoutMs = 240000;
     options.env = audio;
     options.env.push_back("SWAP_PROBE_FRAME=" + show.path() + "/frame.rgb");
@@ -153,6 +159,21 @@ PlayerResult playDev(const ShowFolder& show, const std::function<void(unsigned l
         x11::sendKey(window, "Escape");
     };
     return runPlayer(show.path(), options);
+}
+
+// Eight seconds of a tone rising from 200 Hz, at a rate and in channels the
+// audio device takes as they are: no stretch of it is like another, so what
+// is heard tells where in the music it comes from.
+constexpr int kRisingToneRate = 44100;
+std::string risingToneOgg()
+{
+    std::vector<int16_t> pcm;
+    for (int i = 0; i < 8 * kRisingToneRate; ++i) {
+        const double t = static_cast<double>(i) / kRisingToneRate;
+        const auto sample = static_cast<int16_t>(8000 * std::sin(2 * M_PI * (200 * t + 100 * t * t)));
+        pcm.insert(pcm.end(), {sample, sample});
+    }
+    return encodeOggVorbis(pcm, kRisingToneRate, 2);
 }
 
 std::string solidJpeg(std::vector<uint8_t> rgb)
@@ -272,23 +293,36 @@ TEST(DevMode, ChangedFilesReloadAndABrokenScriptKeepsTheShow)
 
 // Music dropped into a show that had none starts at the show's time: the
 // clock follows the music heard, and music from its start would hold the
-// show until it caught up.
+// show until it caught up. What the audio device, SDL's disk driver here,
+// plays is the music from the time the show was at when the file came.
 TEST(DevMode, MusicAddedWhilePlayingStartsAtTheShowsTime)
 {
     ShowFolder show;
     show.script(kSoundRibbonScript);
-    int afterAdding = 0, later = 0;
-    const PlayerResult result = playDev(show, [&](unsigned long window) {
-        waitForCaption(window, [](const Caption& c) { return c.timeMs > 3000; });
-        writeFile(show.dataPath("music.new"), readFile(corpusPath("music/test.ogg")));
-        ASSERT_EQ(std::rename(show.dataPath("music.new").c_str(), show.dataPath("music.ogg").c_str()), 0);
-        pause(500);
-        afterAdding = readCaption(window).value_or(Caption{}).timeMs;
-        pause(1500);
-        later = readCaption(window).value_or(Caption{}).timeMs;
-    });
+    const std::string music = show.path() + "/rising.ogg";
+    writeFile(music, risingToneOgg());
+    DiskCapture capture(Pace::RealTime);
+    int beforeAdding = 0, whenHeard = 0, later = 0;
+    const PlayerResult result = playDev(
+        show,
+        [&](unsigned long window) {
+            beforeAdding = waitForCaption(window, [](const Caption& c) { return c.timeMs > 2000; }).timeMs;
+            writeFile(show.dataPath("music.new"), readFile(music));
+            ASSERT_EQ(std::rename(show.dataPath("music.new").c_str(), show.dataPath("music.ogg").c_str()), 0);
+            EXPECT_TRUE(waitUntil([&] { return !allSilent(capture.samples()); })) << "the music was never heard";
+            whenHeard = readCaption(window).value_or(Caption{}).timeMs;
+            pause(1500);
+            later = readCaption(window).value_or(Caption{}).timeMs;
+        },
+        capture.environment());
     EXPECT_EQ(result.status, 0) << result.stdErr;
-    EXPECT_GT(later, afterAdding + 500) << "the show stood still after the music came";
+    EXPECT_GT(later, whenHeard + 500) << "the show stood still after the music came";
+    const std::optional<size_t> from = whereFirstSoundIsFrom(capture.samples(), decodeAll(music));
+    ASSERT_TRUE(from) << "what was heard is not the music";
+    const int fromMs = static_cast<int>(*from / 2 * 1000 / kRisingToneRate);
+    // The caption may lag the show by its update interval.
+    EXPECT_GE(fromMs, beforeAdding) << "the music did not start at the show's time";
+    EXPECT_LE(fromMs, whenHeard + 500) << "the music did not start at the show's time";
 }
 
 // Music whose file is deleted stops: the audio device, SDL's disk driver
@@ -369,6 +403,100 @@ TEST(DevMode, EndPausesOnTheLastFrameInsteadOfQuitting)
     EXPECT_EQ(result.status, 0) << result.stdErr;
     // A slow machine may show only the frame at 0 before the end.
     EXPECT_LT(atEnd.timeMs, 1000);
+}
+
+// Started at or after "end", the show pauses on its last frame, the one
+// just before the end.
+TEST(DevMode, StartAtOrAfterTheEndPausesOnTheLastFrame)
+{
+    for (const char* start : {"1", "5"}) {
+        ShowFolder show;
+        show.script(std::string(kRibbonScript) + "1.0 end\n");
+        Caption atEnd;
+        const PlayerResult result = playDev(
+            show,
+            [&](unsigned long window) {
+                atEnd = waitForCaption(window, [](const Caption& c) { return c.paused; });
+            },
+            {"SDL_AUDIODRIVER=dummy"}, {"--start", start});
+        EXPECT_EQ(result.status, 0) << start << ": " << result.stdErr;
+        EXPECT_EQ(atEnd.timeMs, 999) << start;
+        EXPECT_GE(framesShown(show), 1) << start;
+    }
+}
+
+// The loop switched on with only its start marked: "end" goes back there.
+// Set up while paused (at the end, if a slow start got there first), so
+// that the show does not reach its end before the keys.
+TEST(DevMode, EndWhileLoopingGoesBackToTheLoopsStart)
+{
+    ShowFolder show;
+    show.script(std::string(kRibbonScript) + "3.0 end\n");
+    std::vector<int> times;
+    bool pausedSeen = false;
+    const PlayerResult result = playDev(show, [&](unsigned long window) {
+        waitForCaption(window, [](const Caption&) { return true; });
+        x11::sendKey(window, "space");
+        waitForCaption(window, [](const Caption& c) { return c.paused; });
+        x11::sendKey(window, "Home");
+        x11::sendKey(window, "Right");
+        x11::sendKey(window, "bracketleft");
+        x11::sendKey(window, "l");
+        waitForCaption(window, [](const Caption& c) {
+            return c.paused && c.timeMs == 1000 && c.text.find("| loop 1.000-") != std::string::npos;
+        });
+        x11::sendKey(window, "space");
+        waitForCaption(window, [](const Caption& c) { return !c.paused; });
+        int wraps = 0;
+        waitUntil([&] {
+            const std::optional<Caption> caption = readCaption(window);
+            if (caption && (times.empty() || caption->timeMs != times.back())) {
+                pausedSeen = pausedSeen || caption->paused;
+                wraps += !times.empty() && caption->timeMs < times.back();
+                times.push_back(caption->timeMs);
+            }
+            return wraps >= 2;
+        });
+        std::string seen;
+        for (int time : times)
+            seen += " " + std::to_string(time);
+        EXPECT_GE(wraps, 2) << "the show did not go back at its end; times:" << seen;
+    });
+    EXPECT_EQ(result.status, 0) << result.stdErr;
+    for (size_t i = 0; i < times.size(); ++i) {
+        EXPECT_GE(times[i], 1000) << i;
+        EXPECT_LT(times[i], 3000) << i;
+    }
+    EXPECT_FALSE(pausedSeen) << "the show paused at its end";
+}
+
+// A change the watch cannot see (the data folder swapped for another, while
+// the watch stays on the old one) shows only when R asks for it.
+TEST(DevMode, RReloadsAtOnce)
+{
+    ShowFolder show;
+    const std::string script = "Default !fullscreen !sound\n@sync\n"
+                               "0 track 1 type 1 duration 600.0 object pic.jpg center scale 20 20 1 "
+                               "blendFunc GL_ONE GL_ZERO\n";
+    show.write("pic.jpg", solidJpeg({255, 255, 255}));
+    show.script(script);
+    bool seenWithoutR = true, reloaded = false;
+    const PlayerResult result = playDev(show, [&](unsigned long window) {
+        EXPECT_TRUE(waitUntil([&] { return centreIs(show, {255, 255, 255}); }));
+        const std::string swapped = show.path() + "/swapped";
+        std::filesystem::create_directory(swapped);
+        writeFile(swapped + "/script.txt", script);
+        writeFile(swapped + "/pic.jpg", solidJpeg({255, 0, 0}));
+        std::filesystem::rename(show.path() + "/data", show.path() + "/data.old");
+        std::filesystem::rename(swapped, show.path() + "/data");
+        pause(1000);
+        seenWithoutR = centreIs(show, {255, 0, 0});
+        x11::sendKey(window, "r");
+        reloaded = waitUntil([&] { return centreIs(show, {255, 0, 0}); });
+    });
+    EXPECT_EQ(result.status, 0) << result.stdErr;
+    EXPECT_FALSE(seenWithoutR) << "the watch saw the swap: R is not what this test sees";
+    EXPECT_TRUE(reloaded) << "R did not reload";
 }
 
 namespace {

@@ -34,11 +34,14 @@ bool hasEnded(pid_t pid)
 // window is looked up afresh and `act` repeated while the player runs on,
 // since a busy machine may still be replacing the window when it first shows.
 // A player without a window after that is on its way out: under the leak
-// check its exit takes a while, and there is nothing left to act on.
-PlayerResult playAndAct(const ShowFolder& show, const std::function<void(unsigned long)>& act)
+// check its exit takes a while, and there is nothing left to act on. The
+// video modes the player set are noted in videoLog.
+PlayerResult playAndAct(const ShowFolder& show, const std::string& videoLog,
+                        const std::function<void(unsigned long)>& act)
 {
     PlayerOptions options;
     options.timeoutMs = 60000;
+    preloadSdlProbe(options, "", "", videoLog);
     options.whileRunning = [&](pid_t pid) {
         unsigned long window = x11::waitForWindowOf(pid, 30000);
         ASSERT_NE(window, 0ul) << "the player's window never appeared";
@@ -54,35 +57,38 @@ PlayerResult playAndAct(const ShowFolder& show, const std::function<void(unsigne
     return runPlayer(show.path(), options);
 }
 
+void pressEscape(unsigned long window)
+{
+    x11::sendKey(window, "Escape");
+}
+
 }  // namespace
 
-TEST(PlayerExit, EscapeQuitsWithStatusZero)
+// A script of only "@sync" leaves every option at its default: full screen.
+TEST(PlayerExit, EscapeAndWindowCloseQuitWithStatusZero)
 {
-    ShowFolder show;
-    show.script(kWindowedScript);
-    const PlayerResult result = playAndAct(show, [](unsigned long w) { x11::sendKey(w, "Escape"); });
-    EXPECT_FALSE(result.timedOut);
-    EXPECT_TRUE(result.exited);
-    EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.stdErr, "") << "a successful run prints nothing";
-}
-
-TEST(PlayerExit, ScriptOfOnlySyncPlaysFullScreenAndQuitsOnEscape)
-{
-    ShowFolder show;
-    show.script("@sync\n");
-    const PlayerResult result = playAndAct(show, [](unsigned long w) { x11::sendKey(w, "Escape"); });
-    EXPECT_FALSE(result.timedOut);
-    EXPECT_EQ(result.status, 0);
-}
-
-TEST(PlayerExit, WindowCloseQuitsWithStatusZero)
-{
-    ShowFolder show;
-    show.script(kWindowedScript);
-    const PlayerResult result = playAndAct(show, [](unsigned long w) { x11::sendCloseRequest(w); });
-    EXPECT_FALSE(result.timedOut);
-    EXPECT_EQ(result.status, 0);
+    struct Case {
+        const char* name;
+        const char* script;
+        void (*act)(unsigned long);
+        const char* mode;
+    };
+    const Case cases[] = {
+        {"Escape", kWindowedScript, pressEscape, "640x480 window\n"},
+        {"Escape in full screen", "@sync\n", pressEscape, "640x480 full screen\n"},
+        {"window closed", kWindowedScript, x11::sendCloseRequest, "640x480 window\n"},
+    };
+    for (const Case& c : cases) {
+        ShowFolder show;
+        show.script(c.script);
+        const std::string videoLog = show.path() + "/video.log";
+        const PlayerResult result = playAndAct(show, videoLog, c.act);
+        EXPECT_FALSE(result.timedOut) << c.name;
+        EXPECT_TRUE(result.exited) << c.name;
+        EXPECT_EQ(result.status, 0) << c.name;
+        EXPECT_EQ(result.stdErr, "") << c.name << ": a successful run prints nothing";
+        EXPECT_EQ(readFile(videoLog), c.mode) << c.name;
+    }
 }
 
 TEST(PlayerExit, OtherKeysAndEscapeReleaseDoNothing)

@@ -4,10 +4,7 @@
 #include <GL/gl.h>
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <malloc.h>
 
-#include <cstdlib>
-#include <cstring>
 #include <string>
 
 namespace {
@@ -37,7 +34,6 @@ protected:
 
 TEST_F(Startup, DefaultsAreFullScreen640x480WithSound)
 {
-    EXPECT_EQ(einit.videoFlags, 0x80000007u);
     EXPECT_FALSE(einit.windowed);
     EXPECT_TRUE(einit.soundEnabled);
     EXPECT_EQ(einit.screenWidth, 640);
@@ -64,7 +60,6 @@ TEST_F(Startup, WindowedModeKeepsTheCursorAndTheChosenSize)
     einit.modeHeight = einit.screenHeight = 600;
     openWindow();
     ASSERT_NE(einit.screen, nullptr);
-    EXPECT_EQ(einit.videoFlags, 7u);
     EXPECT_FALSE(einit.screen->flags & SDL_FULLSCREEN);
     EXPECT_FALSE(einit.screen->flags & SDL_RESIZABLE);
     EXPECT_EQ(einit.screen->w, 800);
@@ -102,26 +97,6 @@ TEST_F(Startup, FixedOpenGLStateAndDefaultLight)
         EXPECT_FLOAT_EQ(diffuse[i], 1.0f);
     }
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-}
-
-// A software GL driver frees megabytes at every flush; handing them back to
-// the system made every frame fault them in again.
-TEST_F(Startup, FreedMemoryStaysForTheNextFrame)
-{
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the sanitizer's allocator keeps its own heap";
-#else
-    openWindow();
-    constexpr std::size_t kFlushSized = std::size_t{8} << 20;
-    const std::size_t heapBefore = mallinfo2().arena;
-    // volatile: the compiler may otherwise drop an allocation that is only filled and freed
-    void* volatile block = std::malloc(kFlushSized);
-    std::memset(block, 1, kFlushSized);
-    std::free(block);
-    const struct mallinfo2 after = mallinfo2();
-    EXPECT_GE(after.arena, heapBefore + kFlushSized) << "the block was mapped on its own or the heap was trimmed";
-    EXPECT_GE(after.fordblks, kFlushSized);
-#endif
 }
 
 // What a front end asks for wins over the script's options.

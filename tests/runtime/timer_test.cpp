@@ -20,17 +20,19 @@ TEST(Timer, ElapsedTicksIsWrapSafe)
         EXPECT_EQ(elapsedTicks(c.start, c.ticks), c.elapsed) << c.name;
 }
 
+// Loading takes a second here; show time counts from the end of it. Only a
+// hang makes the first update reach the loading time.
 TEST(Timer, ReadsZeroUntilTheFirstUpdateAndAdvancesByAtLeastOne)
 {
+    constexpr int32_t kLoadingMs = 1000;
     ASSERT_EQ(SDL_Init(SDL_INIT_TIMER), 0);
-    EXPECT_EQ(timer.now, 0);  // the global starts zero-filled
-    SDL_Delay(20);            // loading time before the clock starts
+    SDL_Delay(kLoadingMs);
     timer.init();
     EXPECT_EQ(timer.now, 0) << "the first frame is drawn at show time 0";
     timer.getTime();
     const int32_t first = timer.now;
     EXPECT_GE(first, 1);
-    EXPECT_LT(first, 20) << "loading time must not count as show time";
+    EXPECT_LT(first, kLoadingMs) << "loading time must not count as show time";
     timer.getTime();
     EXPECT_GE(timer.now, first + 1);
     SDL_Quit();

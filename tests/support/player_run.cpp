@@ -70,7 +70,8 @@ PlayerResult runPlayer(const std::string& folder, const PlayerOptions& options)
     return result;
 }
 
-void preloadSdlProbe(PlayerOptions& options, const std::string& swapLog, const std::string& quitLog)
+void preloadSdlProbe(PlayerOptions& options, const std::string& swapLog, const std::string& quitLog,
+                     const std::string& videoLog)
 {
     options.env.push_back("LD_PRELOAD=" SDL_PROBE);
     // The probe is preloaded ahead of a sanitizer runtime.
@@ -79,4 +80,6 @@ void preloadSdlProbe(PlayerOptions& options, const std::string& swapLog, const s
         options.env.push_back("SWAP_PROBE_LOG=" + swapLog);
     if (!quitLog.empty())
         options.env.push_back("QUIT_PROBE_LOG=" + quitLog);
+    if (!videoLog.empty())
+        options.env.push_back("VIDEO_PROBE_LOG=" + videoLog);
 }

@@ -29,5 +29,7 @@ PlayerResult runPlayer(const std::string& folder, const PlayerOptions& options =
 
 // Preloads the SDL probe (sdl_probe.cpp) into the program: each buffer swap
 // adds a line with the colour at the frame's centre to swapLog, SDL_Quit adds
-// "SDL_Quit" to quitLog; an empty name notes nothing.
-void preloadSdlProbe(PlayerOptions& options, const std::string& swapLog, const std::string& quitLog = "");
+// "SDL_Quit" to quitLog, each video mode set adds "640x480 full screen" or
+// "640x480 window" to videoLog; an empty name notes nothing.
+void preloadSdlProbe(PlayerOptions& options, const std::string& swapLog, const std::string& quitLog = "",
+                     const std::string& videoLog = "");

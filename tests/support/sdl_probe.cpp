@@ -1,16 +1,22 @@
 // Preloaded into the player by a test, to see what it asks of SDL:
 // - before each buffer swap it notes the colour at the centre of the frame,
 //   one line per swap, in the file that SWAP_PROBE_LOG names, then swaps;
+//   with SWAP_PROBE_TICKS set, each line ends with the milliseconds of a
+//   steady clock at the swap;
 // - with SWAP_PROBE_FRAME set, it also writes the whole frame to the file it
 //   names, RGB rows from the bottom row up, replacing the previous frame at
 //   once (through a rename), so that a reader never sees half a frame;
 // - on SDL_Quit it writes "SDL_Quit" to the file that QUIT_PROBE_LOG names,
-//   then shuts SDL down.
+//   then shuts SDL down;
+// - each video mode that SDL sets is noted, as SDL reports it, in the file
+//   that VIDEO_PROBE_LOG names: "640x480 full screen" or "640x480 window".
 #include <GL/gl.h>
+#include <SDL.h>
 #include <dlfcn.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -45,6 +51,13 @@ void writeFrame(const GLint viewport[4])
     }
 }
 
+long long steadyMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
 }  // namespace
 
 extern "C" void SDL_GL_SwapBuffers(void)
@@ -55,8 +68,11 @@ extern "C" void SDL_GL_SwapBuffers(void)
     glGetIntegerv(GL_VIEWPORT, viewport);
     unsigned char pixel[4] = {};
     glReadPixels(viewport[2] / 2, viewport[3] / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
-    char line[32];
-    std::snprintf(line, sizeof line, "%d %d %d\n", pixel[0], pixel[1], pixel[2]);
+    char line[48];
+    if (std::getenv("SWAP_PROBE_TICKS") != nullptr)
+        std::snprintf(line, sizeof line, "%d %d %d %lld\n", pixel[0], pixel[1], pixel[2], steadyMs());
+    else
+        std::snprintf(line, sizeof line, "%d %d %d\n", pixel[0], pixel[1], pixel[2]);
     note("SWAP_PROBE_LOG", line);
     writeFrame(viewport);
     realSwap();
@@ -68,4 +84,18 @@ extern "C" void SDL_Quit(void)
     static const auto realQuit = reinterpret_cast<Quit>(dlsym(RTLD_NEXT, "SDL_Quit"));
     note("QUIT_PROBE_LOG", "SDL_Quit\n");
     realQuit();
+}
+
+extern "C" SDL_Surface* SDL_SetVideoMode(int width, int height, int bitsPerPixel, Uint32 flags)
+{
+    using SetMode = SDL_Surface* (*)(int, int, int, Uint32);
+    static const auto realSetMode = reinterpret_cast<SetMode>(dlsym(RTLD_NEXT, "SDL_SetVideoMode"));
+    SDL_Surface* screen = realSetMode(width, height, bitsPerPixel, flags);
+    if (screen != nullptr) {
+        char line[48];
+        std::snprintf(line, sizeof line, "%dx%d %s\n", screen->w, screen->h,
+                      (screen->flags & SDL_FULLSCREEN) ? "full screen" : "window");
+        note("VIDEO_PROBE_LOG", line);
+    }
+    return screen;
 }

@@ -6,11 +6,10 @@
 #include <cstdlib>
 #include <vector>
 
-GLuint makeTexture(int width, int height, Rgba color)
+namespace {
+
+GLuint uploadTexture(int width, int height, const std::vector<uint8_t>& pixels)
 {
-    std::vector<uint8_t> pixels;
-    for (int i = 0; i < width * height; ++i)
-        pixels.insert(pixels.end(), color.begin(), color.end());
     GLuint id = 0;
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
@@ -19,6 +18,24 @@ GLuint makeTexture(int width, int height, Rgba color)
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     glBindTexture(GL_TEXTURE_2D, 0);
     return id;
+}
+
+}  // namespace
+
+GLuint makeTexture(int width, int height, Rgba color)
+{
+    std::vector<uint8_t> pixels;
+    for (int i = 0; i < width * height; ++i)
+        pixels.insert(pixels.end(), color.begin(), color.end());
+    return uploadTexture(width, height, pixels);
+}
+
+GLuint makeQuartersTexture(const std::array<Rgba, 4>& quarters)
+{
+    std::vector<uint8_t> pixels;
+    for (const Rgba& color : quarters)
+        pixels.insert(pixels.end(), color.begin(), color.end());
+    return uploadTexture(2, 2, pixels);
 }
 
 GLuint makeNamedTexture(const std::string& name, int width, int height, Rgba color)

@@ -10,10 +10,16 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 
 // A texture of one colour; no mipmaps, so it filters without them.
 GLuint makeTexture(int width, int height, Rgba color);
+
+// A 2x2 picture of four colours, given as the picture is seen: upper left,
+// upper right, lower left, lower right. Its first row is the picture's top
+// row, as the picture loader makes it.
+GLuint makeQuartersTexture(const std::array<Rgba, 4>& quarters);
 
 // Also enters the texture into the texture table under `name`.
 GLuint makeNamedTexture(const std::string& name, int width, int height, Rgba color);

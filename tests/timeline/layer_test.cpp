@@ -13,20 +13,23 @@ protected:
     {
         openTestWindow(640, 480);
         script.scenes.clear();
+        // Only now is there a GL context to make a texture in.
+        white = makeTexture(256, 128, kWhite);
     }
 
-    GLuint white = makeTexture(256, 128, kWhite);
+    GLuint white = 0;
 };
 
 struct Rect {
     int x1, y1, x2, y2;  // lower left inclusive, upper right exclusive
 };
 
-// Lit just inside each corner, dark just outside where the screen goes on.
-void expectLitExactly(const Rect& r, const Rgba& color, const char* name)
+// Lit just inside the lower left and upper right corners, dark just outside
+// where the screen goes on.
+void expectLitExactly(const Rect& r, const Rgba& lowerLeft, const Rgba& upperRight, const char* name)
 {
-    EXPECT_TRUE(sameColor(readPixel(r.x1, r.y1), color)) << name << ": lower left";
-    EXPECT_TRUE(sameColor(readPixel(r.x2 - 1, r.y2 - 1), color)) << name << ": upper right";
+    EXPECT_TRUE(sameColor(readPixel(r.x1, r.y1), lowerLeft)) << name << ": lower left";
+    EXPECT_TRUE(sameColor(readPixel(r.x2 - 1, r.y2 - 1), upperRight)) << name << ": upper right";
     if (r.x1 > 0) {
         EXPECT_TRUE(sameColor(readPixel(r.x1 - 1, r.y1), kBlack)) << name << ": left of it";
     }
@@ -37,9 +40,16 @@ void expectLitExactly(const Rect& r, const Rgba& color, const char* name)
     EXPECT_TRUE(sameColor(readPixel(r.x2 - 1, r.y2), kBlack)) << name << ": above it";
 }
 
+void expectLitExactly(const Rect& r, const Rgba& color, const char* name)
+{
+    expectLitExactly(r, color, color, name);
+}
+
 }  // namespace
 
-TEST_F(Layer, PlacementFromCentreMoveAndScale)
+// The picture's four quarters differ, so the corners also show it upright,
+// not mirrored, and sampled at all.
+TEST_F(Layer, PlacementFromCentreMoveAndScaleShowsThePictureUpright)
 {
     struct Case {
         const char* name;
@@ -58,8 +68,9 @@ TEST_F(Layer, PlacementFromCentreMoveAndScale)
         {"moved and halved", false, true, {100, 50}, {100, 50}, true, {0.5f, 0.5f, 1}, {164, 82, 292, 146}},
         {"moving, half way at 5 s", false, true, {0, 0}, {200, 100}, false, {}, {100, 50, 356, 178}},
     };
+    const GLuint quarters = makeQuartersTexture({kRed, kGreen, kBlue, kYellow});
     for (const Case& c : cases) {
-        CScene s = imageLayer(white, 256, 128);
+        CScene s = imageLayer(quarters, 256, 128);
         s.center = c.center;
         s.hasMove = c.hasMove;
         s.moveFrom = c.moveFrom;
@@ -69,7 +80,7 @@ TEST_F(Layer, PlacementFromCentreMoveAndScale)
         s.scaleFrom = c.scale;
         script.scenes = {s};
         drawFrameAt(5000);
-        expectLitExactly(c.quad, kWhite, c.name);
+        expectLitExactly(c.quad, kBlue, kGreen, c.name);
     }
 }
 

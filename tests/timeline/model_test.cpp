@@ -1,4 +1,5 @@
-// Model scenes drawn by the renderer: colour, transform and wire frame.
+// Model scenes drawn by the renderer: colour, transform, wire frame, blending
+// and the sphere map.
 #include "assets/gfx.h"
 #include "script/scriptstore.h"
 
@@ -94,4 +95,49 @@ TEST_F(Model, WireframeModelIsDrawnInLinesAndTheNextSceneFilled)
         litOnEdge += sameColor(readPixel(x, 240), kRed) ? 1 : 0;
     EXPECT_GE(litOnEdge, 2) << "the left edge, three pixels wide";
     EXPECT_TRUE(sameColor(readPixel(320, 100), kGreen)) << "the next model is filled";
+}
+
+// The square's own texture coordinates are its x and y, the picture repeated
+// once per unit. The sphere map gives it, from normals that point away from
+// the centre, the picture once, turned half a turn: each side of the centre
+// shows the other quarter.
+TEST_F(Model, EnvmapLaysThePictureBySphereMap)
+{
+    struct Case {
+        const char* name;
+        bool envmap;
+        Rgba leftOfCentre, rightOfCentre;
+    };
+    const Case cases[] = {
+        {"own coordinates", false, kRed, kGreen},
+        {"sphere map", true, kGreen, kRed},
+    };
+    const GLuint quarters = makeQuartersTexture({kRed, kGreen, kBlue, kYellow});
+    for (const Case& c : cases) {
+        CScene s = squareScene();
+        s.colorFrom = {1, 1, 1};
+        s.maskFrom = static_cast<int32_t>(quarters);
+        s.envmap = c.envmap;
+        script.scenes = {s};
+        drawFrameAt(0);
+        // At x = -0.75 and 0.75, y = 0.25 on the square.
+        EXPECT_TRUE(sameColor(readPixel(266, 258), c.leftOfCentre)) << c.name;
+        EXPECT_TRUE(sameColor(readPixel(374, 258), c.rightOfCentre)) << c.name;
+    }
+}
+
+// A green square lies behind; the red one in front adds its light to it when
+// blended, and covers it when not.
+TEST_F(Model, BlendAddsTheModelToWhatLiesBehind)
+{
+    for (const bool blend : {false, true}) {
+        CScene behind = squareScene();
+        behind.translateFrom = {0, 0, -6};
+        behind.colorFrom = {0, 1, 0};
+        CScene front = squareScene();
+        front.blend = blend;
+        script.scenes = {behind, front};
+        drawFrameAt(0);
+        EXPECT_TRUE(sameColor(readPixel(320, 240), blend ? kYellow : kRed)) << "blend " << blend;
+    }
 }
