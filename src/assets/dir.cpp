@@ -4,6 +4,7 @@
 #include "assets/modeltable.h"
 #include "runtime/init.h"
 #include "runtime/sound.h"
+#include "runtime/stopsignal.h"
 
 #include <dirent.h>
 
@@ -84,9 +85,12 @@ AssetKind assetKindOf(const std::string& path)
     return AssetKind::Ignored;
 }
 
+// A stop signal leaves the rest unloaded: the program is on its way out.
 void CInit::dir()
 {
     for (const std::string& name : dataEntryNames()) {
+        if (stopRequested())
+            return;
         const std::string path = dataPath(name);
         switch (assetKindOf(path)) {
         case AssetKind::Texture:

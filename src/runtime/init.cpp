@@ -4,6 +4,7 @@
 #include "runtime/main.h"
 #include "runtime/report.h"
 #include "runtime/showtime.h"
+#include "runtime/stopsignal.h"
 #include "runtime/timer.h"
 #include "script/scriptstore.h"
 
@@ -76,15 +77,22 @@ void CInit::applyOverrides(const StartOptions& options)
 
 // The order matters: the script chooses the mode before the window opens, the
 // textures need the GL context, and loading time must not count as show time.
+// A stop signal is caught from the first read on and ends the loading between
+// its steps; the caller then sees stopRequested().
 void CInit::init(const StartOptions& options)
 {
+    catchStopSignals();
     setDefaults();
     enterShowFolder(options.showFolder);
     if (options.loadShow)
         script.init(kScriptPath);
+    if (stopRequested())
+        return;
     refuseStartPastEnd(options);
     applyOverrides(options);
     window();
+    if (stopRequested())
+        return;
     opengl();
     camera.init();
     if (options.loadShow)

@@ -1,6 +1,7 @@
 #include "script/preprocess.h"
 
 #include "runtime/report.h"
+#include "runtime/stopsignal.h"
 #include "script/macrorepeats.h"
 #include "script/tokens.h"
 
@@ -200,6 +201,9 @@ void Preprocessor::readLines()
 {
     std::string_view physical;
     while (input_.next(physical)) {
+        // A long script is not read to its end for a program that is stopping.
+        if (stopRequested())
+            break;
         if (physical.empty() || physical[0] == '#')
             continue;
         const int firstLine = input_.number();

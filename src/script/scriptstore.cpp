@@ -3,6 +3,7 @@
 #include "runtime/main.h"
 #include "runtime/regularfile.h"
 #include "runtime/report.h"
+#include "runtime/stopsignal.h"
 #include "script/preprocess.h"
 
 #include <cerrno>
@@ -19,6 +20,9 @@ void CScript::init(const char* path)
         reportError(path, *failure);
         engine.fail();
     }
+    // A stop signal cut the reading short: what was read is no script to judge.
+    if (stopRequested())
+        return;
     optionParse();
 }
 
