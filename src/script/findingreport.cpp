@@ -58,13 +58,12 @@ void Report::assetNote(const std::string& name, std::string message)
 }
 
 // A line whose macros bring back the same words says the same thing many
-// times; once is enough.
+// times; once is enough. Looked up by key, as a script can have a finding on
+// each of its many lines.
 void Report::add(Finding finding)
 {
-    const bool known = std::any_of(findings_.begin(), findings_.end(), [&](const Finding& f) {
-        return f.line == finding.line && f.message == finding.message && f.asset == finding.asset;
-    });
-    if (!known)
+    std::string key = finding.asset + '\0' + std::to_string(finding.line) + '\0' + finding.message;
+    if (said_.insert(std::move(key)).second)
         findings_.push_back(std::move(finding));
 }
 
