@@ -270,6 +270,27 @@ TEST(DevMode, ChangedFilesReloadAndABrokenScriptKeepsTheShow)
     EXPECT_TRUE(redAfterBreak) << "a script that does not load replaced the show";
 }
 
+// An editor or a sync tool may delete data/ and make it again: the new
+// folder is watched as the old one was.
+TEST(DevMode, ADataFolderMadeAgainIsWatchedAgain)
+{
+    ShowFolder show;
+    show.write("pic.jpg", solidJpeg({255, 255, 255}));
+    show.script("Default !fullscreen !sound\n@sync\n0 track 1 type 1 duration 600.0 object pic.jpg center "
+                "scale 20 20 1 blendFunc GL_ONE GL_ZERO\n");
+    const PlayerResult result = playDev(show, [&](unsigned long) {
+        EXPECT_TRUE(waitUntil([&] { return centreIs(show, {255, 255, 255}); }));
+        const std::string data = show.path() + "/data";
+        std::filesystem::copy(data, data + ".bak", std::filesystem::copy_options::recursive);
+        std::filesystem::remove_all(data);
+        std::filesystem::copy(data + ".bak", data, std::filesystem::copy_options::recursive);
+        pause(500);
+        saveByRename(show, "pic.jpg", solidJpeg({255, 0, 255}));
+        EXPECT_TRUE(waitUntil([&] { return centreIs(show, {255, 0, 255}); })) << "the new data/ is not watched";
+    });
+    EXPECT_EQ(result.status, 0) << result.stdErr;
+}
+
 // Music dropped into a show that had none starts at the show's time: the
 // clock follows the music heard, and music from its start would hold the
 // show until it caught up.
