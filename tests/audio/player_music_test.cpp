@@ -100,10 +100,11 @@ TEST(PlayerMusic, PipeOrDeviceAsMusicIsRefusedAndTheShowGoesOnSilently)
         SCOPED_TRACE(c.name);
         ShowFolder show;
         show.script("Default !fullscreen\n@sync\n0.5 end\n");
-        if (std::string(c.name) == "pipe.ogg")
+        if (std::string(c.name) == "pipe.ogg") {
             ASSERT_EQ(mkfifo(show.dataPath(c.name).c_str(), 0644), 0);
-        else
+        } else {
             std::filesystem::create_symlink("/dev/zero", show.dataPath(c.name));
+        }
         DiskCapture capture(Pace::RealTime);
         const PlayerResult result = play(show, capture);
         EXPECT_FALSE(result.timedOut);
