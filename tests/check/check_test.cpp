@@ -370,7 +370,7 @@ TEST(Check, PipeOrDeviceAsMusicIsAnErrorFoundAtOnce)
 // does not compare each with all before it (the bound only catches that).
 TEST(Check, AFindingOnEachOfManyLinesIsReportedPromptly)
 {
-    constexpr int kLines = 150000;
+    constexpr int kLines = 250000;
     ShowFolder show;
     std::string script = "@sync\n";
     for (int i = 0; i < kLines; ++i)
