@@ -506,6 +506,11 @@ bool Preprocessor::roomForDefinition(std::string_view name, std::size_t textSize
 
 void Preprocessor::store(std::string text, int lineNumber)
 {
+    // A line that grew as its values were replaced holds the spare room of
+    // its last growth, up to as much again; kept for the whole show, it is
+    // given back.
+    if (text.capacity() > text.size() + text.size() / 4)
+        text.shrink_to_fit();
     store_.lines.push_back(std::move(text));
     store_.lineNumbers.push_back(lineNumber);
 }
