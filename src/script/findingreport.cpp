@@ -17,6 +17,12 @@ const char* severityName(Severity severity)
 
 namespace {
 
+// What a terminal is shown of a text: a NUL byte in a script line ends it.
+std::string_view untilNul(std::string_view text)
+{
+    return text.substr(0, text.find('\0'));
+}
+
 bool comesBefore(const Finding& a, const Finding& b)
 {
     if (a.asset.empty() != b.asset.empty())
@@ -80,16 +86,27 @@ std::vector<Finding> Report::inFileOrder() const
     return ordered;
 }
 
+// Gathered and written in large pieces: the standard error stream is
+// unbuffered, and a report of many findings would be a write for each line.
 void Report::print(std::FILE* out, const std::string& path, const WrittenScript& written) const
 {
+    constexpr std::size_t kPiece = std::size_t{1} << 16;
+    std::string text;
     for (const Finding& f : inFileOrder()) {
-        std::fprintf(out, "%s: %s: %s\n", findingPlace(f, path).c_str(), severityName(f.severity),
-                     f.message.c_str());
+        text += findingPlace(f, path) + ": " + severityName(f.severity) + ": ";
+        text += untilNul(f.message);
+        text += "\n";
         if (f.asset.empty() && f.line > 0) {
-            const std::string_view text = written.line(f.line);
-            std::fprintf(out, "    %.*s\n", static_cast<int>(text.size()), text.data());
+            text += "    ";
+            text += untilNul(written.line(f.line));
+            text += "\n";
+        }
+        if (text.size() >= kPiece) {
+            std::fwrite(text.data(), 1, text.size(), out);
+            text.clear();
         }
     }
+    std::fwrite(text.data(), 1, text.size(), out);
 }
 
 std::string findingPlace(const Finding& finding, const std::string& path)
