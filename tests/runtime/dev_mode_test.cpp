@@ -9,6 +9,7 @@
 #include "x11_events.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <array>
@@ -310,6 +311,30 @@ TEST(DevMode, MusicAddedWhilePlayingStartsAtTheShowsTime)
     });
     EXPECT_EQ(result.status, 0) << result.stdErr;
     EXPECT_GT(later, afterAdding + 500) << "the show stood still after the music came";
+}
+
+// A named pipe dropped in as music is refused in one line, as at start-up;
+// the show, its clock and its keys go on.
+TEST(DevMode, APipeDroppedInAsMusicIsRefusedAndTheShowGoesOn)
+{
+    ShowFolder show;
+    show.script(kSoundRibbonScript);
+    int before = 0, after = 0;
+    const PlayerResult result = playDev(show, [&](unsigned long window) {
+        waitForCaption(window, [](const Caption& c) { return c.timeMs > 500; });
+        ASSERT_EQ(mkfifo(show.dataPath("music.ogg").c_str(), 0644), 0);
+        pause(1000);
+        before = readCaption(window).value_or(Caption{}).timeMs;
+        pause(1000);
+        after = readCaption(window).value_or(Caption{}).timeMs;
+    });
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_EQ(result.status, 0) << result.stdErr;
+    EXPECT_GT(after, before + 500) << "the show stood still";
+    EXPECT_NE(result.stdErr.find("vormix: data/music.ogg: cannot be played: cannot be opened: a named pipe, not a "
+                                 "regular file; the show goes on without music\n"),
+              std::string::npos)
+        << result.stdErr;
 }
 
 // Music whose file is deleted stops: the audio device, SDL's disk driver
