@@ -3,9 +3,12 @@
 
 #include "musicdecode.h"
 
-OpenedMusic openMp3(const std::string& path);
-OpenedMusic openOggVorbis(const std::string& path);
-OpenedMusic openModule(const std::string& path);
+#include "base/stdiofile.h"
+
+// Each takes the opened file, at its start, and keeps it while it decodes.
+OpenedMusic openMp3(File file);
+OpenedMusic openOggVorbis(File file);
+OpenedMusic openModule(File file);
 
 // Fills `frames` frames by calling `pull` until it gives 0; returns the frames filled.
 template <typename Pull>

@@ -4,9 +4,9 @@
 
 #include <libopenmpt/libopenmpt.h>
 
+#include "base/regularfile.h"
+
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 namespace {
@@ -21,7 +21,7 @@ struct ModuleDeleter {
 using ModuleHandle = std::unique_ptr<openmpt_module, ModuleDeleter>;
 
 // Null when libopenmpt does not take the bytes.
-ModuleHandle loadModule(const std::string& bytes)
+ModuleHandle loadModule(const std::vector<unsigned char>& bytes)
 {
     int error = 0;
     ModuleHandle module(openmpt_module_create_from_memory2(bytes.data(), bytes.size(), openmpt_log_func_silent,
@@ -35,7 +35,7 @@ ModuleHandle loadModule(const std::string& bytes)
 
 class ModuleDecoder : public MusicDecoder {
 public:
-    ModuleDecoder(std::string bytes, ModuleHandle module) : bytes_(std::move(bytes)), module_(std::move(module)) {}
+    ModuleDecoder(std::vector<unsigned char> bytes, ModuleHandle module) : bytes_(std::move(bytes)), module_(std::move(module)) {}
 
     MusicFormat format() const override { return {kRenderRate, kStereo}; }
 
@@ -78,24 +78,22 @@ private:
 
     static constexpr size_t kSkipChunk = 4096;
 
-    std::string bytes_;
+    std::vector<unsigned char> bytes_;
     ModuleHandle module_;
     uint64_t position_ = 0;  // frames rendered since the start
 };
 
 }  // namespace
 
-OpenedMusic openModule(const std::string& path)
+OpenedMusic openModule(File file)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return {nullptr, "cannot open the file"};
-    std::ostringstream contents;
-    contents << file.rdbuf();
-    std::string bytes = contents.str();
+    std::optional<std::vector<unsigned char>> bytes = readAtMost(file.get(), kMaxModuleBytes);
+    file.reset();
+    if (!bytes)
+        return {nullptr, "too large for a module (at most " + std::to_string(kMaxModuleBytes >> 20) + " MB)", true};
 
-    ModuleHandle module = loadModule(bytes);
+    ModuleHandle module = loadModule(*bytes);
     if (!module)
         return {nullptr, "not a module file"};
-    return {std::make_unique<ModuleDecoder>(std::move(bytes), std::move(module)), ""};
+    return {std::make_unique<ModuleDecoder>(std::move(*bytes), std::move(module)), ""};
 }

@@ -18,7 +18,10 @@ using Mp3Handle = std::unique_ptr<mpg123_handle, HandleDeleter>;
 
 class Mp3Decoder : public MusicDecoder {
 public:
-    Mp3Decoder(Mp3Handle handle, MusicFormat format) : handle_(std::move(handle)), format_(format) {}
+    Mp3Decoder(File file, Mp3Handle handle, MusicFormat format)
+        : file_(std::move(file)), handle_(std::move(handle)), format_(format)
+    {
+    }
 
     MusicFormat format() const override { return format_; }
 
@@ -83,6 +86,7 @@ private:
     // More frames than the bit reservoir of a layer III stream can span.
     static constexpr long kFramesBeforeSeek = 16;
 
+    File file_;  // read through its descriptor; closed after the handle
     Mp3Handle handle_;
     MusicFormat format_;
     bool ended_ = false;
@@ -108,7 +112,7 @@ void acceptOnly16Bit(mpg123_handle* handle)
 
 }  // namespace
 
-OpenedMusic openMp3(const std::string& path)
+OpenedMusic openMp3(File file)
 {
     initLibraryOnce();
     Mp3Handle handle(mpg123_new(nullptr, nullptr));
@@ -116,13 +120,15 @@ OpenedMusic openMp3(const std::string& path)
         return {nullptr, "cannot start the MP3 decoder"};
     mpg123_param(handle.get(), MPG123_ADD_FLAGS, MPG123_QUIET, 0);
     acceptOnly16Bit(handle.get());
-    if (mpg123_open(handle.get(), path.c_str()) != MPG123_OK)
-        return {nullptr, "cannot open the file"};
+    if (mpg123_open_fd(handle.get(), ::fileno(file.get())) != MPG123_OK)
+        return {nullptr, "not an MP3 file"};
 
     long rate = 0;
     int channels = 0;
     int encoding = 0;
     if (mpg123_getformat(handle.get(), &rate, &channels, &encoding) != MPG123_OK)
         return {nullptr, "not an MP3 file"};
-    return {std::make_unique<Mp3Decoder>(std::move(handle), MusicFormat{static_cast<int>(rate), channels}), ""};
+    return {std::make_unique<Mp3Decoder>(std::move(file), std::move(handle),
+                                         MusicFormat{static_cast<int>(rate), channels}),
+            ""};
 }

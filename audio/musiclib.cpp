@@ -5,9 +5,7 @@
 #include "musiclib_probe.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <limits>
 
 namespace {
@@ -259,11 +257,9 @@ FMOD_RESULT FMOD_System_CreateSound(FMOD_SYSTEM* system, const char* path, FMOD_
         return FMOD_ERR_INVALID_PARAM;
     if (!system->initialised)
         return FMOD_ERR_UNINITIALIZED;
-    if (!std::ifstream(path))
-        return failWith(FMOD_ERR_FILE, std::string("cannot be opened: ") + std::strerror(errno));
     OpenedMusic music = openMusic(path);
     if (!music.decoder)
-        return failWith(FMOD_ERR_FORMAT, music.error);
+        return failWith(music.unreadable ? FMOD_ERR_FILE : FMOD_ERR_FORMAT, music.error);
 
     auto created = std::make_unique<FMOD_SOUND>();
     created->owner = system;

@@ -11,10 +11,13 @@ constexpr int kHostIsBigEndian = __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__ ? 1 : 0;
 constexpr int kSixteenBit = 2;
 constexpr int kSigned = 1;
 
-// OggVorbis_File is a plain struct that must not move once opened.
+// OggVorbis_File is a plain struct that must not move once opened; it reads
+// from source, which is closed after it is cleared.
 struct VorbisFile {
-    OggVorbis_File file{};
+    explicit VorbisFile(File from) : source(std::move(from)) {}
     ~VorbisFile() { ov_clear(&file); }
+    File source;
+    OggVorbis_File file{};
 };
 
 class OggVorbisDecoder : public MusicDecoder {
@@ -74,10 +77,10 @@ private:
 
 }  // namespace
 
-OpenedMusic openOggVorbis(const std::string& path)
+OpenedMusic openOggVorbis(File file)
 {
-    auto vorbis = std::make_unique<VorbisFile>();
-    if (ov_fopen(path.c_str(), &vorbis->file) != 0)
+    auto vorbis = std::make_unique<VorbisFile>(std::move(file));
+    if (ov_open_callbacks(vorbis->source.get(), &vorbis->file, nullptr, 0, OV_CALLBACKS_NOCLOSE) != 0)
         return {nullptr, "not an Ogg Vorbis file"};
     const vorbis_info* info = ov_info(&vorbis->file, -1);
     if (info == nullptr || info->channels < 1 || info->rate < 1)

@@ -1,8 +1,11 @@
 // Choosing a decoder for a music file: by its first bytes, else by its name.
 #include "decoders.h"
 
+#include "base/regularfile.h"
+
+#include <unistd.h>
+
 #include <cstring>
-#include <fstream>
 
 namespace {
 
@@ -55,23 +58,25 @@ Kind kindByName(const std::string& path)
 
 OpenedMusic openMusic(const std::string& path)
 {
-    std::ifstream file(path, std::ios::binary);
+    std::string why;
+    File file = openRegularFile(path.c_str(), why);
     if (!file)
-        return {nullptr, "cannot open the file"};
+        return {nullptr, "cannot be opened: " + why, true};
+    // Read in place, so that the decoder still finds the file at its start.
     std::string head(kSniffBytes, '\0');
-    file.read(head.data(), head.size());
-    head.resize(static_cast<size_t>(file.gcount()));
+    const ssize_t got = ::pread(::fileno(file.get()), head.data(), head.size(), 0);
+    head.resize(got > 0 ? static_cast<size_t>(got) : 0);
 
     Kind kind = kindByContent(head);
     if (kind == Kind::Unknown)
         kind = kindByName(path);
     switch (kind) {
     case Kind::Mp3:
-        return openMp3(path);
+        return openMp3(std::move(file));
     case Kind::OggVorbis:
-        return openOggVorbis(path);
+        return openOggVorbis(std::move(file));
     case Kind::Module:
-        return openModule(path);
+        return openModule(std::move(file));
     case Kind::Unknown:
         break;
     }

@@ -8,6 +8,10 @@
 #include <memory>
 #include <string>
 
+// Tracker modules seldom pass a few megabytes; this leaves room for the
+// largest ones while a file too large to hold cannot exhaust the memory.
+constexpr std::size_t kMaxModuleBytes = std::size_t{64} << 20;
+
 struct MusicFormat {
     int rate = 0;      // frames per second
     int channels = 0;  // samples per frame, interleaved
@@ -29,8 +33,13 @@ public:
 struct OpenedMusic {
     std::unique_ptr<MusicDecoder> decoder;  // null when the file cannot be used
     std::string error;                      // why, when decoder is null
+    // The file itself could not be read (missing, no regular file, too large
+    // to read whole), rather than its contents not decoded.
+    bool unreadable = false;
 };
 
-// Chooses the decoder by the file's first bytes, or by its name when they say
-// nothing. MP3 and Ogg are read as they are decoded; a module is read whole.
+// Opens regular files only, so that a named pipe or a device never blocks or
+// floods the reader. Chooses the decoder by the file's first bytes, or by its
+// name when they say nothing. MP3 and Ogg are read as they are decoded; a
+// module is read whole, up to kMaxModuleBytes.
 OpenedMusic openMusic(const std::string& path);

@@ -25,7 +25,8 @@ void beginAt(int32_t time)
 void playShow(const StartOptions& options)
 {
     einit.init(options);
-    catchStopSignals();
+    if (stopRequested())
+        engine.quit();
     // Dev mode seeks, starts the music and keeps its clock itself.
     if (options.dev) {
         playDevShow(options.startMs);

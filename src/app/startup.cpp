@@ -9,6 +9,7 @@
 #include "base/showtime.h"
 #include "platform/heap.h"
 #include "platform/sound.h"
+#include "platform/stopsignal.h"
 #include "platform/timer.h"
 #include "platform/window.h"
 #include "timeline/camera.h"
@@ -101,15 +102,22 @@ void CInit::applyOverrides(const StartOptions& options)
 
 // The order matters: the script chooses the mode before the window opens, the
 // textures need the GL context, and loading time must not count as show time.
+// A stop signal is caught from the first read on and ends the loading between
+// its steps; the caller then sees stopRequested().
 void CInit::init(const StartOptions& options)
 {
+    catchStopSignals();
     setDefaults();
     enterShowFolder(options.showFolder);
     if (options.loadShow)
         loadScript(kScriptPath);
+    if (stopRequested())
+        return;
     refuseStartPastEnd(options);
     applyOverrides(options);
     window();
+    if (stopRequested())
+        return;
     opengl();
     camera.init();
     if (options.loadShow)
@@ -146,10 +154,13 @@ void CInit::opengl()
 }
 
 // Every picture, model and music file in data/, in name order. An
-// undecodable picture stops the start-up: the JPEG library has said why.
+// undecodable picture stops the start-up: the JPEG library has said why. A
+// stop signal leaves the rest unloaded: the program is on its way out.
 void CInit::dir()
 {
     for (const std::string& name : dataEntryNames()) {
+        if (stopRequested())
+            return;
         const std::string path = dataPath(name);
         switch (assetKindOf(path)) {
         case AssetKind::Texture:

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -66,4 +67,25 @@ File openRegularFile(const char* path, std::string& why)
     }
     fd.release();
     return file;
+}
+
+std::optional<std::vector<unsigned char>> readAtMost(std::FILE* file, std::size_t limit)
+{
+    constexpr std::size_t kChunk = std::size_t{1} << 20;
+    struct stat status {};
+    const bool sized = ::fstat(::fileno(file), &status) == 0 && status.st_size >= 0;
+    if (sized && static_cast<std::size_t>(status.st_size) > limit)
+        return std::nullopt;
+    std::vector<unsigned char> bytes;
+    // One chunk past the file's size: the read that meets its end fits too.
+    bytes.reserve(std::min((sized ? static_cast<std::size_t>(status.st_size) : 0) + kChunk, limit + 1));
+    for (;;) {
+        const std::size_t start = bytes.size();
+        bytes.resize(start + std::min(kChunk, limit + 1 - start));
+        bytes.resize(start + std::fread(bytes.data() + start, 1, bytes.size() - start, file));
+        if (bytes.size() > limit)
+            return std::nullopt;
+        if (bytes.size() == start)
+            return bytes;
+    }
 }

@@ -19,6 +19,12 @@ const char* severityName(Severity severity)
 
 namespace {
 
+// What a terminal is shown of a text: a NUL byte in a script line ends it.
+std::string_view untilNul(std::string_view text)
+{
+    return text.substr(0, text.find('\0'));
+}
+
 bool comesBefore(const Finding& a, const Finding& b)
 {
     if (a.asset.empty() != b.asset.empty())
@@ -60,13 +66,12 @@ void Report::assetNote(const std::string& name, std::string message)
 }
 
 // A line whose macros bring back the same words says the same thing many
-// times; once is enough.
+// times; once is enough. Looked up by key, as a script can have a finding on
+// each of its many lines.
 void Report::add(Finding finding)
 {
-    const bool known = std::any_of(findings_.begin(), findings_.end(), [&](const Finding& f) {
-        return f.line == finding.line && f.message == finding.message && f.asset == finding.asset;
-    });
-    if (!known)
+    std::string key = finding.asset + '\0' + std::to_string(finding.line) + '\0' + finding.message;
+    if (said_.insert(std::move(key)).second)
         findings_.push_back(std::move(finding));
 }
 
@@ -83,16 +88,27 @@ std::vector<Finding> Report::inFileOrder() const
     return ordered;
 }
 
+// Gathered and written in large pieces: the standard error stream is
+// unbuffered, and a report of many findings would be a write for each line.
 void Report::print(std::FILE* out, const std::string& path, const WrittenScript& written) const
 {
+    constexpr std::size_t kPiece = std::size_t{1} << 16;
+    std::string text;
     for (const Finding& f : inFileOrder()) {
-        std::fprintf(out, "%s: %s: %s\n", findingPlace(f, path).c_str(), severityName(f.severity),
-                     f.message.c_str());
+        text += findingPlace(f, path) + ": " + severityName(f.severity) + ": ";
+        text += untilNul(f.message);
+        text += "\n";
         if (f.asset.empty() && f.line > 0) {
-            const std::string_view text = written.line(f.line);
-            std::fprintf(out, "    %.*s\n", static_cast<int>(text.size()), text.data());
+            text += "    ";
+            text += untilNul(written.line(f.line));
+            text += "\n";
+        }
+        if (text.size() >= kPiece) {
+            std::fwrite(text.data(), 1, text.size(), out);
+            text.clear();
         }
     }
+    std::fwrite(text.data(), 1, text.size(), out);
 }
 
 std::string findingPlace(const Finding& finding, const std::string& path)

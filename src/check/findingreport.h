@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 enum class Severity { Note, Warning, Error };
@@ -39,6 +40,7 @@ private:
     void add(Finding finding);
 
     std::vector<Finding> findings_;
+    std::unordered_set<std::string> said_;  // asset, line and message of each finding
 };
 
 const char* severityName(Severity severity);

@@ -1,5 +1,7 @@
 // Watching data/ for changes while the show plays in dev mode (inotify),
-// without ever waiting for one.
+// without ever waiting for one. The show folder is watched too, so that a
+// data/ deleted and made again (as editors and sync tools do) is watched
+// again.
 #pragma once
 
 #include <cstdint>
@@ -21,8 +23,12 @@ public:
 
 private:
     bool drainEvents();
+    bool takeEvent(const struct inotify_event& event);
+    void watchData();
 
     int fd_ = -1;
+    int dataWatch_ = -1;   // gone while data/ is
+    int folderWatch_ = -1;
     bool pending_ = false;
     uint32_t lastEventTicks_ = 0;
 };

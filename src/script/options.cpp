@@ -85,6 +85,12 @@ std::optional<OptionSection> readOptions(CScript& store)
 // A line without any token starts with the line before it.
 void buildSceneTable(CScript& store, std::size_t first)
 {
+    // Sized once: grown line by line while `lines` still holds the text, the
+    // table's copies would raise a long script's peak by half again.
+    const std::size_t count = store.lines.size() > first ? store.lines.size() - first : 0;
+    store.sceneLines.reserve(store.sceneLines.size() + count);
+    store.sceneTimes.reserve(store.sceneTimes.size() + count);
+    store.sceneLineNumbers.reserve(store.sceneLineNumbers.size() + count);
     int32_t time = 0;
     for (std::size_t i = first; i < store.lines.size() && store.lines[i] != "@end"; ++i) {
         std::size_t pos = 0;
@@ -122,7 +128,8 @@ ScriptRead CScript::optionParse()
         const int line = lastRead < lineNumbers.size() ? lineNumbers[lastRead] : 0;
         read.failure = ScriptFailure{line, "no \"@sync\" ends the option section"};
     }
-    lines.clear();
-    lineNumbers.clear();
+    // Given back, not only emptied: a long script's slots are memory too.
+    lines = {};
+    lineNumbers = {};
     return read;
 }

@@ -1,6 +1,7 @@
 #include "script/preprocess.h"
 
 #include "base/report.h"
+#include "platform/stopsignal.h"
 #include "script/macrorepeats.h"
 #include "script/tokens.h"
 
@@ -200,6 +201,9 @@ void Preprocessor::readLines()
 {
     std::string_view physical;
     while (input_.next(physical)) {
+        // A long script is not read to its end for a program that is stopping.
+        if (stopRequested())
+            break;
         if (physical.empty() || physical[0] == '#')
             continue;
         const int firstLine = input_.number();
@@ -502,6 +506,11 @@ bool Preprocessor::roomForDefinition(std::string_view name, std::size_t textSize
 
 void Preprocessor::store(std::string text, int lineNumber)
 {
+    // A line that grew as its values were replaced holds the spare room of
+    // its last growth, up to as much again; kept for the whole show, it is
+    // given back.
+    if (text.capacity() > text.size() + text.size() / 4)
+        text.shrink_to_fit();
     store_.lines.push_back(std::move(text));
     store_.lineNumbers.push_back(lineNumber);
 }

@@ -1,6 +1,7 @@
 #include "script/scriptstore.h"
 
 #include "base/regularfile.h"
+#include "platform/stopsignal.h"
 #include "script/preprocess.h"
 
 #include <cerrno>
@@ -15,6 +16,9 @@ ScriptRead CScript::init(const char* path)
 {
     if (auto failure = load(path))
         return {{}, ScriptFailure{0, std::move(*failure)}};
+    // A stop signal cut the reading short: what was read is no script to judge.
+    if (stopRequested())
+        return {};
     return optionParse();
 }
 

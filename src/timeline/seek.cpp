@@ -255,7 +255,7 @@ private:
 
 int32_t gridTime(int64_t frame, int fps)
 {
-    return static_cast<int32_t>(frame * 1000 / fps);
+    return static_cast<int32_t>(std::min<int64_t>(frame * 1000 / fps, std::numeric_limits<int32_t>::max()));
 }
 
 int64_t firstFrameAtOrAfter(int64_t time, int fps)

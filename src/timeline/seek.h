@@ -10,7 +10,8 @@
 constexpr int kSeekGridFps = 60;
 
 // Show time of frame `frame` on a grid of `fps` frames a second, in whole
-// milliseconds truncated, as vormix-capture steps its clock.
+// milliseconds truncated, as vormix-capture steps its clock. Frames past the
+// last show time hold at it rather than wrap to a time before the start.
 int32_t gridTime(int64_t frame, int fps);
 // The first frame of the grid whose time is at or after `time`.
 int64_t firstFrameAtOrAfter(int64_t time, int fps);

@@ -5,6 +5,7 @@
 #include "show_folder.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -132,6 +133,32 @@ TEST(MusicDecode, FilesThatAreNoMusicAreRefusedWithAReason)
         const OpenedMusic music = openMusic(path);
         EXPECT_EQ(music.decoder, nullptr);
         EXPECT_FALSE(music.error.empty());
+    }
+}
+
+// What is no regular file could block the reader for ever or feed it without
+// end, and a module is read whole: each is refused at once, as the file's fault.
+TEST(MusicDecode, PipesDevicesAndOversizedModulesAreRefusedWithoutReading)
+{
+    ShowFolder folder;
+    ASSERT_EQ(mkfifo(folder.dataPath("pipe.ogg").c_str(), 0644), 0);
+    std::filesystem::create_symlink("/dev/zero", folder.dataPath("endless.it"));
+    writeFile(folder.dataPath("huge.it"), "IMPM");
+    std::filesystem::resize_file(folder.dataPath("huge.it"), kMaxModuleBytes + 1);  // sparse: costs no disk
+    const struct {
+        const char* name;
+        const char* error;
+    } cases[] = {
+        {"pipe.ogg", "cannot be opened: a named pipe, not a regular file"},
+        {"endless.it", "cannot be opened: not a regular file"},
+        {"huge.it", "too large for a module (at most 64 MB)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const OpenedMusic music = openMusic(folder.dataPath(c.name));
+        EXPECT_EQ(music.decoder, nullptr);
+        EXPECT_EQ(music.error, c.error);
+        EXPECT_TRUE(music.unreadable);
     }
 }
 

@@ -8,6 +8,9 @@
 #include "show_folder.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -91,6 +94,36 @@ TEST(PlayerMusic, MusicThatCannotBePlayedIsNamedAndTheShowGoesOnSilently)
     EXPECT_EQ(result.stdErr,
               "vormix: data/x.ogg: cannot be played: not an Ogg Vorbis file; the show goes on without music\n");
     EXPECT_TRUE(allSilent(capture.samples()));
+}
+
+// Music that is no regular file would hold the player before its window
+// opens: it is refused in one line like a picture, and the show plays on.
+TEST(PlayerMusic, PipeOrDeviceAsMusicIsRefusedAndTheShowGoesOnSilently)
+{
+    const struct {
+        const char* name;
+        const char* line;
+    } cases[] = {
+        {"pipe.ogg", "vormix: data/pipe.ogg: cannot be played: cannot be opened: a named pipe, not a regular "
+                     "file; the show goes on without music\n"},
+        {"endless.it", "vormix: data/endless.it: cannot be played: cannot be opened: not a regular file; the "
+                       "show goes on without music\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShowFolder show;
+        show.script("Default !fullscreen\n@sync\n0.5 end\n");
+        if (std::string(c.name) == "pipe.ogg") {
+            ASSERT_EQ(mkfifo(show.dataPath(c.name).c_str(), 0644), 0);
+        } else {
+            std::filesystem::create_symlink("/dev/zero", show.dataPath(c.name));
+        }
+        DiskCapture capture(Pace::RealTime);
+        const PlayerResult result = play(show, capture);
+        EXPECT_FALSE(result.timedOut);
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.stdErr, c.line);
+    }
 }
 
 // Only the file that would have played is worth a word.

@@ -17,8 +17,11 @@
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -132,6 +135,49 @@ TEST(Capture, EndAsAnOperandIsNoEndAndNeedsADuration)
     EXPECT_EQ(result.status, 0) << result.stdErr;
     EXPECT_TRUE(std::filesystem::exists(framePath(show, 7)));
     EXPECT_FALSE(std::filesystem::exists(framePath(show, 8)));
+}
+
+// A start near or past the last show time 32 bits hold is past any end, at
+// every rate, and is refused like one.
+TEST(Capture, StartPastTheLastShowTimeIsRefused)
+{
+    ShowFolder show;
+    writeRedPicture(show);
+    show.script(fadeScript());
+    for (const char* start : {"2147483.631", "2147483.647", "99999999999999999999"})
+        for (const char* fps : {"60", "7", "1000"}) {
+            const PlayerResult result = capture(show, {"--fps", fps, "--start", start, "--png", "frames"});
+            EXPECT_FALSE(result.timedOut) << start << " at " << fps;
+            EXPECT_EQ(result.status, 2) << start << " at " << fps;
+            EXPECT_NE(result.stdErr.find("the show ends at 0.500 s"), std::string::npos) << result.stdErr;
+        }
+}
+
+// --duration is read as --start is, and a stretch that holds no frame is refused.
+TEST(Capture, DurationIsSecondsThatHoldAFrame)
+{
+    ShowFolder show;
+    writeRedPicture(show);
+    show.script(fadeScript());
+    const struct {
+        std::vector<std::string> args;
+        const char* said;
+    } cases[] = {
+        {{"--duration", "0x10"}, "--duration needs a time in seconds, such as 12.5"},
+        {{"--duration", "1e-9"}, "--duration needs a time in seconds, such as 12.5"},
+        {{"--duration", "-1"}, "--duration needs a time in seconds, such as 12.5"},
+        {{"--duration", "0"}, "--duration 0.000 s holds no frame at 10 frames a second"},
+        {{"--duration", "0.0001"}, "--duration 0.000 s holds no frame at 10 frames a second"},
+        {{"--start", "0.01", "--duration", "0.05"}, "--duration 0.050 s holds no frame at 10 frames a second"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--fps", "10", "--png", "frames"});
+        const PlayerResult result = capture(show, args);
+        EXPECT_EQ(result.status, 2) << c.args.back();
+        EXPECT_NE(result.stdErr.find(c.said), std::string::npos) << c.args.back() << "\n" << result.stdErr;
+        EXPECT_FALSE(std::filesystem::exists(framePath(show, 0))) << c.args.back();
+    }
 }
 
 // Whichever comes first ends the capture: the script's end line or --duration.
@@ -279,25 +325,34 @@ TEST(Capture, ReportsABadFolderAndAFailedWrite)
 // music ends, or silence alone without music.
 TEST(Capture, SoundtrackLastsAsLongAsTheVideo)
 {
+    enum class Music { None, Ogg, Pipe };
     struct Case {
         const char* name;
-        bool music;
+        Music music;
         std::string options;
         double seconds;
+        const char* said;  // on standard error
     };
     const Case cases[] = {
-        {"music shorter than the show", true, "Default !fullscreen\n", 1.5},
-        {"no music", false, "Default !fullscreen\n", 0.7},
-        {"music switched off", true, "Default !fullscreen !sound\n", 0.7},
+        {"music shorter than the show", Music::Ogg, "Default !fullscreen\n", 1.5, ""},
+        {"no music", Music::None, "Default !fullscreen\n", 0.7, "the show has no music"},
+        {"music switched off", Music::Ogg, "Default !fullscreen !sound\n", 0.7, ""},
+        {"a named pipe as music", Music::Pipe, "Default !fullscreen\n", 0.7,
+         "vormix-capture: data/music.ogg: cannot be opened: a named pipe, not a regular file; the soundtrack is "
+         "silence"},
     };
     for (const Case& c : cases) {
         ShowFolder show;
-        if (c.music)
+        if (c.music == Music::Ogg)
             show.copyIn(corpusPath("music/test.ogg"), "music.ogg");
+        if (c.music == Music::Pipe) {
+            ASSERT_EQ(mkfifo(show.dataPath("music.ogg").c_str(), 0644), 0);
+        }
         show.script(c.options + "@sync\n" + std::to_string(c.seconds) + " end\n");
         const PlayerResult result = capture(show, {"--fps", "10", "--png", "frames"});
         ASSERT_EQ(result.status, 0) << c.name << "\n" << result.stdErr;
         EXPECT_NEAR(wavSeconds(show.path() + "/frames/soundtrack.wav"), c.seconds, 1e-6) << c.name;
+        EXPECT_NE(result.stdErr.find(c.said), std::string::npos) << c.name << "\n" << result.stdErr;
     }
 }
 
@@ -337,6 +392,44 @@ TEST(Capture, OutputRunsFfmpegWithTheNameAsOneArgument)
     EXPECT_EQ(durations.audioCodec, "opus");
     EXPECT_FALSE(std::filesystem::exists(show.path() + "/hacked"));
     EXPECT_FALSE(std::filesystem::exists(show.path() + "/hacked2"));
+}
+
+// SIGTERM or Ctrl-C ends the capture at the next frame with one line and
+// status 1; the video, complete or not, is not left under its name.
+TEST(Capture, StopSignalEndsTheCaptureWithoutAPartialVideo)
+{
+    for (const int signal : {SIGTERM, SIGINT}) {
+        ShowFolder show;
+        writeRedPicture(show);
+        show.script(fadeScript("60.0 end\n"));
+        PlayerOptions options;
+        options.program = VORMIX_CAPTURE;
+        options.args = {"--fps", "10", "--output", "show.mp4"};
+        options.timeoutMs = 120000;
+        options.whileRunning = [&](pid_t pid) {
+            // ffmpeg has the frames coming once it writes its output.
+            const auto writing = [&] {
+                for (const auto& entry : std::filesystem::directory_iterator(show.path()))
+                    if (entry.path().extension() == ".mp4")
+                        return true;
+                return false;
+            };
+            for (int waited = 0; waited < 300 && !writing(); ++waited)
+                usleep(100000);
+            kill(pid, signal);
+        };
+        const PlayerResult result = runPlayer(show.path(), options);
+        EXPECT_FALSE(result.timedOut) << signal;
+        EXPECT_EQ(result.status, 1) << signal << result.stdErr;
+        const std::string last = result.stdErr.substr(result.stdErr.rfind('\n', result.stdErr.size() - 2) + 1);
+        EXPECT_EQ(last.rfind("vormix-capture: stopped by a signal after ", 0), 0u) << result.stdErr;
+        std::vector<std::string> left;  // besides the run's own .stdout and .stderr
+        for (const auto& entry : std::filesystem::directory_iterator(show.path()))
+            if (entry.path().filename().string()[0] != '.')
+                left.push_back(entry.path().filename().string());
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(left, (std::vector<std::string>{"capture.wav", "data"})) << signal;
+    }
 }
 
 TEST(Capture, OutputNeedsAKnownContainerAndFfmpegOnThePath)

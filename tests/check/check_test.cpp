@@ -6,6 +6,7 @@
 #include "show_folder.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -344,6 +345,44 @@ TEST(Check, ExampleShowChecksClean)
     EXPECT_EQ(result.stdErr, "");
     EXPECT_EQ(result.stdOut, "");
     EXPECT_EQ(result.status, 0);
+}
+
+// The checker reads music as the player does: a pipe or a device is refused
+// at once, never waited on or read without end.
+TEST(Check, PipeOrDeviceAsMusicIsAnErrorFoundAtOnce)
+{
+    ShowFolder show;
+    show.script("@sync\n9.0 end\n");
+    ASSERT_EQ(mkfifo(show.dataPath("a.ogg").c_str(), 0644), 0);
+    std::filesystem::create_symlink("/dev/zero", show.dataPath("b.it"));
+    const PlayerResult result = runCheck(show);
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_EQ(result.status, 1);
+    const std::vector<std::string> findings = findingLines(result.stdErr);
+    for (const char* expected :
+         {"data/a.ogg: warning: cannot be played: cannot be opened: a named pipe, not a regular file (it would not "
+          "play anyway)",
+          "data/b.it: error: cannot be played: cannot be opened: not a regular file; the show runs without music"})
+        EXPECT_NE(std::find(findings.begin(), findings.end(), expected), findings.end()) << result.stdErr;
+}
+
+// A finding on each of many lines: every one is reported, and the checker
+// does not compare each with all before it (the bound only catches that).
+TEST(Check, AFindingOnEachOfManyLinesIsReportedPromptly)
+{
+    constexpr int kLines = 250000;
+    ShowFolder show;
+    std::string script = "@sync\n";
+    for (int i = 0; i < kLines; ++i)
+        script += std::to_string(i) + " track 1 type 1 duration 1.0 object missing" + std::to_string(i) + ".jpg\n";
+    show.script(script);
+    PlayerOptions options;
+    options.program = VORMIX_CHECK;
+    options.timeoutMs = 60000;
+    const PlayerResult result = runPlayer(show.path(), options);
+    ASSERT_FALSE(result.timedOut);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(findingLines(result.stdErr).size(), static_cast<std::size_t>(kLines) + 1) << "one a line, and no end";
 }
 
 TEST(Check, FolderThatCannotBeReadExitsWithTwo)

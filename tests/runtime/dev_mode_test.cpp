@@ -12,6 +12,7 @@
 #include "x11_events.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <array>
@@ -291,6 +292,27 @@ TEST(DevMode, ChangedFilesReloadAndABrokenScriptKeepsTheShow)
     EXPECT_TRUE(redAfterBreak) << "a script that does not load replaced the show";
 }
 
+// An editor or a sync tool may delete data/ and make it again: the new
+// folder is watched as the old one was.
+TEST(DevMode, ADataFolderMadeAgainIsWatchedAgain)
+{
+    ShowFolder show;
+    show.write("pic.jpg", solidJpeg({255, 255, 255}));
+    show.script("Default !fullscreen !sound\n@sync\n0 track 1 type 1 duration 600.0 object pic.jpg center "
+                "scale 20 20 1 blendFunc GL_ONE GL_ZERO\n");
+    const PlayerResult result = playDev(show, [&](unsigned long) {
+        EXPECT_TRUE(waitUntil([&] { return centreIs(show, {255, 255, 255}); }));
+        const std::string data = show.path() + "/data";
+        std::filesystem::copy(data, data + ".bak", std::filesystem::copy_options::recursive);
+        std::filesystem::remove_all(data);
+        std::filesystem::copy(data + ".bak", data, std::filesystem::copy_options::recursive);
+        pause(500);
+        saveByRename(show, "pic.jpg", solidJpeg({255, 0, 255}));
+        EXPECT_TRUE(waitUntil([&] { return centreIs(show, {255, 0, 255}); })) << "the new data/ is not watched";
+    });
+    EXPECT_EQ(result.status, 0) << result.stdErr;
+}
+
 // Music dropped into a show that had none starts at the show's time: the
 // clock follows the music heard, and music from its start would hold the
 // show until it caught up. What the audio device, SDL's disk driver here,
@@ -323,6 +345,30 @@ TEST(DevMode, MusicAddedWhilePlayingStartsAtTheShowsTime)
     // The caption may lag the show by its update interval.
     EXPECT_GE(fromMs, beforeAdding) << "the music did not start at the show's time";
     EXPECT_LE(fromMs, whenHeard + 500) << "the music did not start at the show's time";
+}
+
+// A named pipe dropped in as music is refused in one line, as at start-up;
+// the show, its clock and its keys go on.
+TEST(DevMode, APipeDroppedInAsMusicIsRefusedAndTheShowGoesOn)
+{
+    ShowFolder show;
+    show.script(kSoundRibbonScript);
+    int before = 0, after = 0;
+    const PlayerResult result = playDev(show, [&](unsigned long window) {
+        waitForCaption(window, [](const Caption& c) { return c.timeMs > 500; });
+        ASSERT_EQ(mkfifo(show.dataPath("music.ogg").c_str(), 0644), 0);
+        pause(1000);
+        before = readCaption(window).value_or(Caption{}).timeMs;
+        pause(1000);
+        after = readCaption(window).value_or(Caption{}).timeMs;
+    });
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_EQ(result.status, 0) << result.stdErr;
+    EXPECT_GT(after, before + 500) << "the show stood still";
+    EXPECT_NE(result.stdErr.find("vormix: data/music.ogg: cannot be played: cannot be opened: a named pipe, not a "
+                                 "regular file; the show goes on without music\n"),
+              std::string::npos)
+        << result.stdErr;
 }
 
 // Music whose file is deleted stops: the audio device, SDL's disk driver

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -132,6 +133,41 @@ TEST(PlayerExit, TermAndInterruptSignalsQuitWithStatusZero)
         EXPECT_EQ(result.status, 0) << signal;
         EXPECT_EQ(result.stdErr, "") << signal;
     }
+}
+
+// True while the process has the file open.
+bool isReading(pid_t pid, const std::string& path)
+{
+    std::error_code error;
+    for (const auto& fd : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error))
+        if (std::filesystem::read_symlink(fd.path(), error) == path)
+            return true;
+    return false;
+}
+
+// A signal while a long script is read ends the player as at any other time,
+// without reading the rest of it or opening a window.
+TEST(PlayerExit, TermSignalWhileTheScriptIsReadQuitsWithStatusZero)
+{
+    ShowFolder show;
+    std::string script = kWindowedScript;
+    for (int i = 0; i < 2000000; ++i)
+        script += std::to_string(i) + " track 1 type 1 duration 1.0\n";
+    show.script(script);
+    PlayerOptions options;
+    bool signalled = false;
+    options.whileRunning = [&](pid_t pid) {
+        const std::string path = std::filesystem::canonical(show.dataPath("script.txt")).string();
+        for (int waited = 0; waited < 20000 && !isReading(pid, path) && !hasEnded(pid); ++waited)
+            pause(1);
+        signalled = kill(pid, SIGTERM) == 0 && !hasEnded(pid);
+    };
+    const PlayerResult result = runPlayer(show.path(), options);
+    ASSERT_TRUE(signalled) << "the script was read before the signal could come";
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_TRUE(result.exited) << "ended by the signal";
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.stdErr, "");
 }
 
 TEST(PlayerExit, NoDisplayGivesOneLineAndStatusOne)

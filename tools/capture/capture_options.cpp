@@ -21,7 +21,8 @@ const char* const kUsage =
     "by frame and writes its soundtrack to capture.wav (beside PNG frames:\n"
     "soundtrack.wav) before the first frame.\n"
     "--start begins at the first frame at or after that show time, the same frame\n"
-    "as in a capture from 0; --duration then counts from the start.\n"
+    "as in a capture from 0; --duration then counts from the start and must hold\n"
+    "at least one frame.\n"
     "--output show.mp4 (or .mkv, .webm) encodes the video with ffmpeg;\n"
     "without --output or --png the frames go to standard output as a Y4M stream.\n";
 
@@ -75,7 +76,10 @@ CaptureOptions parseCaptureOptions(int argc, char** argv)
                 usageError("--start needs a time in seconds of 0 or more, such as 12.5");
             options.startMs = *start;
         } else if (std::strcmp(arg, "--duration") == 0) {
-            options.durationMs = static_cast<int>(parseNumber(value, "--duration") * 1000.0);
+            const std::optional<int32_t> duration = parseShowSeconds(value);
+            if (!duration)
+                usageError("--duration needs a time in seconds, such as 12.5");
+            options.durationMs = *duration;
         } else if (std::strcmp(arg, "--png") == 0) {
             options.pngFolder = value;
         } else if (std::strcmp(arg, "--output") == 0) {

@@ -44,11 +44,20 @@ std::vector<std::string> ffmpegArguments(const std::string& outputPath, const st
             outputPath.rfind('-', 0) == 0 ? "./" + outputPath : outputPath};
 }
 
+// The name ffmpeg writes under until the video is complete: beside the
+// output, with the same ending, which chooses ffmpeg's container.
+std::string partPathFor(const std::string& outputPath)
+{
+    const std::string::size_type dot = outputPath.rfind('.');
+    return outputPath.substr(0, dot) + ".part" + std::to_string(getpid()) + outputPath.substr(dot);
+}
+
 // Frames go to ffmpeg's standard input as a Y4M stream.
 class FfmpegSink : public FrameSink {
 public:
-    FfmpegSink(pid_t child, std::FILE* pipe, int fps)
-        : child_(child), pipe_(pipe), frames_(makeY4mSink(pipe, kFfmpeg, fps))
+    FfmpegSink(pid_t child, std::FILE* pipe, int fps, std::string partPath, std::string outputPath)
+        : child_(child), pipe_(pipe), frames_(makeY4mSink(pipe, kFfmpeg, fps)), partPath_(std::move(partPath)),
+          outputPath_(std::move(outputPath))
     {
     }
 
@@ -56,23 +65,62 @@ public:
 
     void finish() override
     {
+        endFfmpeg();
+        if (std::rename(partPath_.c_str(), outputPath_.c_str()) != 0) {
+            const int error = errno;
+            std::remove(partPath_.c_str());
+            errno = error;
+            failWrite(outputPath_);
+        }
+    }
+
+    void abandon() override
+    {
+        endFfmpeg();
+        std::remove(partPath_.c_str());
+    }
+
+private:
+    // Closing the pipe ends ffmpeg's input; it then writes out the video.
+    void endFfmpeg()
+    {
         frames_->finish();
         std::fclose(pipe_);
         int status = 0;
         while (waitpid(child_, &status, 0) < 0) {
             if (errno != EINTR)
-                failFfmpeg(std::string("cannot wait for it: ") + std::strerror(errno), 1);
+                fail(std::string("cannot wait for it: ") + std::strerror(errno));
         }
         if (!WIFEXITED(status))
-            failFfmpeg(std::string("ended by signal ") + strsignal(WTERMSIG(status)), 1);
+            fail(std::string("ended by signal ") + strsignal(WTERMSIG(status)));
         if (WEXITSTATUS(status) != 0)
-            failFfmpeg("failed with status " + std::to_string(WEXITSTATUS(status)) + " (its messages are above)", 1);
+            fail("failed with status " + std::to_string(WEXITSTATUS(status)) + " (its messages are above)");
     }
 
-private:
+    [[noreturn]] void fail(const std::string& what)
+    {
+        std::remove(partPath_.c_str());
+        failFfmpeg(what, 1);
+    }
+
     pid_t child_;
     std::FILE* pipe_;
     std::unique_ptr<FrameSink> frames_;
+    std::string partPath_;
+    std::string outputPath_;
+};
+
+// posix_spawn's attributes, released however spawning ends.
+class SpawnAttributes {
+public:
+    SpawnAttributes() { posix_spawnattr_init(&attributes_); }
+    ~SpawnAttributes() { posix_spawnattr_destroy(&attributes_); }
+    SpawnAttributes(const SpawnAttributes&) = delete;
+    SpawnAttributes& operator=(const SpawnAttributes&) = delete;
+    posix_spawnattr_t* get() { return &attributes_; }
+
+private:
+    posix_spawnattr_t attributes_;
 };
 
 // posix_spawn's file actions, released however spawning ends.
@@ -103,7 +151,8 @@ std::optional<VideoFormat> videoFormatFor(const std::string& path)
 
 std::unique_ptr<FrameSink> startFfmpeg(const std::string& outputPath, const std::string& wavPath, int fps)
 {
-    const std::vector<std::string> arguments = ffmpegArguments(outputPath, wavPath, *videoFormatFor(outputPath));
+    const std::string partPath = partPathFor(outputPath);
+    const std::vector<std::string> arguments = ffmpegArguments(partPath, wavPath, *videoFormatFor(outputPath));
     std::vector<char*> argv;
     for (const std::string& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
@@ -114,8 +163,13 @@ std::unique_ptr<FrameSink> startFfmpeg(const std::string& outputPath, const std:
         failFfmpeg(std::string("cannot make a pipe: ") + std::strerror(errno), 2);
     FileActions actions;
     posix_spawn_file_actions_adddup2(actions.get(), ends[0], STDIN_FILENO);
+    // A group of its own: Ctrl-C in the terminal reaches only the capture,
+    // which then ends ffmpeg's input and removes what it wrote.
+    SpawnAttributes attributes;
+    posix_spawnattr_setflags(attributes.get(), POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(attributes.get(), 0);
     pid_t child = 0;
-    const int error = posix_spawnp(&child, kFfmpeg, actions.get(), nullptr, argv.data(), environ);
+    const int error = posix_spawnp(&child, kFfmpeg, actions.get(), attributes.get(), argv.data(), environ);
     close(ends[0]);
     if (error != 0) {
         close(ends[1]);
@@ -127,5 +181,5 @@ std::unique_ptr<FrameSink> startFfmpeg(const std::string& outputPath, const std:
     std::FILE* pipe = fdopen(ends[1], "w");
     if (pipe == nullptr)
         failFfmpeg(std::string("cannot write to it: ") + std::strerror(errno), 2);
-    return std::make_unique<FfmpegSink>(child, pipe, fps);
+    return std::make_unique<FfmpegSink>(child, pipe, fps, partPath, outputPath);
 }

@@ -20,5 +20,7 @@ std::optional<VideoFormat> videoFormatFor(const std::string& path);
 // and the soundtrack from `wavPath`, writing `outputPath` in 4:2:0, which
 // every player opens. Ends the program with status 2 and one line when
 // ffmpeg cannot be started. Finishing the sink waits for ffmpeg and ends the
-// program with status 1 when it failed.
+// program with status 1 when it failed. ffmpeg writes under a temporary name
+// beside `outputPath`, which the video takes only once it is complete;
+// abandoning the sink removes it.
 std::unique_ptr<FrameSink> startFfmpeg(const std::string& outputPath, const std::string& wavPath, int fps);

@@ -31,6 +31,9 @@ public:
     // fails. write() copies the frame; finish() returns once all is written.
     virtual void write(const FrameView& frame) = 0;
     virtual void finish() = 0;
+    // The capture stops early: what is written stays only where each frame
+    // is whole on its own (a stream, PNG files); the default keeps it all.
+    virtual void abandon() { finish(); }
 };
 
 std::unique_ptr<FrameSink> makeY4mSink(std::FILE* out, const std::string& name, int fps);

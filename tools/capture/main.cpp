@@ -11,6 +11,8 @@
 #include "app/main.h"
 #include "app/startup.h"
 #include "base/showpaths.h"
+#include "base/showtime.h"
+#include "platform/stopsignal.h"
 #include "script/scriptstore.h"
 #include "timeline/effect.h"
 #include "timeline/seek.h"
@@ -33,6 +35,20 @@ namespace {
     std::fprintf(stderr, "vormix-capture: %s\n", what.c_str());
     SDL_Quit();
     std::exit(2);
+}
+
+// SIGTERM or Ctrl-C: nothing incomplete is left under its final name.
+[[noreturn]] void failStopped(int frames)
+{
+    std::fprintf(stderr, "vormix-capture: stopped by a signal after %d frames; the capture is incomplete\n", frames);
+    SDL_Quit();
+    std::exit(1);
+}
+
+void stopIfRequested()
+{
+    if (stopRequested())
+        failStopped(0);
 }
 
 // Where the capture stops: --duration after the start, or else the script's
@@ -75,6 +91,14 @@ int skipToStart(const CaptureOptions& options)
     return first;
 }
 
+// A stretch without a frame would be a video of nothing, reported as success.
+void refuseEmptyDuration(const CaptureOptions& options, int first, int bound)
+{
+    if (options.durationMs && framesBefore(bound, options.fps) <= first)
+        failSetup("--duration " + secondsText(*options.durationMs) + " s holds no frame at " +
+                  std::to_string(options.fps) + " frames a second");
+}
+
 void makePngFolder(const CaptureOptions& options)
 {
     if (options.pngFolder.empty())
@@ -95,14 +119,14 @@ std::unique_ptr<FrameSink> openSink(const CaptureOptions& options)
 }
 
 // Frames on the capture's own clock from frame `first` until the engine marks
-// the show as over (the frame that meets "end" is not written) or, with
-// --duration, the bound is reached.
+// the show as over (the frame that meets "end" is not written), with
+// --duration the bound is reached, or a stop signal comes.
 int captureFrames(const CaptureOptions& options, int first, int bound, FrameSink& sink, Progress& progress)
 {
     FrameReader reader(sink);
     int frames = 0;
-    for (;;) {
-        const int now = gridTime(first + frames, options.fps);
+    while (!stopRequested()) {
+        const int now = gridTime(int64_t{first} + frames, options.fps);
         if (options.durationMs && now >= bound)
             break;
         if (effect.DrawGLScene(now) == ShowProgress::Ended)
@@ -136,16 +160,24 @@ int main(int argc, char** argv)
     setenv("SDL_AUDIODRIVER", "dummy", 1);
 
     startShow(options);
+    stopIfRequested();
     const int bound = captureBound(options);
     const int first = skipToStart(options);
+    refuseEmptyDuration(options, first, bound);
     // The soundtrack is complete before the first frame, so whatever reads
     // the frames can read it too.
     makePngFolder(options);
     writeSoundtrack(resolveWavPath(options), first, std::max(framesBefore(bound, options.fps) - first, 0),
                     options.fps);
+    stopIfRequested();
     const std::unique_ptr<FrameSink> sink = openSink(options);
     Progress progress(bound, options.fps, first);
     const int frames = captureFrames(options, first, bound, *sink, progress);
+    if (stopRequested()) {
+        sink->abandon();
+        progress.finish(frames);
+        failStopped(frames);
+    }
     sink->finish();
     progress.finish(frames);
     engine.quit();

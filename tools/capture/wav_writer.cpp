@@ -3,6 +3,7 @@
 #include "frame_sink.h"
 
 #include "base/stdiofile.h"
+#include "platform/stopsignal.h"
 
 #include <unistd.h>
 
@@ -65,6 +66,11 @@ void writeWav(const std::string& path, int rate, int channels, const PcmPull& pu
     std::vector<int16_t> buffer(kChunkFrames * channels);
     bool musicLeft = true;
     for (uint64_t written = 0; written < frames;) {
+        if (stopRequested()) {
+            file.reset();
+            std::remove(partPath.c_str());
+            return;
+        }
         const size_t want = static_cast<size_t>(std::min<uint64_t>(kChunkFrames, frames - written));
         size_t got = musicLeft ? pull(buffer.data(), want) : 0;
         if (got == 0) {

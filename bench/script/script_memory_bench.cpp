@@ -1,0 +1,85 @@
+// Peak memory of loading a long script, per scene line, side by side with a
+// baseline that holds the file's text in memory: the ratio says how many
+// times its text a loaded script costs. Each runs in a fresh process
+// (script_peak), whose peak resident size the kernel reports.
+#include <benchmark/benchmark.h>
+
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+extern char** environ;
+
+namespace {
+
+constexpr int kSceneLines = 1000000;
+
+// Scene lines of about 40 bytes at distinct times, as a long show has them.
+const std::string& longScript()
+{
+    static const std::string path = [] {
+        const std::string file = (std::filesystem::temp_directory_path() / "vormix-bench-long-script.txt").string();
+        std::ofstream out(file, std::ios::binary);
+        out << "Default !sound\n@sync\n";
+        for (int i = 0; i < kSceneLines; ++i)
+            out << i << " track 1 type 1 duration 2.0 blend\n";
+        return file;
+    }();
+    return path;
+}
+
+// The peak resident size, in bytes, of script_peak doing `what`; 0 when it
+// could not be run or failed.
+double peakBytes(const char* what)
+{
+    const std::string script = longScript();
+    char* argv[] = {const_cast<char*>(SCRIPT_PEAK), const_cast<char*>(what), const_cast<char*>(script.c_str()),
+                    nullptr};
+    pid_t child = 0;
+    if (posix_spawn(&child, SCRIPT_PEAK, nullptr, nullptr, argv, environ) != 0)
+        return 0;
+    int status = 0;
+    rusage usage{};
+    if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return 0;
+    return static_cast<double>(usage.ru_maxrss) * 1024.0;
+}
+
+// What the process adds to the peak of one that does nothing.
+void reportPeak(benchmark::State& state, const char* what)
+{
+    const double textBytes = static_cast<double>(std::filesystem::file_size(longScript()));
+    double added = 0;
+    for (auto _ : state) {
+        const double peak = peakBytes(what);
+        const double none = peakBytes("none");
+        if (peak == 0 || none == 0) {
+            state.SkipWithError("script_peak could not be run");
+            return;
+        }
+        added = peak - none;
+    }
+    state.counters["peak_bytes_per_line"] = added / kSceneLines;
+    state.counters["text_bytes_per_line"] = textBytes / kSceneLines;
+    state.counters["times_the_text"] = added / textBytes;
+}
+
+void BM_PeakOfHoldingTheText(benchmark::State& state)
+{
+    reportPeak(state, "text");
+}
+
+// Loading as the player does: reading, preprocessing and the scene table.
+void BM_PeakOfLoadingTheScript(benchmark::State& state)
+{
+    reportPeak(state, "load");
+}
+
+}  // namespace
+
+BENCHMARK(BM_PeakOfHoldingTheText)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PeakOfLoadingTheScript)->Iterations(1)->Unit(benchmark::kMillisecond);
