@@ -8,6 +8,8 @@
 #include <GL/gl.h>
 #include <SDL.h>
 
+#include <cstdlib>
+
 namespace {
 
 [[noreturn]] void failStartup(const char* what)
@@ -16,11 +18,25 @@ namespace {
     engine.fail();
 }
 
+bool isSet(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value != nullptr && value[0] != '\0';
+}
+
 }  // namespace
+
+std::optional<std::string> missingDisplay()
+{
+    if (isSet("SDL_VIDEODRIVER") || isSet("DISPLAY") || isSet("WAYLAND_DISPLAY"))
+        return std::nullopt;
+    return "no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set): play the show in a "
+           "desktop session, or under xvfb-run for a test";
+}
 
 std::optional<DisplaySize> displaySize()
 {
-    if (SDL_Init(SDL_INIT_VIDEO) != 0)
+    if (missingDisplay() || SDL_Init(SDL_INIT_VIDEO) != 0)
         return std::nullopt;
     std::optional<DisplaySize> size;
     // Before a mode is set, the current size is the desktop's.
@@ -33,6 +49,10 @@ std::optional<DisplaySize> displaySize()
 void CInit::window()
 {
     keepFreedMemory();
+    if (const std::optional<std::string> why = missingDisplay()) {
+        reportError("", *why);
+        engine.fail();
+    }
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
         failStartup("cannot start SDL");
     if (windowed)
