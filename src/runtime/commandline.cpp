@@ -106,7 +106,6 @@ const char* playerHelp()
 CommandLine parseCommandLine(int argc, const char* const* argv)
 {
     CommandLine line;
-    line.anyArgument = argc > 1;
     bool folderGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];

@@ -37,6 +37,19 @@ constexpr std::array<ScreenSize, 3> kScreenSizes{{
     {"1024x768", 1024, 768},
 }};
 
+}  // namespace
+
+std::string screenSizeOptions()
+{
+    std::string list;
+    for (std::size_t i = 0; i < kScreenSizes.size(); ++i)
+        list += std::string(i == 0 ? "" : i + 1 == kScreenSizes.size() ? " or " : ", ") +
+                std::string(kScreenSizes[i].option);
+    return list;
+}
+
+namespace {
+
 // False for a word that is no option.
 bool applyStartupOption(std::string_view option)
 {
@@ -121,16 +134,19 @@ void CScript::optionParse()
     }
 }
 
+int lastLineRead(const CScript& store)
+{
+    const std::size_t lastRead = store.lines.size() >= 2 ? store.lines.size() - 2 : 0;
+    return lastRead < store.lineNumbers.size() ? store.lineNumbers[lastRead] : 0;
+}
+
 // A section without "@sync" runs on to the last line the loader read, which
 // is where an author looks for what is missing.
 std::optional<ScriptFailure> CScript::readOptions()
 {
     std::optional<ScriptFailure> failure;
-    if (!readOptionSection(*this)) {
-        const std::size_t lastRead = lines.size() >= 2 ? lines.size() - 2 : 0;
-        const int line = lastRead < lineNumbers.size() ? lineNumbers[lastRead] : 0;
-        failure = ScriptFailure{line, "no \"@sync\" ends the option section"};
-    }
+    if (!readOptionSection(*this))
+        failure = ScriptFailure{lastLineRead(*this), "no \"@sync\" ends the option section"};
     lines.clear();
     lineNumbers.clear();
     return failure;
