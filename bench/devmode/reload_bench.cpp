@@ -98,7 +98,7 @@ void BM_ReloadAfterScriptEdit(benchmark::State& state)
     openShow();
     FolderStamps stamps = stampDataFolder();
     for (auto _ : state) {
-        reloadShow(stamps);
+        reloadShow(stamps, 0);
         seekShow(kShowTime);
         glFinish();
     }
@@ -113,7 +113,7 @@ void BM_ReloadAfterEveryFileChanged(benchmark::State& state)
         state.PauseTiming();
         touchEveryFile();
         state.ResumeTiming();
-        reloadShow(stamps);
+        reloadShow(stamps, 0);
         seekShow(kShowTime);
         glFinish();
     }
@@ -127,7 +127,7 @@ void BM_MemoryOverThousandReloads(benchmark::State& state)
     FolderStamps stamps = stampDataFolder();
     const auto reload = [&] {
         touchEveryFile();
-        reloadShow(stamps);
+        reloadShow(stamps, 0);
         seekShow(kShowTime);
     };
     for (auto _ : state) {
