@@ -373,7 +373,7 @@ TEST(Check, CommandLineAndFolderMessages)
     std::filesystem::remove_all(noData.path() + "/data");
     ShowFolder elsewhere;
     elsewhere.script("@sync\n9.0 end\n");
-    const std::string usage = "usage: vormix-check [--dump] [SHOW_FOLDER] (vormix-check --help explains the options)\n";
+    const std::string usage = "usage: vormix-check [--dump] [--models] [SHOW_FOLDER] (vormix-check --help explains the options)\n";
     const struct {
         const char* name;
         const ShowFolder& runIn;
@@ -398,6 +398,32 @@ TEST(Check, CommandLineAndFolderMessages)
     const PlayerResult help = runCheck(elsewhere, {"--help"});
     for (const char* option : {"  --dump ", "  --help ", "  --version "})
         EXPECT_NE(help.stdOut.find(option), std::string::npos) << "--help explains " << option;
+}
+
+// What an author needs to place a model: its objects, its size and a
+// translate that shows it whole, for a one-triangle model and a real file
+// of several objects.
+TEST(Check, ModelsListsEachModelWithItsSizeAndAPlaceInView)
+{
+    ShowFolder show;
+    show.script("@sync\n9.0 end\n");
+    show.write("m.3ds", modelBytes());
+    show.copyIn(corpusPath("3ds/jeep1.3ds"), "jeep1.3ds");
+    const PlayerResult result = runCheck(show, {"--models"});
+    EXPECT_EQ(result.status, 0) << result.stdErr;
+    EXPECT_EQ(result.stdOut,
+              "data/jeep1.3ds: 7 objects, 1948 vertices, 2032 faces\n"
+              "    objects: \"frw\" (210 vertices, 192 faces), \"rrw\" (210 vertices, 192 faces), \"flw\" (210 "
+              "vertices, 192 faces), \"rlw\" (210 vertices, 192 faces), \"rsteer\" (24 vertices, 36 faces), "
+              "\"lsteer\" (24 vertices, 36 faces), \"main\" (1060 vertices, 1192 faces)\n"
+              "    box: x -5.529 to 5.529, y -4.348 to 12.3, z -0.02605 to 7.614; centre 0 3.975 3.794\n"
+              "    in view, whole: translate 0 -3.975 -23.08\n"
+              // The triangle's enclosing sphere is small: the near plane, not the
+              // view's height, sets how far away it goes.
+              "data/m.3ds: 1 object, 3 vertices, 1 face\n"
+              "    objects: \"tri\" (3 vertices, 1 face)\n"
+              "    box: x 0 to 1, y 0 to 1, z 0 to 0; centre 0.5 0.5 0\n"
+              "    in view, whole: translate -0.5 -0.5 -2.207\n");
 }
 
 TEST(Check, DumpPrintsOptionsSceneTableAndSyncTracks)

@@ -4,6 +4,7 @@
 // the player reads.
 #include "asset_checks.h"
 #include "dump.h"
+#include "model_listing.h"
 
 #include "runtime/init.h"
 #include "runtime/report.h"
@@ -22,10 +23,10 @@ constexpr int kClean = 0;
 constexpr int kFaulty = 1;
 constexpr int kUnreadable = 2;
 
-constexpr const char* kUsage = "usage: vormix-check [--dump] [SHOW_FOLDER]";
+constexpr const char* kUsage = "usage: vormix-check [--dump] [--models] [SHOW_FOLDER]";
 
 constexpr const char* kHelp =
-    "usage: vormix-check [--dump] [SHOW_FOLDER]\n"
+    "usage: vormix-check [--dump] [--models] [SHOW_FOLDER]\n"
     "Reads the show of SHOW_FOLDER/data (default: the working directory) as the\n"
     "player does and reports, with line numbers, what the player would ignore or\n"
     "get wrong; it decodes every picture, model and music file of data/ too.\n"
@@ -33,6 +34,8 @@ constexpr const char* kHelp =
     "\n"
     "  --dump      also print the script as the player reads it: the options, the\n"
     "              scene table with its times, the sync tracks\n"
+    "  --models    also list each model: its objects with their vertices and faces,\n"
+    "              its bounding box and centre, and a translate that shows it whole\n"
     "  --help      print this and exit\n"
     "  --version   print the version and exit\n";
 
@@ -40,6 +43,7 @@ struct Arguments {
     bool help = false;
     bool version = false;
     bool dump = false;
+    bool models = false;
     std::string folder;  // empty: the working directory
 };
 
@@ -50,6 +54,8 @@ std::optional<std::string> parseArguments(int argc, char** argv, Arguments& argu
         const std::string argument = argv[i];
         if (argument == "--dump")
             arguments.dump = true;
+        else if (argument == "--models")
+            arguments.models = true;
         else if (argument == "--help")
             arguments.help = true;
         else if (argument == "--version")
@@ -90,6 +96,8 @@ int check(const Arguments& arguments)
     checkAssets(data, einit.soundEnabled, checked.report);
     if (arguments.dump)
         printDump(stdout, checked.store, checked.section);
+    if (arguments.models)
+        printModels(stdout, data);
     std::fflush(stdout);
     checked.report.print(stderr, kScriptPath, checked.written);
     return checked.report.hasErrors() ? kFaulty : kClean;
