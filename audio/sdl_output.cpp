@@ -1,6 +1,36 @@
 #include "sdl_output.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
+
+// ALSA writes every failed probe of an absent card on standard error, a dozen
+// lines a try; whether a device opened is told by the result instead, so
+// standard error goes nowhere while the driver starts and the device opens.
+class QuietStderr {
+public:
+    QuietStderr() : saved_(dup(STDERR_FILENO))
+    {
+        const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0)
+            dup2(null, STDERR_FILENO);
+        if (null >= 0)
+            close(null);
+    }
+    ~QuietStderr()
+    {
+        if (saved_ < 0)
+            return;
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved_;
+};
 
 // Frames per callback: about 43 ms at 48 kHz, so the music starts and stops
 // promptly, and ample time to decode the next buffer before it is due.
@@ -19,8 +49,10 @@ SdlOutput::~SdlOutput()
 
 bool SdlOutput::startDriver()
 {
-    if (!driverStarted_)
+    if (!driverStarted_) {
+        const QuietStderr quiet;
         driverStarted_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    }
     return driverStarted_;
 }
 
@@ -45,8 +77,11 @@ bool SdlOutput::open(MusicFormat format, Fill fill, void* user)
     wanted.samples = kDeviceFrames;
     wanted.callback = fill;
     wanted.userdata = user;
-    if (SDL_OpenAudio(&wanted, nullptr) != 0)
-        return false;
+    {
+        const QuietStderr quiet;
+        if (SDL_OpenAudio(&wanted, nullptr) != 0)
+            return false;
+    }
     open_ = true;
     format_ = format;
     deviceHolder = this;

@@ -29,11 +29,29 @@ if [ "$(id -u)" -ne 0 ]; then
   fi
 fi
 
+# Right after boot, automatic updates may hold the package manager for a
+# while: wait for them instead of failing on its lock.
+wait_for_package_manager() {
+  command -v pgrep >/dev/null || return 0
+  local said=
+  while pgrep -x 'apt|apt-get|aptitude|dpkg|unattended-upgr|packagekitd' >/dev/null; do
+    if [ -z "$said" ]; then
+      echo "install-deps: another package manager is running (automatic updates?); waiting for it to finish" >&2
+      said=1
+    fi
+    sleep 5
+  done
+}
+
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
+  wait_for_package_manager
   "${as_root[@]}" apt-get update
-  DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+  wait_for_package_manager
+  # Should one start in between, apt itself waits for the lock too.
+  DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y --no-install-recommends \
+    -o DPkg::Lock::Timeout=1800 "${missing[@]}"
 fi

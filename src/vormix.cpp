@@ -47,16 +47,14 @@ int main(int argc, char** argv)
     case CommandLine::Action::Play:
         break;
     }
-    // Without arguments the start-up reports a missing script itself, as it
-    // always has.
     if (line.sizeGiven)
         checkSizeAgainstDisplay(line.start);
-    if (line.anyArgument) {
-        if (const std::optional<std::string> missing = missingShow(line.start.showFolder)) {
-            reportError("", *missing);
-            std::fprintf(stderr, "%s\n", kFolderUsage);
-            return 1;
-        }
+    // The same words with or without options: a folder that is no show is
+    // the likeliest slip of a first run.
+    if (const std::optional<std::string> missing = missingShow(line.start.showFolder)) {
+        reportError("", *missing);
+        std::fprintf(stderr, "%s\n", kUsageHint);
+        return 1;
     }
     playShow(line.start);
 }

@@ -99,7 +99,7 @@ void BM_ReloadAfterScriptEdit(benchmark::State& state)
     openShow();
     FolderStamps stamps = stampDataFolder();
     for (auto _ : state) {
-        reloadShow(stamps);
+        reloadShow(stamps, 0);
         seekShow(kShowTime);
         glFinish();
     }
@@ -114,7 +114,7 @@ void BM_ReloadAfterEveryFileChanged(benchmark::State& state)
         state.PauseTiming();
         touchEveryFile();
         state.ResumeTiming();
-        reloadShow(stamps);
+        reloadShow(stamps, 0);
         seekShow(kShowTime);
         glFinish();
     }
@@ -128,7 +128,7 @@ void BM_MemoryOverThousandReloads(benchmark::State& state)
     FolderStamps stamps = stampDataFolder();
     const auto reload = [&] {
         touchEveryFile();
-        reloadShow(stamps);
+        reloadShow(stamps, 0);
         seekShow(kShowTime);
     };
     for (auto _ : state) {

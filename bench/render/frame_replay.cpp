@@ -41,10 +41,13 @@ FrameReplay FrameReplay::capture(int32_t now)
         const SObjects* model = s.sceneKind == 0 && s.type == 0 ? recordAt(gfx.objects, s.objectId) : nullptr;
         if (model) {
             Model m{modelTexture(*model, s.maskId), model->hasMapcoords, {}};
-            for (int i = 0; i < model->polygonCount; ++i) {
-                const polygon_type& p = model->polygons[i];
-                for (int k : {p.a, p.b, p.c})
-                    m.corners.push_back({model->vertices[k], model->hasMapcoords ? model->mapcoords[k] : mapcoord_type{}});
+            for (const MeshObject& mesh : model->meshes) {
+                for (int i = 0; i < mesh.polygonCount; ++i) {
+                    const polygon_type& p = model->polygons[mesh.firstPolygon + i];
+                    for (int k : {p.a, p.b, p.c})
+                        m.corners.push_back({model->vertices[mesh.firstVertex + k],
+                                             mesh.hasMapcoords ? model->mapcoords[mesh.firstMapcoord + k] : mapcoord_type{}});
+                }
             }
             step.model = static_cast<int>(replay.models_.size());
             replay.models_.push_back(std::move(m));

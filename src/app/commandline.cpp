@@ -64,10 +64,10 @@ CommandLine refuse(CommandLine line, const std::string& why)
     return line;
 }
 
-bool isFile(const std::string& path)
+bool exists(const std::string& path)
 {
     struct stat status {};
-    return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+    return stat(path.c_str(), &status) == 0;
 }
 
 bool isFolder(const std::string& path)
@@ -94,7 +94,8 @@ std::optional<std::string> missingShow(const std::string& folder)
     if (!isFolder(root))
         return folder + ": no such folder";
     const std::string script = (folder.empty() ? "" : folder + "/") + kScriptPath;
-    if (!isFile(script))
+    // Anything else in its place is for the script's reader to name.
+    if (!exists(script))
         return script + ": no such file (a show folder holds data/script.txt)";
     return std::nullopt;
 }
@@ -107,7 +108,6 @@ const char* playerHelp()
 CommandLine parseCommandLine(int argc, const char* const* argv)
 {
     CommandLine line;
-    line.anyArgument = argc > 1;
     bool folderGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];

@@ -15,8 +15,6 @@ struct CommandLine {
     Action action = Action::Play;
     StartOptions start;
     bool sizeGiven = false;  // --size: to be checked against the display
-    // Any argument at all: then the show folder is checked before start-up.
-    bool anyArgument = false;
     std::string error;       // why, for Refuse
 };
 
@@ -24,10 +22,8 @@ CommandLine parseCommandLine(int argc, const char* const* argv);
 
 // The usage and the keys of dev mode, for --help.
 const char* playerHelp();
-// The line after a refused command line.
+// The line after a refused command line or a folder without a show.
 constexpr const char* kUsageHint = "usage: vormix [OPTIONS] [SHOW_FOLDER] (vormix --help lists the options)";
-// The line after a folder without a show.
-constexpr const char* kFolderUsage = "usage: vormix [SHOW_FOLDER]";
 
 // Show time in whole milliseconds from decimal seconds such as "12" or "12.5",
 // converted as the script converts its times; nothing for anything else

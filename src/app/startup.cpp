@@ -128,6 +128,10 @@ void CInit::init(const StartOptions& options)
 void CInit::window()
 {
     keepFreedMemory();
+    if (const std::optional<std::string> why = missingDisplay()) {
+        reportError("", *why);
+        engine.fail();
+    }
     if (windowed)
         videoFlags &= ~kFullscreenFlag;
     std::string why;

@@ -4,13 +4,16 @@
 
 #include "assets/dir.h"
 #include "assets/gfx.h"
+#include "base/report.h"
 
 #include <GL/gl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <iterator>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -54,12 +57,27 @@ std::unique_ptr<Record> takeOut(Taken<Record>& taken, const std::string& name)
     return node ? std::move(node.mapped()) : nullptr;
 }
 
+// The reader's messages about a picture read again, the last one saying
+// that the previous picture stays when it does.
+void reportRereading(const std::vector<Message>& heard, bool kept)
+{
+    for (std::size_t i = 0; i < heard.size(); ++i) {
+        const bool last = i + 1 == heard.size();
+        reportWarning(heard[i].file, heard[i].what + (last && kept ? "; the previous picture stays" : ""));
+    }
+}
+
 // A texture that could not be read again stays, so the show keeps its picture.
 void refreshTexture(const std::string& path, const std::string& name, bool same, Taken<STextures>& old)
 {
     if (!same) {
+        std::vector<Message> heard;
+        const MessageSink previous = setMessageSink([&heard](const Message& message) { heard.push_back(message); });
         TextureReading reading = readTexture(path.c_str());
-        if (reading.record) {
+        setMessageSink(previous);
+        const bool read = reading.record != nullptr;
+        reportRereading(heard, !read && old.count(name) > 0);
+        if (read) {
             pushFront(gfx.textures, std::move(reading.record));
             glBindTexture(GL_TEXTURE_2D, 0);
             return;
@@ -67,6 +85,22 @@ void refreshTexture(const std::string& path, const std::string& name, bool same,
     }
     if (std::unique_ptr<STextures> kept = takeOut(old, name))
         pushFront(gfx.textures, std::move(kept));
+}
+
+// The files of either folder state whose stamps differ, in name order.
+std::vector<std::string> changedNames(const FolderStamps& before, const FolderStamps& now)
+{
+    std::vector<std::string> names;
+    for (const auto& [name, stamp] : now) {
+        const auto was = before.find(name);
+        if (was == before.end() || was->second != stamp)
+            names.push_back(name);
+    }
+    for (const auto& entry : before)
+        if (now.count(entry.first) == 0)
+            names.push_back(entry.first);
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 void refreshModel(const std::string& path, const std::string& name, bool same, Taken<SObjects>& old)
@@ -128,6 +162,7 @@ AssetRefresh refreshAssets(FolderStamps& stamps)
 
     AssetRefresh result;
     result.changed = current != stamps;
+    result.changedFiles = changedNames(stamps, current);
     const auto musicNow = lastMusic(current);
     const auto musicBefore = lastMusic(stamps);
     const bool hadMusic = musicBefore != stamps.end();

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 // What tells that a file has changed. Editors often write a new file and
 // rename it over the old one, so the inode counts as well as size and time.
@@ -30,6 +31,7 @@ struct AssetRefresh {
     bool changed = false;       // a picture, model or music file changed, came or went
     std::string music;          // the music file the scan opens now ("data/<name>"); empty for none
     bool musicChanged = false;  // that file is another one, or it changed
+    std::vector<std::string> changedFiles;  // names of those that changed, came or went, in name order
 };
 
 // Reads again each picture and model whose stamp differs from `stamps`, drops

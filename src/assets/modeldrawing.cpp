@@ -25,26 +25,42 @@ bool isIndexOf(int32_t k, std::size_t size)
     return k >= 0 && static_cast<std::size_t>(k) < size;
 }
 
-// A corner that names no vertex, or no mapping coordinate when those are
-// used, would be read from outside the arrays: its triangle is left out.
-bool isDrawable(const SObjects& model, const polygon_type& triangle)
+// A corner that names no vertex of its object, or no mapping coordinate
+// when those are used, would be read from outside the object: its triangle
+// is left out.
+bool isDrawable(const MeshObject& mesh, const polygon_type& triangle)
 {
-    const std::size_t limit =
-        model.hasMapcoords ? std::min(model.vertices.size(), model.mapcoords.size()) : model.vertices.size();
+    const std::size_t limit = mesh.hasMapcoords ? std::min(mesh.vertexCount, mesh.mapcoordCount) : mesh.vertexCount;
     return isIndexOf(triangle.a, limit) && isIndexOf(triangle.b, limit) && isIndexOf(triangle.c, limit);
 }
 
 // The vertex's position doubles as its normal; without mapping coordinates
 // the texture is laid on by object-space x and y.
-void sendCorner(const SObjects& model, int32_t k)
+void sendCorner(const SObjects& model, const MeshObject& mesh, int32_t k)
 {
-    const VECTOR& vertex = model.vertices[k];
+    const VECTOR& vertex = model.vertices[mesh.firstVertex + k];
     glNormal3f(vertex.x, vertex.y, vertex.z);
-    if (model.hasMapcoords)
-        glTexCoord2f(model.mapcoords[k].u, model.mapcoords[k].v);
-    else
+    if (mesh.hasMapcoords) {
+        const mapcoord_type& uv = model.mapcoords[mesh.firstMapcoord + k];
+        glTexCoord2f(uv.u, uv.v);
+    } else {
         glTexCoord3f(vertex.x, vertex.y, vertex.z);
+    }
     glVertex3f(vertex.x, vertex.y, vertex.z);
+}
+
+// As many faces as the object's last face list holds, from its first.
+void sendMesh(const SObjects& model, const MeshObject& mesh)
+{
+    const std::size_t count = std::min<std::size_t>(std::max(mesh.polygonCount, 0), mesh.polygonsHeld);
+    for (std::size_t i = 0; i < count; ++i) {
+        const polygon_type& triangle = model.polygons[mesh.firstPolygon + i];
+        if (!isDrawable(mesh, triangle))
+            continue;
+        sendCorner(model, mesh, triangle.a);
+        sendCorner(model, mesh, triangle.b);
+        sendCorner(model, mesh, triangle.c);
+    }
 }
 
 }  // namespace
@@ -58,15 +74,8 @@ void Show3DS(int objectIndex, int texture)
     glPushMatrix();
     bindModelTexture(*model, texture);
     glBegin(GL_TRIANGLES);
-    const std::size_t count = std::min<std::size_t>(std::max(model->polygonCount, 0), model->polygons.size());
-    for (std::size_t i = 0; i < count; ++i) {
-        const polygon_type& triangle = model->polygons[i];
-        if (!isDrawable(*model, triangle))
-            continue;
-        sendCorner(*model, triangle.a);
-        sendCorner(*model, triangle.b);
-        sendCorner(*model, triangle.c);
-    }
+    for (const MeshObject& mesh : model->meshes)
+        sendMesh(*model, mesh);
     glEnd();
     glPopMatrix();
 }

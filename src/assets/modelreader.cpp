@@ -91,30 +91,92 @@ private:
         switch (chunk.id) {
         case kChunkMain:
         case kChunkEditor:
-        case kChunkTriangleMesh:
-        case kChunkMaterial:
         case kChunkTextureMap:
         case kChunkKeyframer:
         case kChunkObjectNode:
             return chunk.data;
+        case kChunkTriangleMesh:
+            startMesh();
+            return chunk.data;
+        case kChunkMaterial:
+            model_.materials.emplace_back();
+            return chunk.data;
         case kChunkObjectBlock:
-            return readName(chunk, nullptr);
+            return readName(chunk, objectName_);
         case kChunkVertexList:
             return dataOnly(chunk, readVertices(chunk));
         case kChunkFaceList:
             return readFaces(chunk);
         case kChunkMappingList:
             model_.hasMapcoords = true;
+            currentMesh().hasMapcoords = true;
             return dataOnly(chunk, readMapcoords(chunk));
         case kChunkCamera:
             return skipData(chunk, kCameraSize);
         case kChunkCameraRanges:
             return dataOnly(chunk, skipData(chunk, kRangesSize));
         case kChunkMapFileName:
-            return dataOnly(chunk, readName(chunk, model_.textureName));
+            return dataOnly(chunk, readMapFileName(chunk));
+        case kChunkMaterialName:
+            noteMaterialName(chunk);
+            return skip(chunk);
+        case kChunkFaceMaterial:
+            noteFaceMaterial(chunk);
+            return skip(chunk);
         default:
-            return chunk.cut() ? kStop : chunk.end;
+            return skip(chunk);
         }
+    }
+
+    static std::size_t skip(const Chunk& chunk)
+    {
+        return chunk.cut() ? kStop : chunk.end;
+    }
+
+    // Each triangle mesh is an object of its own, named by the object block
+    // around it; lists met before any mesh belong to one without a name.
+    void startMesh()
+    {
+        MeshObject mesh;
+        mesh.name = objectName_;
+        mesh.firstVertex = model_.vertices.size();
+        mesh.firstMapcoord = model_.mapcoords.size();
+        mesh.firstPolygon = model_.polygons.size();
+        model_.meshes.push_back(std::move(mesh));
+    }
+
+    MeshObject& currentMesh()
+    {
+        if (model_.meshes.empty())
+            startMesh();
+        return model_.meshes.back();
+    }
+
+    std::size_t readMapFileName(const Chunk& chunk)
+    {
+        const std::size_t next = readName(chunk, model_.textureName);
+        if (!model_.materials.empty())
+            model_.materials.back().mapFile = model_.textureName;
+        return next;
+    }
+
+    // Material names are read for the checker only: the walk skips these
+    // chunks whole as before.
+    void noteMaterialName(const Chunk& chunk)
+    {
+        std::string name;
+        readName(chunk, name);
+        if (!model_.materials.empty())
+            model_.materials.back().name = name;
+    }
+
+    void noteFaceMaterial(const Chunk& chunk)
+    {
+        std::string name;
+        readName(chunk, name);
+        std::vector<std::string>& named = currentMesh().materials;
+        if (std::find(named.begin(), named.end(), name) == named.end())
+            named.push_back(name);
     }
 
     // A chunk with nothing after its data ends the reading when the file
@@ -136,18 +198,24 @@ private:
     }
 
     // A zero-terminated name, consumed to its terminator within the chunk and
-    // kept (when wanted) cut to what the record holds.
-    std::size_t readName(const Chunk& chunk, char* kept)
+    // kept cut to what the record holds.
+    std::size_t readName(const Chunk& chunk, char (&kept)[kModelNameSize])
     {
         const unsigned char* first = bytes_ + chunk.data;
         const unsigned char* last = bytes_ + chunk.limit;
         const unsigned char* terminator = std::find(first, last, 0);
-        if (kept != nullptr) {
-            const std::size_t length = std::min<std::size_t>(terminator - first, kMaxNameLength);
-            std::memset(kept, 0, kModelNameSize);
-            std::memcpy(kept, first, length);
-        }
+        const std::size_t length = std::min<std::size_t>(terminator - first, kMaxNameLength);
+        std::memset(kept, 0, kModelNameSize);
+        std::memcpy(kept, first, length);
         return terminator == last ? afterShortData(chunk) : chunk.data + (terminator - first) + 1;
+    }
+
+    std::size_t readName(const Chunk& chunk, std::string& kept)
+    {
+        char name[kModelNameSize];
+        const std::size_t next = readName(chunk, name);
+        kept = name;
+        return next;
     }
 
     // The whole elements of a list that its count announces and its chunk
@@ -178,6 +246,7 @@ private:
             tmpXYZ = {readFloat(p), readFloat(p + 4), readFloat(p + 8)};
             model_.vertices.push_back(tmpXYZ);
         }
+        currentMesh().vertexCount += list.count;
         return list.next;
     }
 
@@ -192,6 +261,9 @@ private:
             model_.polygons.push_back(tmppolygon);
         }
         model_.polygonCount = static_cast<int>(list.count);
+        MeshObject& mesh = currentMesh();
+        mesh.polygonsHeld += list.count;
+        mesh.polygonCount = static_cast<int>(list.count);
         return list.next;
     }
 
@@ -204,12 +276,14 @@ private:
             tmpmapcoord = {readFloat(p), readFloat(p + 4)};
             model_.mapcoords.push_back(tmpmapcoord);
         }
+        currentMesh().mapcoordCount += list.count;
         return list.next;
     }
 
     const unsigned char* bytes_;
     std::size_t size_;
     SObjects& model_;
+    std::string objectName_;  // of the object block read last
 };
 
 }  // namespace

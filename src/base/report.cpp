@@ -11,6 +11,12 @@ MessageSink& installedSink()
     return sink;
 }
 
+std::string& messagePrefix()
+{
+    static std::string prefix = "vormix";
+    return prefix;
+}
+
 void say(MessageLevel level, const std::string& file, const std::string& what)
 {
     const Message message{level, file, what};
@@ -38,9 +44,19 @@ MessageSink setMessageSink(MessageSink sink)
     return std::exchange(installedSink(), std::move(sink));
 }
 
+void setMessagePrefix(std::string prefix)
+{
+    messagePrefix() = std::move(prefix);
+}
+
 std::string messageLine(const Message& message)
 {
     if (message.file.empty())
-        return "vormix: " + message.what + "\n";
-    return "vormix: " + message.file + ": " + message.what + "\n";
+        return messagePrefix() + ": " + message.what + "\n";
+    return messagePrefix() + ": " + message.file + ": " + message.what + "\n";
+}
+
+std::string atLine(const std::string& file, int line)
+{
+    return file + ":" + std::to_string(line);
 }

@@ -1,6 +1,6 @@
-// The player's one voice: every message it has for the user, an error or a
+// The one voice of every program: each message for the user, an error or a
 // warning about one file, goes out here as one line on standard error,
-// "vormix: <file>: <what>", unless a tool has installed a sink of its own.
+// "<program>: <file>: <what>", unless a sink of its own is installed.
 #pragma once
 
 #include <functional>
@@ -25,6 +25,12 @@ void reportWarning(const std::string& file, const std::string& what);
 // replaces; an empty sink means standard error.
 MessageSink setMessageSink(MessageSink sink);
 
+// The program's name in front of each line: "vormix" unless a tool sets its own.
+void setMessagePrefix(std::string prefix);
+
 // The line a message makes on standard error: "vormix: <file>: <what>\n",
 // or "vormix: <what>\n" for a message about no file.
 std::string messageLine(const Message& message);
+
+// A line of a file as messages name it: "<file>:<line>".
+std::string atLine(const std::string& file, int line);

@@ -3,6 +3,7 @@
 #include "script/preprocess.h"
 #include "script/tokens.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -22,6 +23,16 @@ std::vector<std::string_view> tokensAfter(std::string_view line, std::string_vie
     return rest;
 }
 
+// Such as "1280x720": a screen size the script cannot ask for.
+bool looksLikeSize(std::string_view word)
+{
+    const std::size_t x = word.find('x');
+    const auto digits = [](std::string_view part) {
+        return !part.empty() && std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    return x != std::string_view::npos && digits(word.substr(0, x)) && digits(word.substr(x + 1));
+}
+
 // One finding per file line, naming every ignored word in it.
 void checkIgnoredWords(const CScript& store, const OptionSection& section, const WrittenScript& written,
                        Report& report)
@@ -33,6 +44,10 @@ void checkIgnoredWords(const CScript& store, const OptionSection& section, const
         if (const WrittenMacro* later = written.definedOnlyAfter(ignored.word, first))
             report.warning(line, "macro " + quoted(ignored.word) + " is used before its definition in line " +
                                      std::to_string(later->line) + "; the player leaves the word as it stands");
+        else if (looksLikeSize(ignored.word))
+            report.warning(line, quoted(ignored.word) + " is no screen size of the option section, which takes " +
+                                     screenSizeOptions() + "; the player ignores it (for another size, start it "
+                                     "with --size " + ignored.word + ")");
         else
             wordsByLine[line].push_back(ignored.word);
     }

@@ -1,5 +1,6 @@
 #include "check/scenechecks.h"
 
+#include "script/preprocess.h"
 #include "script/sceneline.h"
 #include "script/tokens.h"
 
@@ -12,6 +13,33 @@
 #include <vector>
 
 namespace {
+
+bool isDecimal(std::string_view token)
+{
+    return token.find('.') != std::string_view::npos && leadingFloat(token).has_value();
+}
+
+// A decimal start time is converted only where it opens the line as written,
+// so one that stays a decimal came from a macro.
+std::string startTimeFix(std::string_view token)
+{
+    if (!isDecimal(token))
+        return "";
+    return "; a start time from a macro is not turned into milliseconds: write " +
+           std::to_string(secondsToMilliseconds(token)) + " in the macro, or the seconds at the line's start";
+}
+
+// After "duration" a decimal stays seconds only when a macro put it there as
+// the line's last word; elsewhere a whole number is wanted.
+std::string wholeNumberFix(const KeywordUse& use, std::string_view operand)
+{
+    if (!isDecimal(operand))
+        return "";
+    if (use.keyword->name != "duration")
+        return "; write a whole number";
+    return "; a macro's seconds at the end of a line are not turned into milliseconds: write " +
+           std::to_string(secondsToMilliseconds(operand)) + " in the macro, or move the macro off the line's end";
+}
 
 using Uses = std::vector<KeywordUse>;
 
@@ -189,7 +217,7 @@ void SceneChecker::checkStartTime(std::size_t index, std::string_view timeToken)
     if (!leadingInt(timeToken))
         report_.warning(first_, "the line does not begin with its start time; " + quoted(timeToken) + " is read as 0 ms");
     else if (!isWholeInt(timeToken))
-        report_.warning(first_, "start time " + quoted(timeToken) + " is read as " + ms(time));
+        report_.warning(first_, "start time " + quoted(timeToken) + " is read as " + ms(time) + startTimeFix(timeToken));
     if (time < latestTime_) {
         report_.warning(first_, "start time " + ms(time) + " is earlier than " + ms(latestTime_) + " of line " +
                                     std::to_string(latestLine_) + " above; the line waits for it");
@@ -291,7 +319,8 @@ void SceneChecker::checkNumber(const KeywordUse& use, std::string_view operand)
     if (!number)
         reportWord(Severity::Warning, operand, subject + " is not a number; the player keeps the value it had");
     else if (use.keyword->kind == OperandKind::Int && !isWholeInt(operand))
-        reportWord(Severity::Warning, operand, subject + " is read as " + std::to_string(*leadingInt(operand)));
+        reportWord(Severity::Warning, operand,
+                   subject + " is read as " + std::to_string(*leadingInt(operand)) + wholeNumberFix(use, operand));
 }
 
 void SceneChecker::checkObjectName(std::string_view name)

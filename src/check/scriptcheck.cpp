@@ -35,7 +35,7 @@ std::optional<std::string> checkScript(const char* path, const DataFolder& data,
         const std::set<int32_t> carriedTracks = checkScenes(check.store, data, check.written, check.report);
         checkOptionSection(check.store, *check.section, carriedTracks, check.written, check.report);
     } else {
-        check.report.error(0, "no \"@sync\" ends the option section; the player stops at start-up");
+        check.report.error(lastLineRead(check.store), "no \"@sync\" ends the option section; the player stops at start-up");
     }
     return std::nullopt;
 }

@@ -218,7 +218,7 @@ void DevSession::reload()
     // the clock, which follows the music heard, would wait for it to catch up.
     if (!sound.playedMs())
         sound.seek(now());
-    if (reloadShow(stamps_))
+    if (reloadShow(stamps_, now()))
         putShowAt(now());
 }
 

@@ -13,25 +13,31 @@ namespace {
 // Enough to find the fault; the full list is vormix-check's.
 constexpr std::size_t kMostShown = 10;
 
-// Findings about the script as a whole say again what the reload already
-// said stops it; the music and pictures are not what failed.
-std::vector<Finding> lineFindings(const Report& report)
+bool repeats(const Finding& finding, const std::optional<ScriptFailure>& said)
+{
+    return said && finding.line == said->line && finding.message.rfind(said->what, 0) == 0;
+}
+
+// Findings about the script as a whole, or the one about what stopped it,
+// say again what the reload already said; the music and pictures are not
+// what failed.
+std::vector<Finding> lineFindings(const Report& report, const std::optional<ScriptFailure>& said)
 {
     std::vector<Finding> found;
     for (Finding& finding : report.inFileOrder())
-        if (finding.asset.empty() && finding.line > 0)
+        if (finding.asset.empty() && finding.line > 0 && !repeats(finding, said))
             found.push_back(std::move(finding));
     return found;
 }
 
 }  // namespace
 
-void reportScriptDiagnostics()
+void reportScriptDiagnostics(const std::optional<ScriptFailure>& said)
 {
     ScriptCheck check;
     if (checkScript(kScriptPath, DataFolder(kDataFolder), check))
         return;
-    const std::vector<Finding> findings = lineFindings(check.report);
+    const std::vector<Finding> findings = lineFindings(check.report, said);
     for (std::size_t i = 0; i < findings.size() && i < kMostShown; ++i)
         reportWarning(findingPlace(findings[i], kScriptPath),
                       std::string(severityName(findings[i].severity)) + ": " + findings[i].message);

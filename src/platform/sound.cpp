@@ -16,6 +16,13 @@ constexpr FMOD_MODE kStreamMode = FMOD_SOFTWARE | FMOD_CREATESTREAM;  // read wh
 constexpr int kUnpaused = 0;
 constexpr int kPaused = 1;
 
+// Without a sound card the music is silent, and the author must know why.
+void reportMissingDevice(FMOD_RESULT played)
+{
+    if (played == FMOD_ERR_OUTPUT)
+        reportWarning("", "no sound device; the show plays without music");
+}
+
 }  // namespace
 
 std::string musicCannotBePlayed(FMOD_RESULT result)
@@ -52,11 +59,11 @@ void CSound::play()
         return;
     }
     if (startMs == 0 && !pausedWanted) {
-        FMOD_System_PlaySound(system, FMOD_CHANNEL_FREE, stream, kUnpaused, &channel);
+        reportMissingDevice(FMOD_System_PlaySound(system, FMOD_CHANNEL_FREE, stream, kUnpaused, &channel));
         return;
     }
     // Put in place before the device hears anything of the music's start.
-    FMOD_System_PlaySound(system, FMOD_CHANNEL_FREE, stream, kPaused, &channel);
+    reportMissingDevice(FMOD_System_PlaySound(system, FMOD_CHANNEL_FREE, stream, kPaused, &channel));
     if (startMs > 0)
         FMOD_Channel_SetPosition(channel, static_cast<unsigned int>(startMs), FMOD_TIMEUNIT_MS);
     FMOD_Channel_SetPaused(channel, pausedWanted ? kPaused : kUnpaused);

@@ -1,6 +1,14 @@
 #include "platform/window.h"
 
+#include <cstdlib>
+
 namespace {
+
+bool isSet(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value != nullptr && value[0] != '\0';
+}
 
 SDL_Surface* failed(const char* what, std::string& why)
 {
@@ -9,6 +17,14 @@ SDL_Surface* failed(const char* what, std::string& why)
 }
 
 }  // namespace
+
+std::optional<std::string> missingDisplay()
+{
+    if (isSet("SDL_VIDEODRIVER") || isSet("DISPLAY") || isSet("WAYLAND_DISPLAY"))
+        return std::nullopt;
+    return "no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set): play the show in a "
+           "desktop session, or under xvfb-run for a test";
+}
 
 SDL_Surface* openWindow(int32_t width, int32_t height, uint32_t flags, bool windowed, std::string& why)
 {
@@ -29,7 +45,7 @@ SDL_Surface* openWindow(int32_t width, int32_t height, uint32_t flags, bool wind
 
 std::optional<DisplaySize> displaySize()
 {
-    if (SDL_Init(SDL_INIT_VIDEO) != 0)
+    if (missingDisplay() || SDL_Init(SDL_INIT_VIDEO) != 0)
         return std::nullopt;
     std::optional<DisplaySize> size;
     // Before a mode is set, the current size is the desktop's.

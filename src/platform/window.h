@@ -10,6 +10,11 @@
 // Text of the window's caption.
 constexpr const char* kWindowCaption = "Vormix";
 
+// Why no window can be shown: no display is named and the user chose no
+// video driver, so SDL would draw off screen and the show would play unseen.
+// Nothing when a window can open.
+std::optional<std::string> missingDisplay();
+
 // Starts SDL's video and sets the mode: a double-buffered OpenGL context,
 // the caption, and in full screen the cursor hidden before and after the
 // mode is set. Null when SDL cannot start or the mode cannot be set, with

@@ -34,6 +34,19 @@ constexpr std::array<ScreenSize, 3> kScreenSizes{{
     {"1024x768", 1024, 768},
 }};
 
+}  // namespace
+
+std::string screenSizeOptions()
+{
+    std::string list;
+    for (std::size_t i = 0; i < kScreenSizes.size(); ++i)
+        list += std::string(i == 0 ? "" : i + 1 == kScreenSizes.size() ? " or " : ", ") +
+                std::string(kScreenSizes[i].option);
+    return list;
+}
+
+namespace {
+
 // False for a word that is no option.
 bool readStartupOption(std::string_view option, ScriptSettings& settings)
 {
@@ -116,18 +129,21 @@ std::optional<OptionSection> readOptionSection(CScript& store)
     return section;
 }
 
+int lastLineRead(const CScript& store)
+{
+    const std::size_t lastRead = store.lines.size() >= 2 ? store.lines.size() - 2 : 0;
+    return lastRead < store.lineNumbers.size() ? store.lineNumbers[lastRead] : 0;
+}
+
 // A section without "@sync" runs on to the last line the loader read, which
 // is where an author looks for what is missing.
 ScriptRead CScript::optionParse()
 {
     ScriptRead read;
-    if (const std::optional<OptionSection> section = readOptionSection(*this)) {
+    if (const std::optional<OptionSection> section = readOptionSection(*this))
         read.settings = section->settings;
-    } else {
-        const std::size_t lastRead = lines.size() >= 2 ? lines.size() - 2 : 0;
-        const int line = lastRead < lineNumbers.size() ? lineNumbers[lastRead] : 0;
-        read.failure = ScriptFailure{line, "no \"@sync\" ends the option section"};
-    }
+    else
+        read.failure = ScriptFailure{lastLineRead(*this), "no \"@sync\" ends the option section"};
     // Given back, not only emptied: a long script's slots are memory too.
     lines = {};
     lineNumbers = {};

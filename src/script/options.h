@@ -25,3 +25,10 @@ struct OptionSection {
 // The option reader for tools: reads the options and the sync tracks and builds the scene table from `lines`, moving the
 // scene lines out of it. Nothing when no "@sync" ends the option section.
 std::optional<OptionSection> readOptionSection(CScript& store);
+
+// The screen sizes the option section takes: "640x480, 800x600 or 1024x768".
+std::string screenSizeOptions();
+
+// The file line of the last line the loader read (before its closing "@end"):
+// where an author looks for a missing "@sync"; 0 for a script of no lines.
+int lastLineRead(const CScript& store);

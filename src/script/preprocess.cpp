@@ -194,7 +194,7 @@ void Preprocessor::run()
 {
     readLines();
     if (quietRunaways_ > 0)
-        reportWarning(store_.sourcePath, quietRunawaysWarning(quietRunaways_, firstQuietRunaway_));
+        reportWarning(atLine(store_.sourcePath, firstQuietRunaway_), quietRunawaysWarning(quietRunaways_));
 }
 
 void Preprocessor::readLines()
@@ -417,7 +417,7 @@ void Preprocessor::noteRunaway(const LogicalLine& line, std::string_view name)
     store_.runawayLines.push_back(input_.number());
     store_.runawayMacros.push_back(line.firstMacro.empty() ? std::string(name) : line.firstMacro);
     if (!quiet()) {
-        reportWarning(store_.sourcePath, runawayMacroWarning(input_.number()));
+        reportWarning(atLine(store_.sourcePath, input_.number()), runawayMacroWarning());
         ++namedRunaways_;
     } else if (quietRunaways_++ == 0) {
         firstQuietRunaway_ = input_.number();
@@ -498,7 +498,7 @@ bool Preprocessor::roomForDefinition(std::string_view name, std::size_t textSize
         definitionBytes_ = held;
         return true;
     }
-    reportWarning(store_.sourcePath, definitionsFullWarning(input_.number()));
+    reportWarning(atLine(store_.sourcePath, input_.number()), definitionsFullWarning());
     store_.definitionsFullLine = input_.number();
     definitionsFull_ = true;
     return false;
@@ -532,19 +532,19 @@ void preprocess(CScript& store, std::FILE* file)
     Preprocessor(store, file).run();
 }
 
-std::string runawayMacroWarning(int lineNumber)
+std::string runawayMacroWarning()
 {
-    return "line " + std::to_string(lineNumber) + ": macros keep expanding; the line is left as it stands";
+    return "macros keep expanding; the line is left as it stands";
 }
 
-std::string definitionsFullWarning(int lineNumber)
+std::string definitionsFullWarning()
 {
-    return "line " + std::to_string(lineNumber) + ": the macros' texts pass " +
-           std::to_string(kDefinitionTextBudget >> 20) + " MiB; this definition and those after it are ignored";
+    return "the macros' texts pass " + std::to_string(kDefinitionTextBudget >> 20) +
+           " MiB; this definition and those after it are ignored";
 }
 
-std::string quietRunawaysWarning(int count, int firstLine)
+std::string quietRunawaysWarning(int count)
 {
-    return std::to_string(count) + " more lines from line " + std::to_string(firstLine) +
-           " on: macros keep expanding; they are left as they stand";
+    return "macros keep expanding on this line and " + std::to_string(count - 1) +
+           " more after it; they are left as they stand";
 }

@@ -54,9 +54,11 @@ void preprocess(CScript& store, std::FILE* file);
 // values past 32 bits saturate.
 int32_t secondsToMilliseconds(std::string_view token);
 
+// The warnings below are given at their line, "<file>:<line>: <warning>".
 // The warning about a line of the script whose macros never end.
-std::string runawayMacroWarning(int lineNumber);
-// The one warning about the runaway lines after the file's budget was spent.
-std::string quietRunawaysWarning(int count, int firstLine);
+std::string runawayMacroWarning();
+// The one warning about the runaway lines after the file's budget was spent,
+// at the first of them.
+std::string quietRunawaysWarning(int count);
 // The one warning about the first definition that found the macros' texts full.
-std::string definitionsFullWarning(int lineNumber);
+std::string definitionsFullWarning();

@@ -67,10 +67,15 @@ std::string object(const std::string& name, const std::string& mesh)
     return chunk(kChunkObjectBlock, text(name) + chunk(kChunkTriangleMesh, mesh));
 }
 
-std::string material(const std::string& mapFile)
+std::string material(const std::string& mapFile, const std::string& name)
 {
-    const std::string materialName = chunk(kChunkMaterialName, text("MAT"));
+    const std::string materialName = chunk(kChunkMaterialName, text(name));
     return chunk(kChunkMaterial, materialName + chunk(kChunkTextureMap, chunk(kChunkMapFileName, text(mapFile))));
+}
+
+std::string faceMaterial(const std::string& name)
+{
+    return chunk(kChunkFaceMaterial, text(name) + u16(0));
 }
 
 std::string file(const std::string& body, const std::string& after)

@@ -30,7 +30,9 @@ std::string mappingList(const std::vector<Uv>& uvs);
 // An object block holding one triangle mesh made of the given chunks.
 std::string object(const std::string& name, const std::string& mesh);
 // A material whose texture map names mapFile.
-std::string material(const std::string& mapFile);
+std::string material(const std::string& mapFile, const std::string& name = "MAT");
+// A face list's sub-chunk giving its faces (here: none listed) a material.
+std::string faceMaterial(const std::string& name);
 // The main chunk around an editor chunk holding body, then more (keyframer).
 std::string file(const std::string& body, const std::string& after = "");
 

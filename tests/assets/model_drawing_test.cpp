@@ -3,6 +3,7 @@
 #include "assets/gfx.h"
 #include "assets/modeldrawing.h"
 
+#include "chunk_writer.h"
 #include "gl_window.h"
 #include "jpeg_writer.h"
 #include "show_folder.h"
@@ -52,10 +53,17 @@ SObjects& addModel(std::vector<VECTOR> vertices, std::vector<polygon_type> polyg
                    std::vector<mapcoord_type> mapcoords = {}, const char* textureName = "")
 {
     auto model = std::make_unique<SObjects>();
+    MeshObject mesh;
+    mesh.vertexCount = vertices.size();
+    mesh.mapcoordCount = mapcoords.size();
+    mesh.polygonsHeld = polygons.size();
+    mesh.polygonCount = static_cast<int>(polygons.size());
+    mesh.hasMapcoords = !mapcoords.empty();
+    model->meshes = {mesh};
     model->vertices = std::move(vertices);
-    model->polygonCount = static_cast<int>(polygons.size());
+    model->polygonCount = mesh.polygonCount;
     model->polygons = std::move(polygons);
-    model->hasMapcoords = !mapcoords.empty();
+    model->hasMapcoords = mesh.hasMapcoords;
     model->mapcoords = std::move(mapcoords);
     std::strncpy(model->textureName, textureName, sizeof model->textureName - 1);
     model->next = std::move(gfx.objects);
@@ -188,7 +196,7 @@ TEST_F(ModelDrawing, NoModelAtThePositionDrawsNothingAndUnbinds)
 
 TEST_F(ModelDrawing, ModelWithoutFacesDrawsNothing)
 {
-    addSquare().polygonCount = 0;
+    addSquare().meshes[0].polygonCount = 0;
     const GLint depth = projectionDepth();
     Show3DS(0, 0);
     EXPECT_EQ(projectionDepth(), depth);
@@ -208,7 +216,7 @@ protected:
 
     static std::vector<std::vector<Corner>> trianglesOf(int objectIndex)
     {
-        std::vector<GLfloat> buffer(4096);
+        std::vector<GLfloat> buffer(1 << 20);
         glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D_COLOR_TEXTURE, buffer.data());
         glRenderMode(GL_FEEDBACK);
         Show3DS(objectIndex, 0);
@@ -244,7 +252,7 @@ TEST_F(ModelFeedback, CornersInOrderAndTrianglesOutsideTheArraysLeftOut)
     addModel({{0.5f, 0.5f, 0}, {1.5f, 0.5f, 0}, {0.5f, 1.5f, 0}, {1.5f, 1.5f, 0}},
              {{0, 1, 2}, {0, 1, 7}, {1, 3, 2}, {-1, 0, 1}, {2, 1, 0}, {0, 1, 2}},
              {{0.1f, 0.2f}, {0.3f, 0.4f}, {0.5f, 0.6f}});
-    gfx.objects->polygonCount = 5;  // the sixth triangle is not drawn
+    gfx.objects->meshes[0].polygonCount = 5;  // the sixth triangle is not drawn
     const auto triangles = trianglesOf(0);
     ASSERT_EQ(triangles.size(), 2u);
     expectCorner(triangles[0][0], {0.5f, 0.5f, 0.1f, 0.2f, 0}, "first triangle, corner a");
@@ -267,6 +275,49 @@ TEST_F(ModelFeedback, WithoutMappingTheTextureCoordinatesAreThePositions)
     ASSERT_EQ(triangles.size(), 1u);
     expectCorner(triangles[0][0], {0.5f, 0.5f, 0.5f, 0.5f, 0.25f}, "corner a");
     expectCorner(triangles[0][2], {0.5f, 1.5f, 0.5f, 1.5f, 0.75f}, "corner c");
+}
+
+// Each object's faces name its own vertices and mapping coordinates, and one
+// object without mapping coordinates is textured by its positions.
+TEST_F(ModelFeedback, EveryObjectOfAFileIsDrawnFromItsOwnArrays)
+{
+    using namespace chunks;
+    const std::string first = vertexList({{0.5f, 0.5f, 0}, {1.5f, 0.5f, 0}, {0.5f, 1.5f, 0}}) + faceList({{0, 1, 2}}) +
+                              mappingList({{0.1f, 0.2f}, {0.3f, 0.4f}, {0.5f, 0.6f}});
+    const std::string second =
+        vertexList({{1.5f, 1.5f, 0.25f}, {1.0f, 1.5f, 0.5f}, {1.5f, 1.0f, 0.75f}}) + faceList({{0, 1, 2}, {2, 1, 0}});
+    show.write("two.3ds", file(object("first", first) + object("second", second)));
+    ASSERT_EQ(Load3DS("data/two.3ds"), 1);
+    const auto triangles = trianglesOf(0);
+    ASSERT_EQ(triangles.size(), 3u);
+    expectCorner(triangles[0][1], {1.5f, 0.5f, 0.3f, 0.4f, 0}, "first object, corner b");
+    expectCorner(triangles[1][0], {1.5f, 1.5f, 1.5f, 1.5f, 0.25f}, "second object, corner a");
+    expectCorner(triangles[1][1], {1.0f, 1.5f, 1.0f, 1.5f, 0.5f}, "second object, corner b");
+    expectCorner(triangles[2][0], {1.5f, 1.0f, 1.5f, 1.0f, 0.75f}, "second object's second face, corner a");
+}
+
+// Real files of several objects draw all their faces (none of them names a
+// vertex outside its own object).
+TEST_F(ModelFeedback, CorpusModelsDrawEveryFace)
+{
+    const struct {
+        const char* file;
+        std::size_t faces;
+    } cases[] = {{"cube_diff.3ds", 12}, {"camchild.3ds", 24}, {"test1.3ds", 108}, {"jeep1.3ds", 2032}};
+    for (const auto& c : cases) {
+        gfx.objects.reset();
+        ASSERT_EQ(Load3DS(corpusPath(std::string("3ds/") + c.file).c_str()), 1) << c.file;
+        float low[3] = {1e9f, 1e9f, 1e9f}, high[3] = {-1e9f, -1e9f, -1e9f};
+        for (const VECTOR& v : gfx.objects->vertices) {
+            const float p[3] = {v.x, v.y, v.z};
+            for (int i = 0; i < 3; ++i)
+                low[i] = std::min(low[i], p[i]), high[i] = std::max(high[i], p[i]);
+        }
+        // The whole model in view, so that no face is clipped away.
+        glLoadIdentity();
+        glOrtho(low[0] - 1, high[0] + 1, low[1] - 1, high[1] + 1, -high[2] - 1, -low[2] + 1);
+        EXPECT_EQ(trianglesOf(0).size(), c.faces) << c.file;
+    }
 }
 
 TEST_F(ModelDrawing, CorpusJeepWearsItsOwnTexture)
@@ -296,8 +347,7 @@ TEST_F(ModelDrawing, CorpusJeepWearsItsOwnTexture)
             coloured += p != kBlack && p != kWhite && !(p[0] == p[1] && p[1] == p[2]);
         }
     }
-    // Only the first faces are drawn (as many as the last face list has), so
-    // the jeep covers part of its view from above.
-    EXPECT_GT(covered, kWindowSide * kWindowSide / 20);
+    // Seen from above, the whole jeep fills much of its bounding box.
+    EXPECT_GT(covered, kWindowSide * kWindowSide / 4);
     EXPECT_GT(coloured, covered / 2) << "textured, not white";
 }

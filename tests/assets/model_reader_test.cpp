@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <tuple>
 
 using namespace chunks;
 
@@ -142,15 +143,40 @@ TEST(ModelReader, CamerasAndKeyframerAreStepped)
     EXPECT_EQ(model.mapcoords.size(), 6u);
 }
 
-TEST(ModelReader, SeveralObjectsAppendAndTheLastFaceListCounts)
+// The arrays hold every object's entries in file order; each object records
+// where its own lie, so its face indices stay positions in its own vertices.
+TEST(ModelReader, SeveralObjectsAppendAndEachKeepsItsOwnRanges)
 {
-    const std::string second = vertexList({{5, 5, 5}, {6, 6, 6}}) + faceList({{0, 1, 1}, {1, 0, 0}, {0, 0, 1}});
-    const SObjects model = readModel(file(object("a", triangleMesh()) + object("b", second)));
+    const std::string second = vertexList({{5, 5, 5}, {6, 6, 6}}) +
+                               faceList({{0, 1, 1}, {1, 0, 0}, {0, 0, 1}}, faceMaterial("rust") + faceMaterial("paint"));
+    const std::string objects = object("a", vertexList(kTriangle) + faceList({{0, 1, 2}}, faceMaterial("paint")) +
+                                                mappingList(kTriangleUvs)) +
+                                material("paint.jpg", "paint") + object("b", second) + material("", "rust");
+    const SObjects model = readModel(file(objects));
     EXPECT_EQ(model.vertices.size(), 5u);
     EXPECT_EQ(model.polygons.size(), 4u);
-    EXPECT_EQ(model.polygonCount, 3);
-    EXPECT_EQ(model.polygons[1].a, 0) << "indices of later objects are not re-based";
+    EXPECT_EQ(model.polygonCount, 3) << "the face list read last";
+    EXPECT_EQ(model.polygons[1].a, 0) << "indices stay as written";
     EXPECT_FLOAT_EQ(model.vertices[3].x, 5.0f);
+
+    ASSERT_EQ(model.meshes.size(), 2u);
+    const MeshObject& a = model.meshes[0];
+    const MeshObject& b = model.meshes[1];
+    EXPECT_EQ(a.name, "a");
+    EXPECT_EQ(b.name, "b");
+    EXPECT_EQ(std::make_tuple(a.firstVertex, a.vertexCount, a.firstPolygon, a.polygonsHeld, a.polygonCount),
+              std::make_tuple(0u, 3u, 0u, 1u, 1));
+    EXPECT_EQ(std::make_tuple(b.firstVertex, b.vertexCount, b.firstPolygon, b.polygonsHeld, b.polygonCount),
+              std::make_tuple(3u, 2u, 1u, 3u, 3));
+    EXPECT_TRUE(a.hasMapcoords);
+    EXPECT_FALSE(b.hasMapcoords) << "mapping coordinates are the object's own";
+    EXPECT_EQ(std::make_tuple(b.firstMapcoord, b.mapcoordCount), std::make_tuple(3u, 0u));
+    EXPECT_EQ(a.materials, std::vector<std::string>{"paint"});
+    EXPECT_EQ((b.materials), (std::vector<std::string>{"rust", "paint"}));
+    ASSERT_EQ(model.materials.size(), 2u);
+    EXPECT_EQ(model.materials[0].name, "paint");
+    EXPECT_EQ(model.materials[0].mapFile, "paint.jpg");
+    EXPECT_EQ(model.materials[1].name, "rust");
 }
 
 TEST(ModelReader, EmptyListsStillCount)

@@ -126,6 +126,21 @@ TEST(PlayerMusic, PipeOrDeviceAsMusicIsRefusedAndTheShowGoesOnSilently)
     }
 }
 
+// No sound card: ALSA's many lines about the cards it looked for stay
+// unprinted, and one line says why the show is silent.
+TEST(PlayerMusic, NoSoundDeviceIsOneLineAndTheShowPlaysOn)
+{
+    ShowFolder show;
+    show.script("Default !fullscreen\n@sync\n0.5 end\n");
+    show.copyIn(soundtrack(), "b.xm");
+    PlayerOptions options;
+    options.env = {"SDL_AUDIODRIVER=alsa", "AUDIODEV=hw:97"};
+    const PlayerResult result = runPlayer(show.path(), options);
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.stdErr, "vormix: no sound device; the show plays without music\n");
+}
+
 // Only the file that would have played is worth a word.
 TEST(PlayerMusic, AnEarlierFileThatCannotBePlayedIsNotReported)
 {

@@ -87,6 +87,12 @@ double wavSeconds(const std::string& path)
     return le32(wav, 40) / bytesPerSecond;
 }
 
+// What a capture says on standard error before its progress line starts.
+std::string messagesBeforeProgress(const std::string& stdErr)
+{
+    return stdErr.substr(0, stdErr.find('\r'));
+}
+
 }  // namespace
 
 TEST(Capture, Y4mStreamHasItsHeaderAndOneFramePerStepUntilTheEnd)
@@ -105,6 +111,25 @@ TEST(Capture, Y4mStreamHasItsHeaderAndOneFramePerStepUntilTheEnd)
     // The last progress line covers the five frames: half a second of the show.
     const std::string last = result.stdErr.substr(result.stdErr.rfind('\r') + 1);
     EXPECT_EQ(last.rfind("[##############################] frame 5  show 0.500 s  speed ", 0), 0u) << last;
+}
+
+// A capture needs no visible window: without a display it draws the same
+// frames off screen, and a run that succeeds says nothing like an error.
+TEST(Capture, WithoutADisplayTheFramesAreTheSameAndNoErrorIsPrinted)
+{
+    ShowFolder show;
+    writeRedPicture(show);
+    show.script(fadeScript());
+    const PlayerResult onDisplay = capture(show, {"--fps", "10"});
+    PlayerOptions options;
+    options.program = VORMIX_CAPTURE;
+    options.args = {"--fps", "10"};
+    options.env = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XDG_RUNTIME_DIR"};
+    const PlayerResult offScreen = runPlayer(show.path(), options);
+    ASSERT_EQ(offScreen.status, 0) << offScreen.stdErr;
+    EXPECT_TRUE(offScreen.stdOut == onDisplay.stdOut) << "the frames differ";
+    EXPECT_EQ(offScreen.stdErr.find("error"), std::string::npos) << offScreen.stdErr;
+    EXPECT_EQ(messagesBeforeProgress(offScreen.stdErr), messagesBeforeProgress(onDisplay.stdErr));
 }
 
 TEST(Capture, DurationStopsTheCaptureAtTheScriptsSize)
@@ -378,14 +403,24 @@ TEST(Capture, HandMadePipelineMuxesTheSoundtrackOfThisRun)
     }
 }
 
+// The video holds the soundtrack, and no file of it is left behind.
 TEST(Capture, OutputRunsFfmpegWithTheNameAsOneArgument)
 {
     ShowFolder show;
     writeRedPicture(show);
     show.script(fadeScript());
+    const std::string temporary = show.path() + "/tmp";
+    std::filesystem::create_directory(temporary);
     const std::string name = "red; touch hacked $(touch hacked2).webm";
-    const PlayerResult result = capture(show, {"--fps", "10", "--output", name});
+    PlayerOptions options;
+    options.program = VORMIX_CAPTURE;
+    options.args = {"--fps", "10", "--output", name};
+    options.env = {"TMPDIR=" + temporary};
+    options.timeoutMs = 60000;
+    const PlayerResult result = runPlayer(show.path(), options);
     ASSERT_EQ(result.status, 0) << result.stdErr;
+    EXPECT_FALSE(std::filesystem::exists(show.path() + "/capture.wav"));
+    EXPECT_TRUE(std::filesystem::is_empty(temporary));
     const Durations durations = streamDurations(show.path() + "/" + name);
     EXPECT_EQ(durations.pixelFormat, "yuv420p");
     EXPECT_EQ(durations.videoCodec, "vp9");

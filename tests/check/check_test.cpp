@@ -119,8 +119,16 @@ TEST(Check, EachKindOfFaultIsReportedOnceAtItsLine)
          manyDefinitionsOnOneLine() + "\n@sync\n" + end,
          "data/script.txt:1: error: the macros' texts pass 64 MiB here; the player ignores this definition", 1},
         {"word the option section ignores", {}, {},
-         "Default 1280x1024\n@sync\n" + end,
-         "data/script.txt:1: warning: \"1280x1024\" is no keyword or option of the option section", 0},
+         "Default fullscreen\n@sync\n" + end,
+         "data/script.txt:1: warning: \"fullscreen\" is no keyword or option of the option section", 0},
+        {"screen size the option section does not take", {}, {},
+         "Default 1280x720\n@sync\n" + end,
+         "data/script.txt:1: warning: \"1280x720\" is no screen size of the option section, which takes 640x480, "
+         "800x600 or 1024x768; the player ignores it (for another size, start it with --size 1280x720)", 0},
+        {"decimal start time from a macro", {"a.jpg"}, {},
+         "Define AT 1.5\n@sync\nAT track 1 type 1 duration 1.0 object a.jpg\n" + end,
+         "data/script.txt:3: warning: start time \"1.5\" is read as 1 ms; a start time from a macro is not turned "
+         "into milliseconds: write 1500 in the macro, or the seconds at the line's start", 0},
         {"fault on the continuation of a joined line", {"a.jpg"}, {},
          "@sync\n0 track 1 type 1 duration 1.0 \\\n   object A.jpg\n" + end,
          "data/script.txt:3: error: picture \"A.jpg\"", 1},
@@ -132,7 +140,7 @@ TEST(Check, EachKindOfFaultIsReportedOnceAtItsLine)
          "data/script.txt: warning: no scene line holds \"end\"", 0},
         {"no @sync", {}, {},
          "Default !sound\n0 track 1 type 1 duration 1.0\n",
-         "data/script.txt: error: no \"@sync\" ends the option section", 1},
+         "data/script.txt:2: error: no \"@sync\" ends the option section", 1},
         {"misspelt keyword, its operands passed over", {"a.jpg"}, {},
          "@sync\n0 track 1 type 1 duration 1.0 object a.jpg opacit 0 to 1\n" + end,
          "data/script.txt:2: warning: \"opacit\" is no keyword; the player skips it (did you mean \"opacity\"?)", 0},
@@ -176,6 +184,9 @@ TEST(Check, EachKindOfFaultIsReportedOnceAtItsLine)
         {"model cut short in its only face", {}, {{"m.3ds", modelBytes().substr(0, modelBytes().size() - 2)}},
          "@sync\n" + end,
          "data/m.3ds: error: is cut short (its main chunk declares", 1},
+        {"model whose objects' materials have different maps", {}, {{"m.3ds", readFile(corpusPath("3ds/test1.3ds"))}},
+         "@sync\n" + end,
+         "data/m.3ds: warning: its objects name materials of different texture maps: \"", 0},
         {"music that cannot be played", {}, {{"z.ogg", "junk"}},
          "@sync\n" + end,
          "data/z.ogg: error: cannot be played: ", 1},
@@ -228,21 +239,28 @@ TEST(Check, FaultInAMacroIsReportedAtItsDefinitionOnceAndAtEachUse)
     show.write("a.jpg", pictureBytes());
     show.script("Define LOGO object A.jpg\n"
                 "Define FX opacit 0 to 1\n"
+                "Define LEN duration 2.5\n"
                 "@sync\n"
                 "0 track 1 type 1 duration 1.0 LOGO FX\n"
-                "0.5 track 2 type 1 duration 1.0 LOGO FX\n"
+                "0.5 track 2 type 1 LOGO FX LEN\n"
                 "9.0 end\n");
     const PlayerResult result = runCheck(show);
     const std::string missing = "error: picture \"A.jpg\" is not in data/ (did you mean \"a.jpg\"?)";
     const std::string typo = "warning: \"opacit\" is no keyword; the player skips it (did you mean \"opacity\"?)";
+    // Seconds that a macro ends a line with stay seconds; the warning says the fix.
+    const std::string seconds = "warning: operand \"2.5\" of \"duration\" is read as 2; a macro's seconds at the "
+                                "end of a line are not turned into milliseconds: write 2500 in the macro, or move "
+                                "the macro off the line's end";
     const std::vector<std::string> expected = {
         "data/script.txt:1: error: in macro \"LOGO\": picture \"A.jpg\" is not in data/ (did you mean \"a.jpg\"?)",
         "data/script.txt:2: warning: in macro \"FX\": \"opacit\" is no keyword; the player skips it (did you mean "
         "\"opacity\"?)",
-        "data/script.txt:4: " + missing,
-        "data/script.txt:4: " + typo,
+        "data/script.txt:3: warning: in macro \"LEN\": " + seconds.substr(std::string("warning: ").size()),
         "data/script.txt:5: " + missing,
         "data/script.txt:5: " + typo,
+        "data/script.txt:6: " + missing,
+        "data/script.txt:6: " + typo,
+        "data/script.txt:6: " + seconds,
     };
     EXPECT_EQ(findingLines(result.stdErr), expected) << result.stdErr;
     EXPECT_EQ(result.status, 1);
@@ -385,24 +403,66 @@ TEST(Check, AFindingOnEachOfManyLinesIsReportedPromptly)
     EXPECT_EQ(findingLines(result.stdErr).size(), static_cast<std::size_t>(kLines) + 1) << "one a line, and no end";
 }
 
-TEST(Check, FolderThatCannotBeReadExitsWithTwo)
+// The checker's own messages, about its command line and the folder: one
+// line each, in the form every program uses, and status 2.
+TEST(Check, CommandLineAndFolderMessages)
 {
     ShowFolder noScript;
-    const PlayerResult missingScript = runCheck(noScript);
-    EXPECT_EQ(missingScript.status, 2);
-    EXPECT_EQ(missingScript.stdErr, "vormix-check: data/script.txt: cannot be opened: No such file or directory\n");
-
     ShowFolder noData;
     std::filesystem::remove_all(noData.path() + "/data");
-    const PlayerResult missingData = runCheck(noData);
-    EXPECT_EQ(missingData.status, 2);
-    EXPECT_NE(missingData.stdErr.find("data: no such folder"), std::string::npos) << missingData.stdErr;
-
     ShowFolder elsewhere;
     elsewhere.script("@sync\n9.0 end\n");
-    const PlayerResult named = runCheck(noData, {elsewhere.path()});
-    EXPECT_EQ(named.status, 0) << "a folder named on the command line is checked instead";
-    EXPECT_EQ(named.stdErr, "");
+    const std::string usage = "usage: vormix-check [--dump] [--models] [SHOW_FOLDER] (vormix-check --help explains the options)\n";
+    const struct {
+        const char* name;
+        const ShowFolder& runIn;
+        std::vector<std::string> args;
+        std::string stdErr;
+        int status;
+    } cases[] = {
+        {"no script", noScript, {}, "vormix-check: data/script.txt: cannot be opened: No such file or directory\n", 2},
+        {"no data/ here", noData, {},
+         "vormix-check: data: no such folder (run vormix-check in a show's folder, or name one)\n", 2},
+        {"named folder without data/", elsewhere, {noData.path()},
+         "vormix-check: " + noData.path() + "/data: no such folder (a show folder holds data/)\n", 2},
+        {"unknown option", elsewhere, {"--dmp"}, "vormix-check: unknown option \"--dmp\"\n" + usage, 2},
+        {"two folders", elsewhere, {"a", "b"}, "vormix-check: one show folder only, not also \"b\"\n" + usage, 2},
+        {"named folder checked instead", noData, {elsewhere.path()}, "", 0},
+    };
+    for (const auto& c : cases) {
+        const PlayerResult result = runCheck(c.runIn, c.args);
+        EXPECT_EQ(result.stdErr, c.stdErr) << c.name;
+        EXPECT_EQ(result.status, c.status) << c.name;
+    }
+    const PlayerResult help = runCheck(elsewhere, {"--help"});
+    for (const char* option : {"  --dump ", "  --help ", "  --version "})
+        EXPECT_NE(help.stdOut.find(option), std::string::npos) << "--help explains " << option;
+}
+
+// What an author needs to place a model: its objects, its size and a
+// translate that shows it whole, for a one-triangle model and a real file
+// of several objects.
+TEST(Check, ModelsListsEachModelWithItsSizeAndAPlaceInView)
+{
+    ShowFolder show;
+    show.script("@sync\n9.0 end\n");
+    show.write("m.3ds", modelBytes());
+    show.copyIn(corpusPath("3ds/jeep1.3ds"), "jeep1.3ds");
+    const PlayerResult result = runCheck(show, {"--models"});
+    EXPECT_EQ(result.status, 0) << result.stdErr;
+    EXPECT_EQ(result.stdOut,
+              "data/jeep1.3ds: 7 objects, 1948 vertices, 2032 faces\n"
+              "    objects: \"frw\" (210 vertices, 192 faces), \"rrw\" (210 vertices, 192 faces), \"flw\" (210 "
+              "vertices, 192 faces), \"rlw\" (210 vertices, 192 faces), \"rsteer\" (24 vertices, 36 faces), "
+              "\"lsteer\" (24 vertices, 36 faces), \"main\" (1060 vertices, 1192 faces)\n"
+              "    box: x -5.529 to 5.529, y -4.348 to 12.3, z -0.02605 to 7.614; centre 0 3.975 3.794\n"
+              "    in view, whole: translate 0 -3.975 -23.08\n"
+              // The triangle's enclosing sphere is small: the near plane, not the
+              // view's height, sets how far away it goes.
+              "data/m.3ds: 1 object, 3 vertices, 1 face\n"
+              "    objects: \"tri\" (3 vertices, 1 face)\n"
+              "    box: x 0 to 1, y 0 to 1, z 0 to 0; centre 0.5 0.5 0\n"
+              "    in view, whole: translate -0.5 -0.5 -2.207\n");
 }
 
 TEST(Check, DumpPrintsOptionsSceneTableAndSyncTracks)

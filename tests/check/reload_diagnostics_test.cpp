@@ -1,6 +1,6 @@
-// What dev mode prints when an edited script no longer loads: the stopping
-// line, then the same findings about the script's lines that vormix-check
-// reports, in the player's message format.
+// What dev mode prints when it reloads an edited show: a line saying so, or
+// the line that stops the script, then the same findings about the script's
+// lines that vormix-check reports, in the player's message format.
 #include "player_run.h"
 #include "show_folder.h"
 
@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <regex>
 #include <sstream>
@@ -31,15 +32,15 @@ private:
     std::filesystem::path previous_;
 };
 
-// What a reload of the show in `show` prints, a line each.
-std::vector<std::string> reloadMessages(const ShowFolder& show)
+// What a reload of the show in `show` at 1.5 s prints, a line each.
+std::vector<std::string> reloadMessages(const ShowFolder& show, bool loads = false)
 {
     const InFolder inShow(show.path());
     std::vector<std::string> lines;
     const MessageSink previous =
         setMessageSink([&lines](const Message& message) { lines.push_back(messageLine(message)); });
     FolderStamps stamps = stampDataFolder();
-    EXPECT_FALSE(reloadShow(stamps)) << "a script without \"@sync\" was taken";
+    EXPECT_EQ(reloadShow(stamps, 1500), loads) << "whether the script was taken";
     setMessageSink(previous);
     return lines;
 }
@@ -67,15 +68,31 @@ TEST(ReloadDiagnostics, AreTheCheckersFindingsAtTheScriptsLines)
 {
     ShowFolder show;
     show.script("\xEF\xBB\xBF@sync\nDefine LOOP LOOP z\n0 track 1 type 1 \\\r\n  duration 1.0\n9.0 end\n");
-    const std::vector<std::string> checker = checkerLineFindings(show);
-    ASSERT_EQ(checker.size(), 3u);
+    std::vector<std::string> checker = checkerLineFindings(show);
+    ASSERT_EQ(checker.size(), 4u);
     std::vector<std::string> printed = reloadMessages(show);
     ASSERT_FALSE(printed.empty());
-    EXPECT_NE(printed.front().find("no \"@sync\" ends the option section; the show plays on as it was"),
-              std::string::npos)
-        << printed.front();
+    const std::string stop = "no \"@sync\" ends the option section";
+    EXPECT_NE(printed.front().find(stop + "; the show plays on as it was"), std::string::npos) << printed.front();
     printed.erase(printed.begin());
+    // The checker's finding about the missing "@sync" is what the reload said first.
+    checker.erase(std::remove_if(checker.begin(), checker.end(),
+                                 [&stop](const std::string& line) { return line.find(stop) != std::string::npos; }),
+                  checker.end());
     EXPECT_EQ(printed, checker);
+}
+
+// A script that loads: one line naming what was read again and the time the
+// show keeps, then the checker's findings, such as a misspelt keyword.
+TEST(ReloadDiagnostics, AReloadThatWorksSaysSoAndWhatTheCheckerFinds)
+{
+    ShowFolder show;
+    show.script("Default !sound\n@sync\n0 track 1 type 1 duration 1.0 objet a.jpg\n9.0 end\n");
+    const std::vector<std::string> checker = checkerLineFindings(show);
+    ASSERT_EQ(checker.size(), 1u);
+    std::vector<std::string> expected = {"vormix: reloaded data/script.txt; the show stays at 1.500 s\n"};
+    expected.insert(expected.end(), checker.begin(), checker.end());
+    EXPECT_EQ(reloadMessages(show, true), expected);
 }
 
 TEST(ReloadDiagnostics, StopAfterTenWithHowManyMore)

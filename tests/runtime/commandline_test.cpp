@@ -42,7 +42,6 @@ TEST(CommandLine, AcceptsTheOptionsAndAFolder)
 {
     const CommandLine none = parse({});
     EXPECT_EQ(none.action, CommandLine::Action::Play);
-    EXPECT_FALSE(none.anyArgument) << "no arguments: the player as it always was";
 
     const CommandLine all =
         parse({"--window", "--size", "320x240", "--mute", "--start", "12.5", "--dev", "shows/one"});
@@ -97,6 +96,8 @@ TEST(CommandLine, ProgramAnswersWithStatusAndOneLine)
     ShowFolder show;
     show.script("Default !fullscreen !sound\n@sync\n0.1 end\n");
     ShowFolder empty;
+    const std::string usage = "usage: vormix [OPTIONS] [SHOW_FOLDER] (vormix --help lists the options)";
+    const std::string noShow = "vormix: data/script.txt: no such file (a show folder holds data/script.txt)";
     struct Case {
         std::vector<std::string> args;
         int status;
@@ -115,18 +116,18 @@ TEST(CommandLine, ProgramAnswersWithStatusAndOneLine)
         {{"--window", show.path()}, 0, "", "", ""},
         {{"--start", "5", show.path()}, 1, "", "vormix: --start 5.000 s: the show ends at 0.100 s", ""},
         {{"--start", "0.1", show.path()}, 1, "", "vormix: --start 0.100 s: the show ends at 0.100 s", ""},
-        {{show.path() + "/nowhere"}, 1, "", "vormix: " + show.path() + "/nowhere: no such folder",
-         "usage: vormix [SHOW_FOLDER]"},
-        {{empty.path()}, 1, "", "vormix: " + empty.path() + "/data/script.txt: no such file",
-         "usage: vormix [SHOW_FOLDER]"},
-        {{"--mute"}, 1, "", "vormix: data/script.txt: no such file", "usage: vormix [SHOW_FOLDER]"},
+        {{show.path() + "/nowhere"}, 1, "", "vormix: " + show.path() + "/nowhere: no such folder", usage},
+        {{empty.path()}, 1, "", "vormix: " + empty.path() + "/data/script.txt: no such file", usage},
+        // No show here: the same words with options as without.
+        {{"--mute"}, 1, "", noShow, usage},
+        {{}, 1, "", noShow, usage},
     };
     for (const Case& c : cases) {
         PlayerOptions options;
         options.args = c.args;
         // Run where there is no show, so that only a named folder plays.
         const PlayerResult result = runPlayer(empty.path(), options);
-        const std::string what = c.args[0];
+        const std::string what = c.args.empty() ? "no arguments" : c.args[0];
         ASSERT_TRUE(result.exited) << what;
         EXPECT_EQ(result.status, c.status) << what << ": " << result.stdErr;
         EXPECT_EQ(firstLine(result.stdOut).rfind(c.out, 0), 0u) << what << ": " << result.stdOut;

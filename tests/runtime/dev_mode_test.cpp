@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -278,13 +279,23 @@ TEST(DevMode, ChangedFilesReloadAndABrokenScriptKeepsTheShow)
         saveByRename(show, "script.txt", "\xEF\xBB\xBF@sync\n" + layer + "0 1 0\n");
         waitUntil([&] {
             diagnostics = readFile(show.path() + "/.stderr");
-            return std::count(diagnostics.begin(), diagnostics.end(), '\n') >= 2;
+            return diagnostics.find("plays on as it was") != std::string::npos &&
+                   diagnostics.find("byte order mark") != std::string::npos;
         });
         pause(300);
         redAfterBreak = centreIs(show, {255, 0, 0});
     });
     EXPECT_EQ(result.status, 0) << result.stdErr;
-    EXPECT_EQ(diagnostics, "vormix: data/script.txt:2: no \"@sync\" ends the option section; "
+    // Each reload that worked said so in a line of its own, with what changed.
+    std::string reloaded;
+    std::string broken;
+    std::istringstream lines(diagnostics);
+    for (std::string line; std::getline(lines, line);)
+        (line.rfind("vormix: reloaded ", 0) == 0 ? reloaded : broken) += line + "\n";
+    EXPECT_NE(reloaded.find("vormix: reloaded data/script.txt, data/pic.jpg; the show stays at "), std::string::npos)
+        << reloaded;
+    EXPECT_NE(reloaded.find("vormix: reloaded data/script.txt; the show stays at "), std::string::npos) << reloaded;
+    EXPECT_EQ(broken, "vormix: data/script.txt:2: no \"@sync\" ends the option section; "
                            "the show plays on as it was\n"
                            "vormix: data/script.txt:1: warning: the file begins with a UTF-8 byte order mark "
                            "(the bytes EF BB BF), which the player reads as part of the first word; save the "

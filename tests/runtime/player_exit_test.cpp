@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -170,15 +171,32 @@ TEST(PlayerExit, TermSignalWhileTheScriptIsReadQuitsWithStatusZero)
     EXPECT_EQ(result.stdErr, "");
 }
 
+// Without a display SDL would draw off screen and the show play unseen: the
+// player refuses, unless the user chose a video driver.
 TEST(PlayerExit, NoDisplayGivesOneLineAndStatusOne)
 {
     ShowFolder show;
-    show.script(kWindowedScript);
-    PlayerOptions options;
-    options.env = {"DISPLAY=:4242", "SDL_VIDEODRIVER=x11"};
-    const PlayerResult result = runPlayer(show.path(), options);
-    EXPECT_FALSE(result.timedOut);
-    EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.stdErr.rfind("vormix: ", 0), 0u) << result.stdErr;
-    EXPECT_EQ(std::count(result.stdErr.begin(), result.stdErr.end(), '\n'), 1) << result.stdErr;
+    show.script("Default !fullscreen !sound\n@sync\n0.2 end\n");
+    const struct {
+        const char* name;
+        std::vector<std::string> env;  // a name alone removes the variable
+        int status;
+        std::string line;              // the start of the one line, or empty for none
+    } cases[] = {
+        {"display that does not answer", {"DISPLAY=:4242", "SDL_VIDEODRIVER=x11"}, 1, "vormix: "},
+        {"no display named", {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, 1,
+         "vormix: no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set): play the show in a "
+         "desktop session, or under xvfb-run for a test\n"},
+        {"off screen by the user's choice", {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER=offscreen"}, 0, ""},
+    };
+    for (const auto& c : cases) {
+        PlayerOptions options;
+        options.env = c.env;
+        const PlayerResult result = runPlayer(show.path(), options);
+        EXPECT_FALSE(result.timedOut) << c.name;
+        EXPECT_EQ(result.status, c.status) << c.name << "\n" << result.stdErr;
+        EXPECT_EQ(result.stdErr.rfind(c.line, 0), 0u) << c.name << "\n" << result.stdErr;
+        EXPECT_EQ(std::count(result.stdErr.begin(), result.stdErr.end(), '\n'), c.line.empty() ? 0 : 1)
+            << c.name << "\n" << result.stdErr;
+    }
 }

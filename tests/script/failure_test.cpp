@@ -30,8 +30,10 @@ TEST(ScriptFailure, MissingScriptOrSyncStopsWithStatusOne)
         const char* message;
     };
     const Case cases[] = {
+        // The same words as with options, and the usage line.
         {"no script file", nullptr,
-         "vormix: data/script.txt: cannot be opened: No such file or directory\n"},
+         "vormix: data/script.txt: no such file (a show folder holds data/script.txt)\n"
+         "usage: vormix [OPTIONS] [SHOW_FOLDER] (vormix --help lists the options)\n"},
         {"a folder in its place", "/", "vormix: data/script.txt: cannot be opened: Is a directory\n"},
         {"a named pipe in its place", "|",
          "vormix: data/script.txt: cannot be opened: a named pipe, not a regular file\n"},

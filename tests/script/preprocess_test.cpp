@@ -164,14 +164,14 @@ TEST(Preprocess, RunawayMacrosEndWithOneWarningAndLoadingGoesOn)
         const std::string warnings = testing::internal::GetCapturedStderr();
         std::string expected;
         for (const int line : c.lines)
-            expected += messageLine({MessageLevel::Warning, script.sourcePath, runawayMacroWarning(line)});
+            expected += messageLine({MessageLevel::Warning, atLine(script.sourcePath, line), runawayMacroWarning()});
         EXPECT_EQ(warnings, expected) << c.name;
         EXPECT_EQ(script.runawayLines, c.lines) << c.name;
         ASSERT_GE(lines.size(), 2u) << c.name;
         EXPECT_EQ(lines[lines.size() - 2], "1500 ok") << c.name;
     }
-    EXPECT_EQ(messageLine({MessageLevel::Warning, "data/script.txt", runawayMacroWarning(12)}),
-              "vormix: data/script.txt: line 12: macros keep expanding; the line is left as it stands\n");
+    EXPECT_EQ(messageLine({MessageLevel::Warning, atLine("data/script.txt", 12), runawayMacroWarning()}),
+              "vormix: data/script.txt:12: macros keep expanding; the line is left as it stands\n");
 }
 
 // What a runaway macro grew is dropped: its line stays as it stood before its
@@ -214,11 +214,12 @@ TEST(Preprocess, RunawayLinesShareOneBudgetForTheFile)
     ASSERT_GT(named, 0);
     EXPECT_LT(named, 10) << "the file's budget is spent after a few lines";
     EXPECT_EQ(warnings.substr(warnings.rfind('\n', warnings.size() - 2) + 1),
-              messageLine({MessageLevel::Warning, script.sourcePath, quietRunawaysWarning(kLines + 1 - named, named + 1)}));
+              messageLine({MessageLevel::Warning, atLine(script.sourcePath, named + 1),
+                           quietRunawaysWarning(kLines + 1 - named)}));
     ASSERT_EQ(lines.size(), static_cast<std::size_t>(kLines + 2));
     EXPECT_EQ(lines[kLines], "1500 ok");
     EXPECT_EQ(lines[kLines - 1].substr(0, 4), "0 A ") << "a runaway line is left as it stands";
-    EXPECT_EQ(quietRunawaysWarning(7, 30), "7 more lines from line 30 on: macros keep expanding; they are left as they stand");
+    EXPECT_EQ(quietRunawaysWarning(7), "macros keep expanding on this line and 6 more after it; they are left as they stand");
 }
 
 // Each definition on a line holds the rest of it: 40,000 of them on one line
@@ -235,10 +236,10 @@ TEST(Preprocess, DefinitionsStopAtTheBoundOfTheirText)
     const Lines lines = preprocessedLines(written);
     const std::string warnings = testing::internal::GetCapturedStderr();
 
-    EXPECT_EQ(warnings, messageLine({MessageLevel::Warning, script.sourcePath, definitionsFullWarning(2)}));
+    EXPECT_EQ(warnings, messageLine({MessageLevel::Warning, atLine(script.sourcePath, 2), definitionsFullWarning()}));
     EXPECT_EQ(lines, (Lines{"1500 z M39999 LATE", "@end"}));
     EXPECT_EQ(script.definitionsFullLine, 2);
-    EXPECT_EQ(definitionsFullWarning(3), "line 3: the macros' texts pass 64 MiB; this definition and those after it are ignored");
+    EXPECT_EQ(definitionsFullWarning(), "the macros' texts pass 64 MiB; this definition and those after it are ignored");
 }
 
 // Decimal seconds never make a line grow, so a long line is converted

@@ -20,7 +20,7 @@ struct PlayerResult {
 struct PlayerOptions {
     std::string program = VORMIX_PLAYER;
     std::vector<std::string> args;
-    std::vector<std::string> env;                 // NAME=value, added to ours
+    std::vector<std::string> env;                 // NAME=value, added to ours; NAME alone removes it
     int timeoutMs = 20000;
     std::function<void(pid_t)> whileRunning;      // runs once the process has started
 };

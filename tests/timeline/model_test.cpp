@@ -17,6 +17,11 @@ void addSquareModel()
     model->vertices = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
     model->polygons = {{0, 1, 2}, {0, 2, 3}};
     model->polygonCount = 2;
+    MeshObject mesh;
+    mesh.vertexCount = 4;
+    mesh.polygonsHeld = 2;
+    mesh.polygonCount = 2;
+    model->meshes = {mesh};
     model->next = std::move(gfx.objects);
     gfx.objects = std::move(model);
 }

@@ -4,6 +4,7 @@
 #include "version.h"
 
 #include "app/commandline.h"
+#include "base/report.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -19,7 +20,7 @@ const char* const kUsage =
     "                      [--wav FILE] [--version] [SHOW_FOLDER]\n"
     "Renders the show of SHOW_FOLDER/data (default: the working directory) frame\n"
     "by frame and writes its soundtrack to capture.wav (beside PNG frames:\n"
-    "soundtrack.wav) before the first frame.\n"
+    "soundtrack.wav; with --output only into the video) before the first frame.\n"
     "--start begins at the first frame at or after that show time, the same frame\n"
     "as in a capture from 0; --duration then counts from the start and must hold\n"
     "at least one frame.\n"
@@ -28,7 +29,8 @@ const char* const kUsage =
 
 [[noreturn]] void usageError(const char* what)
 {
-    std::fprintf(stderr, "vormix-capture: %s\n%s", what, kUsage);
+    reportError("", what);
+    std::fputs(kUsage, stderr);
     std::exit(2);
 }
 
@@ -103,6 +105,8 @@ std::string resolveWavPath(const CaptureOptions& options)
         return options.wavPath;
     if (!options.pngFolder.empty())
         return options.pngFolder + "/soundtrack.wav";
+    if (!options.outputPath.empty())
+        return "";
     return "capture.wav";
 }
 

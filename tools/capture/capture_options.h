@@ -11,13 +11,14 @@ struct CaptureOptions {
     std::string showFolder;         // the folder that holds data/; empty: the working directory
     std::string pngFolder;          // empty: Y4M on standard output or to ffmpeg
     std::string outputPath;         // a video file that ffmpeg writes; empty: none
-    std::string wavPath;            // empty: next to the frames (see resolveWavPath)
+    std::string wavPath;            // empty: as resolveWavPath says
 };
 
 // Parses argv; on a bad command line prints usage and exits with status 2.
 CaptureOptions parseCaptureOptions(int argc, char** argv);
 
-// Where the soundtrack goes when --wav was not given.
+// Where the soundtrack goes when --wav was not given: beside the frames, or
+// nowhere (empty) for --output, whose video holds it.
 std::string resolveWavPath(const CaptureOptions& options);
 
 // The output paths made absolute from the working directory, so that they

@@ -1,5 +1,7 @@
 #include "ffmpeg_output.h"
 
+#include "base/report.h"
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -16,6 +18,9 @@ extern char** environ;
 namespace {
 
 constexpr const char* kFfmpeg = "ffmpeg";
+// Where ffmpeg finds a temporary soundtrack: its first descriptor after the
+// standard three.
+constexpr int kSoundtrackFd = 3;
 
 bool endsWith(const std::string& text, const std::string& ending)
 {
@@ -24,19 +29,19 @@ bool endsWith(const std::string& text, const std::string& ending)
 
 [[noreturn]] void failFfmpeg(const std::string& what, int status)
 {
-    std::fprintf(stderr, "vormix-capture: %s: %s\n", kFfmpeg, what.c_str());
+    reportError(kFfmpeg, what);
     std::_Exit(status);
 }
 
 // The argument vector is handed to ffmpeg as it is, never to a shell, so no
 // file name can change the command. "-nostdin" keeps ffmpeg from reading
 // keys from the pipe that carries the frames.
-std::vector<std::string> ffmpegArguments(const std::string& outputPath, const std::string& wavPath,
+std::vector<std::string> ffmpegArguments(const std::string& outputPath, const std::string& wavInput,
                                          const VideoFormat& format)
 {
     return {kFfmpeg, "-hide_banner", "-loglevel", "error", "-nostdin", "-y",
             "-f", "yuv4mpegpipe", "-i", "pipe:0",
-            "-i", wavPath,
+            "-i", wavInput,
             "-map", "0:v:0", "-map", "1:a:0",
             "-c:v", format.videoCodec, "-pix_fmt", "yuv420p",
             "-c:a", format.audioCodec,
@@ -136,6 +141,18 @@ private:
     posix_spawn_file_actions_t actions_;
 };
 
+// A temporary soundtrack, opened and unlinked: the descriptor keeps it for
+// ffmpeg until ffmpeg ends.
+int takeTemporary(const std::string& path)
+{
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int error = errno;
+    unlink(path.c_str());
+    if (fd < 0)
+        failFfmpeg(path + " cannot be opened: " + std::strerror(error), 2);
+    return fd;
+}
+
 }  // namespace
 
 std::optional<VideoFormat> videoFormatFor(const std::string& path)
@@ -149,10 +166,12 @@ std::optional<VideoFormat> videoFormatFor(const std::string& path)
     return std::nullopt;
 }
 
-std::unique_ptr<FrameSink> startFfmpeg(const std::string& outputPath, const std::string& wavPath, int fps)
+std::unique_ptr<FrameSink> startFfmpeg(const std::string& outputPath, const SoundtrackFile& wav, int fps)
 {
     const std::string partPath = partPathFor(outputPath);
-    const std::vector<std::string> arguments = ffmpegArguments(partPath, wavPath, *videoFormatFor(outputPath));
+    const int wavFd = wav.temporary ? takeTemporary(wav.path) : -1;
+    const std::string wavInput = wav.temporary ? "pipe:" + std::to_string(kSoundtrackFd) : wav.path;
+    const std::vector<std::string> arguments = ffmpegArguments(partPath, wavInput, *videoFormatFor(outputPath));
     std::vector<char*> argv;
     for (const std::string& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
@@ -168,9 +187,13 @@ std::unique_ptr<FrameSink> startFfmpeg(const std::string& outputPath, const std:
     SpawnAttributes attributes;
     posix_spawnattr_setflags(attributes.get(), POSIX_SPAWN_SETPGROUP);
     posix_spawnattr_setpgroup(attributes.get(), 0);
+    if (wavFd >= 0)
+        posix_spawn_file_actions_adddup2(actions.get(), wavFd, kSoundtrackFd);
     pid_t child = 0;
     const int error = posix_spawnp(&child, kFfmpeg, actions.get(), attributes.get(), argv.data(), environ);
     close(ends[0]);
+    if (wavFd >= 0)
+        close(wavFd);
     if (error != 0) {
         close(ends[1]);
         failFfmpeg(error == ENOENT ? "not found on PATH; install ffmpeg (Debian: apt install ffmpeg), or capture "

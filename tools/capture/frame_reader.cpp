@@ -1,5 +1,6 @@
 #include "frame_reader.h"
 
+#include "base/report.h"
 #include "platform/settings.h"
 
 #include <SDL.h>
@@ -45,7 +46,7 @@ void FrameReader::handOver(int slot)
     FrameView frame = reading_[slot];
     frame.rgb = buffers_->map(slot);
     if (!frame.rgb) {
-        std::fprintf(stderr, "vormix-capture: OpenGL cannot map the frame it read back\n");
+        reportError("", "OpenGL cannot map the frame it read back");
         std::_Exit(1);
     }
     sink_.write(frame);

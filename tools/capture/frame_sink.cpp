@@ -1,5 +1,6 @@
 #include "frame_sink.h"
 
+#include "base/report.h"
 #include "base/stdiofile.h"
 #include "yuv444.h"
 
@@ -158,7 +159,6 @@ std::unique_ptr<FrameSink> makePngSink(const std::string& folder)
 
 void failWrite(const std::string& target)
 {
-    std::fprintf(stderr, "vormix-capture: %s: %s\n", target.c_str(),
-                 errno ? std::strerror(errno) : "write failed");
+    reportError(target, errno ? std::strerror(errno) : "write failed");
     std::_Exit(1);
 }

@@ -10,14 +10,18 @@
 
 #include "app/main.h"
 #include "app/startup.h"
+#include "base/report.h"
 #include "base/showpaths.h"
 #include "base/showtime.h"
+#include "platform/settings.h"
 #include "platform/stopsignal.h"
+#include "platform/window.h"
 #include "script/scriptstore.h"
 #include "timeline/effect.h"
 #include "timeline/seek.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
@@ -30,9 +34,9 @@
 namespace {
 
 // A window that is already open is given back too.
-[[noreturn]] void failSetup(const std::string& what)
+[[noreturn]] void failSetup(const std::string& file, const std::string& what)
 {
-    std::fprintf(stderr, "vormix-capture: %s\n", what.c_str());
+    reportError(file, what);
     SDL_Quit();
     std::exit(2);
 }
@@ -59,13 +63,17 @@ int captureBound(const CaptureOptions& options)
         return static_cast<int>(std::min<int64_t>(int64_t{options.startMs} + *options.durationMs, INT32_MAX));
     if (const std::optional<int32_t> end = script.endTime())
         return *end;
-    failSetup(std::string(kScriptPath) + ": the show has no \"end\"; give --duration");
+    failSetup(kScriptPath, "the show has no \"end\"; give --duration");
 }
 
 // The player's start-up, in the player's order, but always in a window: a
-// capture must not switch the user's screen mode.
+// capture must not switch the user's screen mode. Without a display it draws
+// off screen, where SDL would end up anyway, without first trying the other
+// drivers, which print failures of their own.
 void startShow(const CaptureOptions& options)
 {
+    if (missingDisplay())
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
     StartOptions start;
     start.forceWindow = true;
     start.showFolder = options.showFolder;
@@ -85,7 +93,7 @@ int skipToStart(const CaptureOptions& options)
     const int first = framesBefore(options.startMs, options.fps);
     if (options.startMs > 0)
         if (const std::optional<std::string> why = startPastEnd(gridTime(first, options.fps)))
-            failSetup(*why);
+            failSetup("", *why);
     if (first > 0)
         seekShow(gridTime(first, options.fps), options.fps);
     return first;
@@ -106,13 +114,24 @@ void makePngFolder(const CaptureOptions& options)
     std::error_code error;
     std::filesystem::create_directories(options.pngFolder, error);
     if (error)
-        failSetup(options.pngFolder + ": " + error.message());
+        failSetup(options.pngFolder, error.message());
 }
 
-std::unique_ptr<FrameSink> openSink(const CaptureOptions& options)
+// Where the soundtrack is written: as the options say, or a temporary file
+// for ffmpeg alone.
+SoundtrackFile soundtrackFile(const CaptureOptions& options)
+{
+    const std::string path = resolveWavPath(options);
+    if (!path.empty())
+        return {path, false};
+    const std::string name = "vormix-capture-" + std::to_string(getpid()) + ".wav";
+    return {(std::filesystem::temp_directory_path() / name).string(), true};
+}
+
+std::unique_ptr<FrameSink> openSink(const CaptureOptions& options, const SoundtrackFile& wav)
 {
     if (!options.outputPath.empty())
-        return startFfmpeg(options.outputPath, resolveWavPath(options), options.fps);
+        return startFfmpeg(options.outputPath, wav, options.fps);
     if (!options.pngFolder.empty())
         return makePngSink(options.pngFolder);
     return makeY4mSink(stdout, "standard output", options.fps);
@@ -150,9 +169,10 @@ std::string dataFolder(const CaptureOptions& options)
 
 int main(int argc, char** argv)
 {
+    setMessagePrefix("vormix-capture");
     CaptureOptions options = parseCaptureOptions(argc, argv);
     if (!std::filesystem::is_directory(dataFolder(options)))
-        failSetup(dataFolder(options) + ": no such folder (run vormix-capture in a show's folder, or name it)");
+        failSetup(dataFolder(options), "no such folder (run vormix-capture in a show's folder, or name it)");
     if (!options.showFolder.empty())
         anchorOutputPaths(options);
     std::signal(SIGPIPE, SIG_IGN);  // a closed pipe is reported as a failed write
@@ -167,10 +187,10 @@ int main(int argc, char** argv)
     // The soundtrack is complete before the first frame, so whatever reads
     // the frames can read it too.
     makePngFolder(options);
-    writeSoundtrack(resolveWavPath(options), first, std::max(framesBefore(bound, options.fps) - first, 0),
-                    options.fps);
+    const SoundtrackFile wav = soundtrackFile(options);
+    writeSoundtrack(wav.path, first, std::max(framesBefore(bound, options.fps) - first, 0), options.fps);
     stopIfRequested();
-    const std::unique_ptr<FrameSink> sink = openSink(options);
+    const std::unique_ptr<FrameSink> sink = openSink(options, wav);
     Progress progress(bound, options.fps, first);
     const int frames = captureFrames(options, first, bound, *sink, progress);
     if (stopRequested()) {

@@ -3,6 +3,7 @@
 #include "wav_writer.h"
 
 #include "assets/dir.h"
+#include "base/report.h"
 #include "platform/settings.h"
 
 #include <musicdecode.h>
@@ -71,7 +72,7 @@ void writeSoundtrack(const std::string& wavPath, int first, int videoFrames, int
         return samplesBefore(int64_t{first} + videoFrames, rate, fps) - samplesBefore(first, rate, fps);
     };
     const auto silence = [&](const std::string& why) {
-        std::fprintf(stderr, "vormix-capture: %s; the soundtrack is silence\n", why.c_str());
+        reportWarning("", why + "; the soundtrack is silence");
         writeWav(wavPath, kSilenceRate, kSilenceChannels, [](int16_t*, size_t) { return size_t{0}; },
                  framesAt(kSilenceRate));
     };

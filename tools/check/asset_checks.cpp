@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -56,6 +57,83 @@ void checkPicture(const std::string& name, Report& report)
         report.assetWarning(name, messages + "; the player shows what it can decode");
 }
 
+bool drawsAnyFace(const SObjects& model)
+{
+    return std::any_of(model.meshes.begin(), model.meshes.end(),
+                       [](const MeshObject& mesh) { return mesh.polygonCount > 0 && mesh.vertexCount > 0; });
+}
+
+// The map file of the material of that name; the last block of the name
+// counts, as it does for the texture.
+std::string mapFileOf(const SObjects& model, const std::string& material)
+{
+    std::string mapFile;
+    for (const ModelMaterial& m : model.materials)
+        if (m.name == material)
+            mapFile = m.mapFile;
+    return mapFile;
+}
+
+std::string describedMap(const std::string& mapFile)
+{
+    return mapFile.empty() ? "no texture map" : mapFile;
+}
+
+// The texture the player gives the model: the map file read last, and the
+// material that names it.
+std::string usedTexture(const SObjects& model)
+{
+    const std::string used(model.textureName, strnlen(model.textureName, kModelNameSize));
+    if (used.empty())
+        return "none (the map read last names no file)";
+    std::string holder;
+    for (const ModelMaterial& m : model.materials)
+        if (m.mapFile == used)
+            holder = m.name;
+    return used + (holder.empty() ? "" : " of material " + quoted(holder)) + " (the map read last)";
+}
+
+struct NamedMaterial {
+    std::string name;
+    std::vector<std::string> objects;
+};
+
+// The materials the objects' faces name, in the order first named, each
+// with the objects that name it.
+std::vector<NamedMaterial> materialsNamed(const SObjects& model)
+{
+    std::vector<NamedMaterial> named;
+    for (const MeshObject& mesh : model.meshes) {
+        for (const std::string& material : mesh.materials) {
+            auto it = std::find_if(named.begin(), named.end(),
+                                   [&material](const NamedMaterial& m) { return m.name == material; });
+            if (it == named.end())
+                it = named.insert(named.end(), NamedMaterial{material, {}});
+            it->objects.push_back(mesh.name);
+        }
+    }
+    return named;
+}
+
+// The player gives a whole model the one texture its file names last, so
+// objects made with materials of different maps lose theirs.
+void checkMaterials(const std::string& name, const SObjects& model, Report& report)
+{
+    const std::vector<NamedMaterial> named = materialsNamed(model);
+    std::vector<std::string> maps;
+    for (const NamedMaterial& m : named)
+        maps.push_back(mapFileOf(model, m.name));
+    if (std::adjacent_find(maps.begin(), maps.end(), std::not_equal_to<>()) == maps.end())
+        return;
+    std::string list;
+    for (std::size_t i = 0; i < named.size(); ++i)
+        list += (i == 0 ? "" : "; ") + quoted(named[i].name) + " (" + describedMap(maps[i]) + ") in " +
+                quotedList(named[i].objects);
+    report.assetWarning(name, "its objects name materials of different texture maps: " + list +
+                                  "; the player draws the whole model with one texture, " + usedTexture(model) +
+                                  "; give the objects one material, or make each its own model");
+}
+
 void checkModel(const std::string& name, Report& report)
 {
     std::string why;
@@ -77,11 +155,12 @@ void checkModel(const std::string& name, Report& report)
     if (*declared > bytes.size())
         cut = "is cut short (its main chunk declares " + std::to_string(*declared) + " bytes, the file holds " +
               std::to_string(bytes.size()) + ")";
-    if (model.polygonCount == 0 || model.vertices.empty())
+    if (!drawsAnyFace(model))
         report.assetError(name, (cut.empty() ? "" : cut + " and ") +
                                     "holds no mesh with faces; the player draws nothing for it");
     else if (!cut.empty())
         report.assetWarning(name, cut + "; the player draws the part that was read");
+    checkMaterials(name, model, report);
 }
 
 // Why the music library cannot play the file, or nothing when it can.
