@@ -15,6 +15,10 @@ DevCommand keyCommand(SDLKey key, bool shift)
         return shift ? DevCommand::SeekForwardLong : DevCommand::SeekForward;
     case SDLK_HOME:
         return DevCommand::Rewind;
+    case SDLK_COMMA:
+        return DevCommand::StepBack;
+    case SDLK_PERIOD:
+        return DevCommand::StepForward;
     case SDLK_LEFTBRACKET:
         return DevCommand::SetLoopStart;
     case SDLK_RIGHTBRACKET:

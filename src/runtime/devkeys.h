@@ -12,6 +12,8 @@ enum class DevCommand {
     SeekBackLong,
     SeekForwardLong,
     Rewind,        // Home: to 0
+    StepBack,      // ,: one frame of the seek grid back, paused
+    StepForward,   // .: one frame forward, paused
     SetLoopStart,  // [
     SetLoopEnd,    // ]
     ToggleLoop,    // L

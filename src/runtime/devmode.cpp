@@ -50,6 +50,9 @@ private:
     void seekTo(int32_t time);
     int32_t putShowAt(int32_t time);
     void setPaused(bool paused);
+    void stepFrames(int64_t frames);
+    void stopClock();
+    bool beforeEnd(int32_t time) const;
     void reload();
     void redraw();
     int32_t now() const { return clock_.now(SDL_GetTicks()); }
@@ -101,6 +104,9 @@ void DevSession::turn()
     handleEvents();
     if (watch_.changed(SDL_GetTicks()))
         reload();
+    // The caption names a paused frame once it is on screen.
+    if (clock_.paused() && frameDue_ && !engine.ended)
+        drawFrame(now());
     caption_.update(captionState(), SDL_GetTicks());
 }
 
@@ -164,6 +170,12 @@ void DevSession::apply(DevCommand command)
     case DevCommand::Rewind:
         seekTo(0);
         break;
+    case DevCommand::StepBack:
+        stepFrames(-1);
+        break;
+    case DevCommand::StepForward:
+        stepFrames(1);
+        break;
     case DevCommand::SetLoopStart:
         loop_.start = now();
         break;
@@ -189,29 +201,66 @@ void DevSession::seekTo(int32_t time)
 
 // The show as playing from 0 would have it at that time, not before 0 and not
 // past its end, whose frame is never drawn; the frame there is drawn next.
-// Returns the time it was put at.
+// A paused show stands on a frame of the seek grid, so that the frame it
+// holds is the one a capture from that time writes. Returns the time it was
+// put at.
 int32_t DevSession::putShowAt(int32_t time)
 {
     time = std::max(time, 0);
     if (const std::optional<int32_t> end = script.endTime(); end && *end > 0)
         time = std::min(time, *end - 1);
+    if (clock_.paused())
+        time = gridTime(lastFrameAtOrBefore(time, kSeekGridFps), kSeekGridFps);
     seekShow(time);
     clock_.set(time, SDL_GetTicks());
     frameDue_ = true;
     return time;
 }
 
-// Paused on the frame on screen, so that going on starts from it; or on the
-// time just sought, whose frame is still to be drawn.
+// Paused on the frame on screen, or on the time just sought, whose frame is
+// still to be drawn: on the grid frame at or before it.
 void DevSession::setPaused(bool paused)
 {
     if (paused) {
-        if (!frameDue_)
-            clock_.set(shownTime_, SDL_GetTicks());
-        clock_.pause(SDL_GetTicks());
-    } else
-        clock_.resume(SDL_GetTicks());
-    sound.setPaused(paused);
+        const int32_t time = frameDue_ ? now() : shownTime_;
+        stopClock();
+        seekTo(time);
+        return;
+    }
+    clock_.resume(SDL_GetTicks());
+    sound.setPaused(false);
+}
+
+void DevSession::stopClock()
+{
+    clock_.pause(SDL_GetTicks());
+    sound.setPaused(true);
+}
+
+// Frames of the grid back or forward from the frame on screen, paused.
+void DevSession::stepFrames(int64_t frames)
+{
+    const bool onGridFrame = clock_.paused() && !frameDue_;
+    const int32_t from = frameDue_ ? now() : shownTime_;
+    const int64_t frame = std::max<int64_t>(lastFrameAtOrBefore(from, kSeekGridFps) + frames, 0);
+    const int32_t time = gridTime(frame, kSeekGridFps);
+    if (!clock_.paused())
+        stopClock();
+    // The frame after a paused one is the one playing on draws next: the
+    // show is already in its state, and no seek is needed.
+    if (onGridFrame && frames == 1 && beforeEnd(time)) {
+        clock_.set(time, SDL_GetTicks());
+        sound.seek(time);
+        frameDue_ = true;
+        return;
+    }
+    seekTo(time);
+}
+
+bool DevSession::beforeEnd(int32_t time) const
+{
+    const std::optional<int32_t> end = script.endTime();
+    return !end || time < *end;
 }
 
 void DevSession::reload()
@@ -237,7 +286,7 @@ CaptionState DevSession::captionState() const
 {
     CaptionState state;
     state.show = showName_;
-    state.timeMs = shownTime_;
+    state.timeMs = frameDue_ ? now() : shownTime_;
     state.paused = clock_.paused();
     state.looping = loop_.enabled;
     state.loopStartMs = loop_.start;

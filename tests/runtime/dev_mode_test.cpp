@@ -8,6 +8,8 @@
 #include "show_folder.h"
 #include "x11_events.h"
 
+#include "timeline/seek.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -387,6 +389,67 @@ void copyExampleShow(const ShowFolder& show)
 }
 
 }  // namespace
+
+namespace {
+
+// The frames vormix-capture writes from `startMs` on, as RGB.
+std::vector<std::string> capturedFrames(const ShowFolder& show, int startMs, int frames)
+{
+    PlayerOptions capture;
+    capture.program = VORMIX_CAPTURE;
+    char start[32];
+    std::snprintf(start, sizeof start, "%d.%03d", startMs / 1000, startMs % 1000);
+    const int durationMs = gridTime(firstFrameAtOrAfter(startMs, kSeekGridFps) + frames, kSeekGridFps) - startMs;
+    capture.args = {"--png", "frames", "--start", start, "--duration", std::to_string(durationMs / 1000.0)};
+    capture.timeoutMs = 240000;
+    const PlayerResult result = runPlayer(show.path(), capture);
+    EXPECT_EQ(result.status, 0) << result.stdErr;
+    std::vector<std::string> rgb;
+    for (int i = 0; i < frames; ++i) {
+        char name[64];
+        std::snprintf(name, sizeof name, "/frames/frame%06d.png", i);
+        const std::vector<uint8_t> pixels = readPngPixels(show.path() + name).rgb;
+        rgb.emplace_back(pixels.begin(), pixels.end());
+    }
+    return rgb;
+}
+
+bool onSeekGrid(int ms)
+{
+    return gridTime(firstFrameAtOrAfter(ms, kSeekGridFps), kSeekGridFps) == ms;
+}
+
+}  // namespace
+
+// A pause while playing stops on a frame of the 60 fps grid, and frame steps
+// go from grid frame to grid frame (forward by playing on, back by a seek):
+// each paused frame is the one a capture started at the caption's time writes.
+// After 5 s the ribbon turns, so every grid frame looks different.
+TEST(DevMode, PausesAndFrameStepsShowTheCapturedFrameOfTheirTime)
+{
+    ShowFolder show;
+    copyExampleShow(show);
+    Caption paused, stepped;
+    std::string pausedFrame, steppedFrame;
+    const PlayerResult result = playDev(show, [&](unsigned long window) {
+        waitForCaption(window, [](const Caption& c) { return c.timeMs > 5300; });
+        x11::sendKey(window, "space");
+        paused = waitForCaption(window, [](const Caption& c) { return c.paused; });
+        pausedFrame = lastFrame(show);
+        for (const char* key : {"period", "period", "period", "comma"})
+            x11::sendKey(window, key);
+        const int twoOn = gridTime(firstFrameAtOrAfter(paused.timeMs, kSeekGridFps) + 2, kSeekGridFps);
+        stepped = waitForCaption(window, [&](const Caption& c) { return c.paused && c.timeMs == twoOn; });
+        steppedFrame = lastFrame(show);
+    });
+    ASSERT_EQ(result.status, 0) << result.stdErr;
+    EXPECT_TRUE(onSeekGrid(paused.timeMs)) << paused.text;
+
+    const std::vector<std::string> captured = capturedFrames(show, paused.timeMs, 3);
+    ASSERT_EQ(pausedFrame.size(), 640u * 480u * 3u);
+    EXPECT_TRUE(pausedFrame == captured[0]) << "the paused frame differs from the captured one";
+    EXPECT_TRUE(steppedFrame == captured[2]) << "the frame stepped to differs from the captured one";
+}
 
 // 5 s is the time of a batch: the ribbon starts there, the title fades.
 // Going there by 10 s forward and five times 1 s back seeks both ways.
