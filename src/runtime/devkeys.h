@@ -17,6 +17,7 @@ enum class DevCommand {
     SetLoopStart,  // [
     SetLoopEnd,    // ]
     ToggleLoop,    // L
+    Shot,          // P: the frame as a PNG file
     Reload,        // R
     Redraw,        // the window's pixels were lost
 };

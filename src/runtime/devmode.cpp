@@ -4,6 +4,7 @@
 #include "runtime/caption.h"
 #include "runtime/devclock.h"
 #include "runtime/devkeys.h"
+#include "runtime/devshot.h"
 #include "runtime/main.h"
 #include "runtime/showreload.h"
 #include "runtime/showwatch.h"
@@ -51,6 +52,7 @@ private:
     int32_t putShowAt(int32_t time);
     void setPaused(bool paused);
     void stepFrames(int64_t frames);
+    void takeShot();
     void stopClock();
     bool beforeEnd(int32_t time) const;
     void reload();
@@ -185,6 +187,9 @@ void DevSession::apply(DevCommand command)
     case DevCommand::ToggleLoop:
         loop_.enabled = !loop_.enabled;
         break;
+    case DevCommand::Shot:
+        takeShot();
+        break;
     case DevCommand::Reload:
         reload();
         break;
@@ -255,6 +260,19 @@ void DevSession::stepFrames(int64_t frames)
         return;
     }
     seekTo(time);
+}
+
+// The grid frame at or before the one on screen, drawn afresh from a seek:
+// a shot is the frame a capture writes at its time, and a frame shown a while
+// ago need not be in the buffer any more. A playing show goes on from there.
+void DevSession::takeShot()
+{
+    const bool playing = !clock_.paused();
+    setPaused(true);
+    drawFrame(now());
+    writeShot(shownTime_);
+    if (playing)
+        setPaused(false);
 }
 
 bool DevSession::beforeEnd(int32_t time) const

@@ -451,6 +451,46 @@ TEST(DevMode, PausesAndFrameStepsShowTheCapturedFrameOfTheirTime)
     EXPECT_TRUE(steppedFrame == captured[2]) << "the frame stepped to differs from the captured one";
 }
 
+// The shots in the show folder.
+std::vector<std::string> shotFiles(const ShowFolder& show)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(show.path()))
+        if (entry.path().filename().string().rfind("shot-", 0) == 0)
+            names.push_back(entry.path().filename().string());
+    return names;
+}
+
+// P while playing writes the grid frame of the time in the shot's name, the
+// frame a capture from that time writes, and the show plays on.
+TEST(DevMode, AShotIsTheCapturedFrameOfTheTimeInItsName)
+{
+    ShowFolder show;
+    copyExampleShow(show);
+    Caption later;
+    int shotAt = 0;
+    const PlayerResult result = playDev(show, [&](unsigned long window) {
+        waitForCaption(window, [](const Caption& c) { return c.timeMs > 5300; });
+        x11::sendKey(window, "p");
+        EXPECT_TRUE(waitUntil([&] { return !shotFiles(show).empty(); })) << "no shot was written";
+        later = waitForCaption(window, [](const Caption& c) { return c.timeMs > 6300; });
+    });
+    ASSERT_EQ(result.status, 0) << result.stdErr;
+    EXPECT_FALSE(later.paused);
+    const std::vector<std::string> shots = shotFiles(show);
+    ASSERT_EQ(shots.size(), 1u);
+    int seconds = 0, millis = 0;
+    ASSERT_EQ(std::sscanf(shots[0].c_str(), "shot-%d.%3d.png", &seconds, &millis), 2) << shots[0];
+    shotAt = seconds * 1000 + millis;
+    EXPECT_TRUE(onSeekGrid(shotAt)) << shots[0];
+    EXPECT_NE(result.stdOut.find("vormix: shot written to "), std::string::npos) << result.stdOut;
+    EXPECT_NE(result.stdOut.find("/" + shots[0] + "\n"), std::string::npos) << result.stdOut;
+
+    const std::vector<uint8_t> shot = readPngPixels(show.path() + "/" + shots[0]).rgb;
+    const std::vector<std::string> captured = capturedFrames(show, shotAt, 1);
+    EXPECT_TRUE(std::string(shot.begin(), shot.end()) == captured[0]) << "the shot differs from the captured frame";
+}
+
 // 5 s is the time of a batch: the ribbon starts there, the title fades.
 // Going there by 10 s forward and five times 1 s back seeks both ways.
 TEST(DevMode, PausedAfterASeekShowsTheCapturedFrameOfThatTime)
