@@ -25,6 +25,8 @@ DevCommand keyCommand(SDLKey key, bool shift)
         return DevCommand::SetLoopEnd;
     case SDLK_l:
         return DevCommand::ToggleLoop;
+    case SDLK_i:
+        return DevCommand::Inspect;
     case SDLK_p:
         return DevCommand::Shot;
     case SDLK_r:

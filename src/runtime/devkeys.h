@@ -18,6 +18,7 @@ enum class DevCommand {
     SetLoopEnd,    // ]
     ToggleLoop,    // L
     Shot,          // P: the frame as a PNG file
+    Inspect,       // I: the scenes alive, printed
     Reload,        // R
     Redraw,        // the window's pixels were lost
 };

@@ -13,11 +13,13 @@
 #include "runtime/timer.h"
 #include "script/scriptstore.h"
 #include "timeline/effect.h"
+#include "timeline/inspect.h"
 #include "timeline/seek.h"
 
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -53,6 +55,7 @@ private:
     void setPaused(bool paused);
     void stepFrames(int64_t frames);
     void takeShot();
+    void inspect();
     void stopClock();
     bool beforeEnd(int32_t time) const;
     void reload();
@@ -187,6 +190,9 @@ void DevSession::apply(DevCommand command)
     case DevCommand::ToggleLoop:
         loop_.enabled = !loop_.enabled;
         break;
+    case DevCommand::Inspect:
+        inspect();
+        break;
     case DevCommand::Shot:
         takeShot();
         break;
@@ -273,6 +279,15 @@ void DevSession::takeShot()
     writeShot(shownTime_);
     if (playing)
         setPaused(false);
+}
+
+// The scenes of the frame on screen; a frame still due is drawn first.
+void DevSession::inspect()
+{
+    if (frameDue_)
+        drawFrame(now());
+    std::fputs(describeAliveScenes(shownTime_).c_str(), stdout);
+    std::fflush(stdout);
 }
 
 bool DevSession::beforeEnd(int32_t time) const

@@ -167,6 +167,14 @@ void reserveForBatch(std::vector<CScene>& scenes, std::size_t batch)
         madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
 }
 
+// Where scene line `index` starts in the file; 0 when the store was filled
+// without line numbers.
+int32_t fileLineOf(const CScript& store, int32_t index)
+{
+    const auto at = static_cast<std::size_t>(index);
+    return at < store.sceneLineNumbers.size() ? store.sceneLineNumbers[at] : 0;
+}
+
 // The lines from nextLine on that share its start time.
 std::size_t batchSize(const CScript& store)
 {
@@ -200,6 +208,7 @@ void CScript::parse()
         }
         if (record.sync)
             record.syncEndTime = record.endTime;
+        record.line = fileLineOf(*this, nextLine);
         // The ribbon takes its definitions from its line; the list entry still
         // decides when it is drawn.
         if (record.sceneKind == 1)

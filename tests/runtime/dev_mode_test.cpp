@@ -491,6 +491,35 @@ TEST(DevMode, AShotIsTheCapturedFrameOfTheTimeInItsName)
     EXPECT_TRUE(std::string(shot.begin(), shot.end()) == captured[0]) << "the shot differs from the captured frame";
 }
 
+// I prints the scenes of the frame on screen in drawing order, each with its
+// script line and the values the frame draws it with; a scene that has ended
+// is not among them.
+TEST(DevMode, InspectorPrintsTheScenesAliveWithTheirLinesAndValues)
+{
+    ShowFolder show;
+    const std::string examples = std::string(VORMIX_SOURCE_DIR) + "/examples/data/";
+    show.copyIn(examples + "title.jpg", "title.jpg");
+    show.copyIn(examples + "torus.3ds", "torus.3ds");
+    show.script("Default 640x480 !fullscreen !sound\n@sync\n"
+                "# a picture fading in, a model turning, a layer over by 1 s\n"
+                "0 track 2 type 1 duration 10.0 object title.jpg center opacity 0 to 1\n"
+                "0 track 1 type 0 duration 10.0 object torus.3ds translate 0 0 -6 angle 0 to 100 rotate 0 1 0\n"
+                "0.5 track 3 type 1 duration 0.2 object title.jpg\n");
+    const PlayerResult result = playDev(show, [&](unsigned long window) {
+        waitForCaption(window, [](const Caption&) { return true; });
+        x11::sendKey(window, "space");
+        x11::sendKey(window, "Home");
+        x11::sendKey(window, "Right");
+        waitForCaption(window, [](const Caption& c) { return c.paused && c.timeMs == 1000; });
+        x11::sendKey(window, "i");
+        EXPECT_TRUE(waitUntil([&] { return readFile(show.path() + "/.stdout").find("alive") != std::string::npos; }));
+    });
+    ASSERT_EQ(result.status, 0) << result.stdErr;
+    EXPECT_EQ(result.stdOut, "vormix: 1.000 s: 2 scenes alive, in drawing order\n"
+                             "  line 4  track 2  picture layer  title.jpg  at 192 208-448 272  opacity 0.1\n"
+                             "  line 5  track 1  model  torus.3ds  translate 0 0 -6  angle 10 axis 0 1 0\n");
+}
+
 // 5 s is the time of a batch: the ribbon starts there, the title fades.
 // Going there by 10 s forward and five times 1 s back seeks both ways.
 TEST(DevMode, PausedAfterASeekShowsTheCapturedFrameOfThatTime)
