@@ -4,12 +4,17 @@
 // the player reads.
 #include "asset_checks.h"
 #include "dump.h"
+#include "timeline_svg.h"
 
 #include "runtime/init.h"
+#include "runtime/stdiofile.h"
 #include "script/scriptcheck.h"
+#include "timeline/showmap.h"
 #include "version.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -20,14 +25,23 @@ constexpr int kClean = 0;
 constexpr int kFaulty = 1;
 constexpr int kUnreadable = 2;
 
-constexpr const char* kUsage = "usage: vormix-check [--dump] [--version] [show folder]\n";
+constexpr const char* kUsage = "usage: vormix-check [--dump] [--timeline FILE.svg] [--version] [show folder]\n";
 
 struct Arguments {
     bool help = false;
     bool version = false;
     bool dump = false;
+    std::string timeline;  // where the show's picture goes; none when empty
     std::string folder = ".";
 };
+
+// The picture's path is the user's, given before the show folder is entered.
+std::string absolutePath(const std::string& path)
+{
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    return error ? path : absolute.string();
+}
 
 std::optional<Arguments> parseArguments(int argc, char** argv)
 {
@@ -37,6 +51,8 @@ std::optional<Arguments> parseArguments(int argc, char** argv)
         const std::string argument = argv[i];
         if (argument == "--dump")
             arguments.dump = true;
+        else if (argument == "--timeline" && i + 1 < argc && argv[i + 1][0] != '\0')
+            arguments.timeline = absolutePath(argv[++i]);
         else if (argument == "--help")
             arguments.help = true;
         else if (argument == "--version")
@@ -57,6 +73,19 @@ int cannotRead(const std::string& what)
     return kUnreadable;
 }
 
+// The music's length goes in when the script leaves the sound on and the
+// music file gives it.
+bool writeTimeline(const std::string& path, const CScript& store, bool withMusic)
+{
+    const std::string svg = timelineSvg(mapShow(store), withMusic ? showMusicLength() : std::nullopt);
+    File file(std::fopen(path.c_str(), "wb"));
+    if (!file || std::fwrite(svg.data(), 1, svg.size(), file.get()) != svg.size() || std::fflush(file.get()) != 0) {
+        cannotRead(path + ": " + std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+
 int check(const Arguments& arguments)
 {
     std::error_code error;
@@ -73,6 +102,8 @@ int check(const Arguments& arguments)
     checkAssets(data, einit.soundEnabled, checked.report);
     if (arguments.dump)
         printDump(stdout, checked.store, checked.section);
+    if (!arguments.timeline.empty() && !writeTimeline(arguments.timeline, checked.store, einit.soundEnabled))
+        return kUnreadable;
     std::fflush(stdout);
     checked.report.print(stderr, kScriptPath, checked.written);
     return checked.report.hasErrors() ? kFaulty : kClean;
