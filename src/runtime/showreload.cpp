@@ -50,6 +50,9 @@ bool reloadScript()
 bool reloadShow(FolderStamps& stamps)
 {
     const AssetRefresh assets = refreshAssets(stamps);
+    // Scenes read before name the pictures and models as they were.
+    if (assets.changed)
+        script.parsedBatches.clear();
     if (assets.musicChanged && assets.music.empty())
         sound.close();
     else if (assets.musicChanged)

@@ -88,6 +88,7 @@ std::optional<OptionSection> readOptions(CScript& store)
 // A line without any token starts with the line before it.
 void buildSceneTable(CScript& store, std::size_t first)
 {
+    store.parsedBatches.clear();
     int32_t time = 0;
     for (std::size_t i = first; i < store.lines.size() && store.lines[i] != "@end"; ++i) {
         std::size_t pos = 0;

@@ -183,6 +183,35 @@ std::size_t batchSize(const CScript& store)
         std::find_if(first, store.sceneTimes.end(), [&](int32_t time) { return time != *first; }) - first);
 }
 
+// The batch that starts at `first`, read line by line. A stop asked for
+// in the middle leaves it unfinished: it holds only the lines before.
+ParsedBatch readBatch(const CScript& store, int32_t first, std::size_t size)
+{
+    ParsedBatch batch;
+    batch.records.reserve(size);
+    // Zeroed for the first line; later lines take over what they do not set.
+    CScene record{};
+    for (std::size_t i = 0; i < size; ++i) {
+        // The frame loop ends the show after this frame; the rest of a long
+        // batch is not worth reading first.
+        if (stopRequested()) {
+            batch.complete = false;
+            break;
+        }
+        const auto line = static_cast<std::size_t>(first) + i;
+        // The end line's scene is not made and no line after it is read.
+        if (readSceneLine(record, store.sceneLines[line])) {
+            batch.endsShow = true;
+            break;
+        }
+        if (record.sync)
+            record.syncEndTime = record.endTime;
+        record.line = fileLineOf(store, static_cast<int32_t>(line));
+        batch.records.push_back(record);
+    }
+    return batch;
+}
+
 }  // namespace
 
 // One batch: the next line and every line right after it with the same time.
@@ -190,32 +219,29 @@ void CScript::parse()
 {
     if (static_cast<std::size_t>(nextLine) >= sceneLines.size())
         return;
-    const int32_t batchTime = sceneTimes[nextLine];
-    // Zeroed for the first line; later lines take over what they do not set.
-    CScene record{};
+    ParsedBatch unfinished;
+    auto known = parsedBatches.find(nextLine);
+    if (known == parsedBatches.end()) {
+        ParsedBatch read = readBatch(*this, nextLine, batchSize(*this));
+        if (read.complete)
+            known = parsedBatches.emplace(nextLine, std::move(read)).first;
+        else
+            unfinished = std::move(read);
+    }
+    const ParsedBatch& batch = known != parsedBatches.end() ? known->second : unfinished;
+    // The ribbon takes its definitions from its line, the last one read; the
+    // list entry still decides when it is drawn.
+    const auto ribbon = std::find_if(batch.records.rbegin(), batch.records.rend(),
+                                     [](const CScene& record) { return record.sceneKind == 1; });
+    if (ribbon != batch.records.rend())
+        scene1.copy(*ribbon);
     const std::size_t listed = scenes.size();
-    reserveForBatch(scenes, batchSize(*this));
-    do {
-        // The frame loop ends the show after this frame; the rest of a long
-        // batch is not worth reading first.
-        if (stopRequested())
-            break;
-        // The end line's scene is not made and no line after it is read;
-        // nextLine stays on it.
-        if (readSceneLine(record, sceneLines[nextLine])) {
-            engine.endShow();
-            break;
-        }
-        if (record.sync)
-            record.syncEndTime = record.endTime;
-        record.line = fileLineOf(*this, nextLine);
-        // The ribbon takes its definitions from its line; the list entry still
-        // decides when it is drawn.
-        if (record.sceneKind == 1)
-            scene1.copy(record);
-        scenes.push_back(record);
-        ++nextLine;
-    } while (static_cast<std::size_t>(nextLine) < sceneLines.size() && sceneTimes[nextLine] == batchTime);
+    reserveForBatch(scenes, batch.records.size());
+    scenes.insert(scenes.end(), batch.records.begin(), batch.records.end());
+    // At the end line nextLine stays on it.
+    nextLine += static_cast<int32_t>(batch.records.size());
+    if (batch.endsShow)
+        engine.endShow();
     if (scenes.size() > listed)
         placeBatch(*this, listed);
 }

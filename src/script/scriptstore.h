@@ -27,6 +27,14 @@ struct ScriptFailure {
     std::string what;
 };
 
+// A batch of scene lines as the parser read it: the scenes it made, and
+// whether it met the "end" line after them.
+struct ParsedBatch {
+    std::vector<CScene> records;
+    bool endsShow = false;
+    bool complete = true;  // false when a stop cut the reading short
+};
+
 class CScript {
 public:
     std::vector<std::string> lines;
@@ -54,6 +62,11 @@ public:
     int definitionsFullLine = 0;
     // The script file, for messages.
     std::string sourcePath;
+    // Each batch as first read, by the index of its first scene line, so that
+    // a seek, which reads the batches again from the first, parses no line
+    // twice. The records hold the assets' numbers: forget them when the
+    // assets change.
+    std::map<int32_t, ParsedBatch> parsedBatches;
 
     void init(const char* path);
     void defineInit();
