@@ -33,6 +33,7 @@ constexpr const char* kHelp =
     "  , and .           one frame (of 60 a second) back or forward, paused\n"
     "  [ and ]           set the loop's start and end at the current time\n"
     "  L                 loop on and off\n"
+    "  T                 timeline strip on and off (click seeks, wheel zooms)\n"
     "  I                 print the scenes on screen with their script lines\n"
     "  P                 write the frame as shot-<time>.png\n"
     "  R                 reload the show now\n"

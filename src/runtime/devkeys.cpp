@@ -27,6 +27,8 @@ DevCommand keyCommand(SDLKey key, bool shift)
         return DevCommand::ToggleLoop;
     case SDLK_i:
         return DevCommand::Inspect;
+    case SDLK_t:
+        return DevCommand::ToggleStrip;
     case SDLK_p:
         return DevCommand::Shot;
     case SDLK_r:

@@ -19,6 +19,7 @@ enum class DevCommand {
     ToggleLoop,    // L
     Shot,          // P: the frame as a PNG file
     Inspect,       // I: the scenes alive, printed
+    ToggleStrip,   // T: the timeline strip shown or hidden
     Reload,        // R
     Redraw,        // the window's pixels were lost
 };

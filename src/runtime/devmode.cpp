@@ -5,6 +5,8 @@
 #include "runtime/devclock.h"
 #include "runtime/devkeys.h"
 #include "runtime/devshot.h"
+#include "runtime/devstrip.h"
+#include "runtime/init.h"
 #include "runtime/main.h"
 #include "runtime/showreload.h"
 #include "runtime/showwatch.h"
@@ -15,6 +17,7 @@
 #include "timeline/effect.h"
 #include "timeline/inspect.h"
 #include "timeline/seek.h"
+#include "timeline/showmap.h"
 
 #include <SDL.h>
 
@@ -56,6 +59,9 @@ private:
     void stepFrames(int64_t frames);
     void takeShot();
     void inspect();
+    void toggleStrip();
+    bool handleMouse(const SDL_Event& event);
+    void pointAt(int x, int y);
     void stopClock();
     bool beforeEnd(int32_t time) const;
     void reload();
@@ -71,12 +77,18 @@ private:
     std::string showName_ = std::filesystem::current_path().filename().string();
     int32_t shownTime_ = 0;   // the time of the frame on screen
     bool frameDue_ = true;    // the show has moved without the frame being drawn
+    TimelineStrip strip_;
+    bool dragging_ = false;   // the left button went down on the strip and is held
+    std::string pointed_;     // the scene under the pointer on the strip
 };
 
 DevSession::DevSession(int32_t startMs)
 {
     // Holding Left or Right scrubs through the show.
     SDL_EnableKeyRepeat(SDL_DEFAULT_REPEAT_DELAY, SDL_DEFAULT_REPEAT_INTERVAL);
+    if (einit.screen)
+        strip_.setWindow(einit.screen->w, einit.screen->h);
+    strip_.setMap(mapShow(script));
     const int32_t start = putShowAt(startMs);
     sound.seek(start);
     sound.play();
@@ -120,7 +132,12 @@ void DevSession::drawFrame(int32_t time)
 {
     frameDue_ = false;
     timer.now = time;
-    effect.DrawGLScene(time);
+    if (strip_.shown()) {
+        const TimelineStrip::Marks marks{time, loop_.active(), loop_.start, loop_.end};
+        effect.DrawGLScene(time, [&] { strip_.draw(marks); });
+    } else {
+        effect.DrawGLScene(time);
+    }
     if (engine.ended) {
         engine.ended = false;
         reachEnd(time);
@@ -146,7 +163,8 @@ void DevSession::handleEvents()
         engine.endShow();
     SDL_Event event;
     while (!engine.ended && SDL_PollEvent(&event))
-        apply(devCommandOf(event));
+        if (!handleMouse(event))
+            apply(devCommandOf(event));
 }
 
 void DevSession::apply(DevCommand command)
@@ -192,6 +210,9 @@ void DevSession::apply(DevCommand command)
         break;
     case DevCommand::Inspect:
         inspect();
+        break;
+    case DevCommand::ToggleStrip:
+        toggleStrip();
         break;
     case DevCommand::Shot:
         takeShot();
@@ -290,6 +311,56 @@ void DevSession::inspect()
     std::fflush(stdout);
 }
 
+// A paused frame is drawn again with the strip or without it.
+void DevSession::toggleStrip()
+{
+    strip_.toggle();
+    dragging_ = false;
+    pointed_.clear();
+    redraw();
+}
+
+// Clicks and drags on the strip seek as the keys do, the wheel zooms its time
+// axis about the pointer, and the scene under the pointer goes in the
+// caption. False for an event that is no business of the strip's.
+bool DevSession::handleMouse(const SDL_Event& event)
+{
+    if (!strip_.shown())
+        return false;
+    switch (event.type) {
+    case SDL_MOUSEBUTTONDOWN: {
+        const SDL_MouseButtonEvent& button = event.button;
+        if (!strip_.contains(button.x, button.y))
+            return true;
+        if (button.button == SDL_BUTTON_LEFT) {
+            dragging_ = true;
+            seekTo(strip_.timeAt(button.x));
+        } else if (button.button == SDL_BUTTON_WHEELUP || button.button == SDL_BUTTON_WHEELDOWN) {
+            strip_.zoom(button.x, button.button == SDL_BUTTON_WHEELUP ? 0.8 : 1.25);
+            redraw();
+        }
+        return true;
+    }
+    case SDL_MOUSEBUTTONUP:
+        if (event.button.button == SDL_BUTTON_LEFT)
+            dragging_ = false;
+        return true;
+    case SDL_MOUSEMOTION:
+        if (dragging_)
+            seekTo(strip_.timeAt(event.motion.x));
+        pointAt(event.motion.x, event.motion.y);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void DevSession::pointAt(int x, int y)
+{
+    const SceneBar* bar = strip_.barAt(x, y);
+    pointed_ = bar ? "line " + std::to_string(bar->line) + " " + bar->object : "";
+}
+
 bool DevSession::beforeEnd(int32_t time) const
 {
     const std::optional<int32_t> end = script.endTime();
@@ -302,8 +373,10 @@ void DevSession::reload()
     // the clock, which follows the music heard, would wait for it to catch up.
     if (!sound.playedMs())
         sound.seek(now());
-    if (reloadShow(stamps_))
+    if (reloadShow(stamps_)) {
+        strip_.setMap(mapShow(script));
         putShowAt(now());
+    }
 }
 
 // A running show draws its next frame anyway. A paused one draws the frame
@@ -324,6 +397,7 @@ CaptionState DevSession::captionState() const
     state.looping = loop_.enabled;
     state.loopStartMs = loop_.start;
     state.loopEndMs = loop_.end;
+    state.pointed = pointed_;
     return state;
 }
 

@@ -520,6 +520,95 @@ TEST(DevMode, InspectorPrintsTheScenesAliveWithTheirLinesAndValues)
                              "  line 5  track 1  model  torus.3ds  translate 0 0 -6  angle 10 axis 0 1 0\n");
 }
 
+// The rows of an RGB frame, bottom row first, that differ between a and b.
+std::vector<int> differingRows(const std::string& a, const std::string& b, int width)
+{
+    std::vector<int> rows;
+    const size_t stride = static_cast<size_t>(width) * 3;
+    for (size_t row = 0; row * stride < std::min(a.size(), b.size()); ++row)
+        if (a.compare(row * stride, stride, b, row * stride, stride) != 0)
+            rows.push_back(static_cast<int>(row));
+    return rows;
+}
+
+// T shows the strip over the lower part of the paused frame and leaves the
+// rest of it as it was; hidden again, the frame is the same to the byte. A
+// click or a drag on the strip seeks to the time under the pointer (time
+// runs from 0 at the left edge), and the wheel zooms about the pointer: the
+// time under it stays and the rest comes closer. The pointer on a bar names
+// its scene in the caption: the top row is the highest track, the example's
+// template of beat3.jpg, alive all along.
+TEST(DevMode, TimelineStripCoversOnlyItsPartAndClicksSeek)
+{
+    ShowFolder show;
+    copyExampleShow(show);
+    std::string hidden, withStrip, hiddenAgain;
+    int half = 0, quarter = 0, dragged = 0, quarterZoomed = 0, halfZoomed = 0;
+    std::string pointed;
+    const PlayerResult result = playDev(show, [&](unsigned long window) {
+        waitForCaption(window, [](const Caption&) { return true; });
+        x11::sendKey(window, "space");
+        x11::sendKey(window, "Home");
+        x11::sendShiftedKey(window, "Right");
+        waitForCaption(window, [](const Caption& c) { return c.paused && c.timeMs == 10000; });
+        hidden = lastFrame(show);
+        const auto toggled = [&] {
+            const int frames = framesShown(show);
+            x11::sendKey(window, "t");
+            EXPECT_TRUE(waitUntil([&] { return framesShown(show) > frames; }));
+            pause(200);  // a frame drawn again for an uncovered window is the same frame
+            return lastFrame(show);
+        };
+        withStrip = toggled();
+        hiddenAgain = toggled();
+        toggled();
+        const auto clickAt = [&](int x) {
+            const Caption before = *readCaption(window);
+            x11::sendClick(window, x, 478);
+            return waitForCaption(window, [&](const Caption& c) { return c.paused && c.timeMs != before.timeMs; })
+                .timeMs;
+        };
+        const std::vector<int> strip = differingRows(hidden, withStrip, 640);
+        ASSERT_FALSE(strip.empty());
+        for (int y = 480 - 1 - strip.back(); y < 478 && pointed.empty(); y += 2) {
+            x11::sendPointerMove(window, 320, y);
+            pause(300);
+            const std::string caption = x11::windowTitle(window);
+            if (caption.find("| line ") != std::string::npos)
+                pointed = caption;
+        }
+        half = clickAt(320);
+        quarter = clickAt(160);
+        x11::sendLeftButton(window, 480, 478, true);
+        x11::sendPointerMove(window, 400, 478, true);
+        x11::sendPointerMove(window, 320, 478, true);
+        x11::sendLeftButton(window, 320, 478, false);
+        x11::sendKey(window, "period");  // a caption that changes, even when the drag did not seek
+        dragged = waitForCaption(window, [&](const Caption& c) { return c.timeMs != quarter; }).timeMs;
+        x11::sendClick(window, 160, 478, 4);
+        x11::sendClick(window, 160, 478, 4);
+        halfZoomed = clickAt(320);
+        quarterZoomed = clickAt(160);
+    });
+    ASSERT_EQ(result.status, 0) << result.stdErr;
+    ASSERT_EQ(hidden.size(), 640u * 480u * 3u);
+    EXPECT_TRUE(hidden == hiddenAgain) << "the frame with the strip hidden again differs";
+    const std::vector<int> rows = differingRows(hidden, withStrip, 640);
+    ASSERT_FALSE(rows.empty()) << "no strip was drawn";
+    EXPECT_EQ(rows.front(), 0) << "the strip does not lie at the bottom";
+    EXPECT_LT(rows.back(), 480 * 2 / 5) << "the frame changed above the strip";
+
+    // Paused, a seek lands on a frame of the grid: within one frame.
+    constexpr int kFrameMs = 17;
+    EXPECT_GT(half, 1000);
+    EXPECT_NEAR(quarter * 2, half, 2 * kFrameMs);
+    EXPECT_NEAR(dragged, half + kFrameMs, kFrameMs) << "the drag did not end where it was let go";
+    EXPECT_NE(pointed.find("beat3.jpg"), std::string::npos) << pointed;
+    EXPECT_NEAR(quarterZoomed, quarter, kFrameMs);
+    EXPECT_LT(halfZoomed, half - (half - quarter) / 4) << "the wheel did not zoom in";
+    EXPECT_GT(halfZoomed, quarter);
+}
+
 // 5 s is the time of a batch: the ribbon starts there, the title fades.
 // Going there by 10 s forward and five times 1 s back seeks both ways.
 TEST(DevMode, PausedAfterASeekShowsTheCapturedFrameOfThatTime)
