@@ -64,6 +64,12 @@ public:
         skip(frame > position_ ? frame - position_ : 0);
     }
 
+    std::optional<uint64_t> length() override
+    {
+        const double seconds = openmpt_module_get_duration_seconds(module_.get());
+        return seconds >= 0 ? std::optional<uint64_t>(static_cast<uint64_t>(seconds * kRenderRate)) : std::nullopt;
+    }
+
 private:
     void skip(uint64_t frames)
     {

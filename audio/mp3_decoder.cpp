@@ -43,6 +43,13 @@ public:
         ended_ = mpg123_seek(handle_.get(), static_cast<off_t>(frame), SEEK_SET) < 0;
     }
 
+    std::optional<uint64_t> length() override
+    {
+        prepareForSeeking();
+        const off_t length = mpg123_length(handle_.get());
+        return length >= 0 ? std::optional<uint64_t>(static_cast<uint64_t>(length)) : std::nullopt;
+    }
+
 private:
     // A seek is sample-exact and quick only with an index of every frame,
     // and the length is known only then for a file without a Xing header.

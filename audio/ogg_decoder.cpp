@@ -42,6 +42,12 @@ public:
         ended_ = ov_pcm_seek(&vorbis_->file, static_cast<ogg_int64_t>(frame)) != 0;
     }
 
+    std::optional<uint64_t> length() override
+    {
+        const ogg_int64_t total = ov_pcm_total(&vorbis_->file, -1);
+        return total >= 0 ? std::optional<uint64_t>(static_cast<uint64_t>(total)) : std::nullopt;
+    }
+
 private:
     size_t pull(int16_t* out, size_t frames)
     {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 // Tracker modules seldom pass a few megabytes; this leaves room for the
@@ -28,6 +29,9 @@ public:
     // Puts the next read at `frame`, counted from the start of the music. At
     // or past the end, read gives 0 until a seek back into the music.
     virtual void seek(uint64_t frame) = 0;
+    // The frames of the whole music, when the file tells; it may read the
+    // file through, so ask before reading.
+    virtual std::optional<uint64_t> length() = 0;
 };
 
 struct OpenedMusic {

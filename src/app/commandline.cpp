@@ -31,8 +31,12 @@ constexpr const char* kHelp =
     "  Left, Right       seek 1 s back or forward\n"
     "  Shift+Left/Right  seek 10 s back or forward\n"
     "  Home              go to 0\n"
+    "  , and .           one frame (of 60 a second) back or forward, paused\n"
     "  [ and ]           set the loop's start and end at the current time\n"
     "  L                 loop on and off\n"
+    "  T                 timeline strip on and off (click seeks, wheel zooms)\n"
+    "  I                 print the scenes on screen with their script lines\n"
+    "  P                 write the frame as shot-<time>.png\n"
     "  R                 reload the show now\n"
     "  Escape            quit (outside dev mode the only key)\n";
 

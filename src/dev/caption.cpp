@@ -29,6 +29,8 @@ std::string devCaption(const CaptionState& state)
         caption += " | paused";
     if (state.looping)
         caption += " | loop " + secondsText(state.loopStartMs) + "-" + secondsText(state.loopEndMs) + " s";
+    if (!state.pointed.empty())
+        caption += " | " + asciiOnly(state.pointed);
     return caption;
 }
 

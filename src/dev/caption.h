@@ -15,6 +15,7 @@ struct CaptionState {
     bool looping = false;
     int32_t loopStartMs = 0;
     int32_t loopEndMs = 0;
+    std::string pointed;  // the scene under the pointer on the strip, or empty
 };
 
 std::string devCaption(const CaptionState& state);

@@ -15,12 +15,22 @@ DevCommand keyCommand(SDLKey key, bool shift)
         return shift ? DevCommand::SeekForwardLong : DevCommand::SeekForward;
     case SDLK_HOME:
         return DevCommand::Rewind;
+    case SDLK_COMMA:
+        return DevCommand::StepBack;
+    case SDLK_PERIOD:
+        return DevCommand::StepForward;
     case SDLK_LEFTBRACKET:
         return DevCommand::SetLoopStart;
     case SDLK_RIGHTBRACKET:
         return DevCommand::SetLoopEnd;
     case SDLK_l:
         return DevCommand::ToggleLoop;
+    case SDLK_i:
+        return DevCommand::Inspect;
+    case SDLK_t:
+        return DevCommand::ToggleStrip;
+    case SDLK_p:
+        return DevCommand::Shot;
     case SDLK_r:
         return DevCommand::Reload;
     default:

@@ -12,9 +12,14 @@ enum class DevCommand {
     SeekBackLong,
     SeekForwardLong,
     Rewind,        // Home: to 0
+    StepBack,      // ,: one frame of the seek grid back, paused
+    StepForward,   // .: one frame forward, paused
     SetLoopStart,  // [
     SetLoopEnd,    // ]
     ToggleLoop,    // L
+    Shot,          // P: the frame as a PNG file
+    Inspect,       // I: the scenes alive, printed
+    ToggleStrip,   // T: the timeline strip shown or hidden
     Reload,        // R
     Redraw,        // the window's pixels were lost
 };

@@ -4,18 +4,24 @@
 #include "dev/caption.h"
 #include "dev/devclock.h"
 #include "dev/devkeys.h"
+#include "dev/devshot.h"
+#include "dev/devstrip.h"
 #include "dev/showreload.h"
 #include "dev/showwatch.h"
+#include "platform/settings.h"
 #include "platform/sound.h"
 #include "platform/stopsignal.h"
 #include "platform/timer.h"
 #include "script/scriptstore.h"
 #include "timeline/effect.h"
+#include "timeline/inspect.h"
 #include "timeline/seek.h"
+#include "timeline/showmap.h"
 
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -49,6 +55,14 @@ private:
     void seekTo(int32_t time);
     int32_t putShowAt(int32_t time);
     void setPaused(bool paused);
+    void stepFrames(int64_t frames);
+    void takeShot();
+    void inspect();
+    void toggleStrip();
+    bool handleMouse(const SDL_Event& event);
+    void pointAt(int x, int y);
+    void stopClock();
+    bool beforeEnd(int32_t time) const;
     void reload();
     void redraw();
     int32_t now() const { return clock_.now(SDL_GetTicks()); }
@@ -62,6 +76,9 @@ private:
     std::string showName_ = std::filesystem::current_path().filename().string();
     int32_t shownTime_ = 0;   // the time of the frame on screen
     bool frameDue_ = true;    // the show has moved without the frame being drawn
+    TimelineStrip strip_;
+    bool dragging_ = false;   // the left button went down on the strip and is held
+    std::string pointed_;     // the scene under the pointer on the strip
     bool quit_ = false;       // Escape, a close request or a stop signal
 };
 
@@ -69,6 +86,9 @@ DevSession::DevSession(int32_t startMs)
 {
     // Holding Left or Right scrubs through the show.
     SDL_EnableKeyRepeat(SDL_DEFAULT_REPEAT_DELAY, SDL_DEFAULT_REPEAT_INTERVAL);
+    if (einit.screen)
+        strip_.setWindow(einit.screen->w, einit.screen->h);
+    strip_.setMap(mapShow(script));
     const int32_t start = putShowAt(startMs);
     sound.seek(start);
     sound.play();
@@ -101,6 +121,9 @@ void DevSession::turn()
     handleEvents();
     if (watch_.changed(SDL_GetTicks()))
         reload();
+    // The caption names a paused frame once it is on screen.
+    if (clock_.paused() && frameDue_ && !quit_)
+        drawFrame(now());
     caption_.update(captionState(), SDL_GetTicks());
 }
 
@@ -109,7 +132,10 @@ void DevSession::drawFrame(int32_t time)
 {
     frameDue_ = false;
     timer.now = time;
-    if (effect.DrawGLScene(time) == ShowProgress::Ended) {
+    const TimelineStrip::Marks marks{time, loop_.active(), loop_.start, loop_.end};
+    const ShowProgress progress = strip_.shown() ? effect.DrawGLScene(time, [&] { strip_.draw(marks); })
+                                                 : effect.DrawGLScene(time);
+    if (progress == ShowProgress::Ended) {
         reachEnd(time);
         return;
     }
@@ -133,7 +159,8 @@ void DevSession::handleEvents()
         quit_ = true;
     SDL_Event event;
     while (!quit_ && SDL_PollEvent(&event))
-        apply(devCommandOf(event));
+        if (!handleMouse(event))
+            apply(devCommandOf(event));
 }
 
 void DevSession::apply(DevCommand command)
@@ -162,6 +189,12 @@ void DevSession::apply(DevCommand command)
     case DevCommand::Rewind:
         seekTo(0);
         break;
+    case DevCommand::StepBack:
+        stepFrames(-1);
+        break;
+    case DevCommand::StepForward:
+        stepFrames(1);
+        break;
     case DevCommand::SetLoopStart:
         loop_.start = now();
         break;
@@ -170,6 +203,15 @@ void DevSession::apply(DevCommand command)
         break;
     case DevCommand::ToggleLoop:
         loop_.enabled = !loop_.enabled;
+        break;
+    case DevCommand::Inspect:
+        inspect();
+        break;
+    case DevCommand::ToggleStrip:
+        toggleStrip();
+        break;
+    case DevCommand::Shot:
+        takeShot();
         break;
     case DevCommand::Reload:
         reload();
@@ -187,29 +229,138 @@ void DevSession::seekTo(int32_t time)
 
 // The show as playing from 0 would have it at that time, not before 0 and not
 // past its end, whose frame is never drawn; the frame there is drawn next.
-// Returns the time it was put at.
+// A paused show stands on a frame of the seek grid, so that the frame it
+// holds is the one a capture from that time writes. Returns the time it was
+// put at.
 int32_t DevSession::putShowAt(int32_t time)
 {
     time = std::max(time, 0);
     if (const std::optional<int32_t> end = script.endTime(); end && *end > 0)
         time = std::min(time, *end - 1);
+    if (clock_.paused())
+        time = gridTime(lastFrameAtOrBefore(time, kSeekGridFps), kSeekGridFps);
     seekShow(time);
     clock_.set(time, SDL_GetTicks());
     frameDue_ = true;
     return time;
 }
 
-// Paused on the frame on screen, so that going on starts from it; or on the
-// time just sought, whose frame is still to be drawn.
+// Paused on the frame on screen, or on the time just sought, whose frame is
+// still to be drawn: on the grid frame at or before it.
 void DevSession::setPaused(bool paused)
 {
     if (paused) {
-        if (!frameDue_)
-            clock_.set(shownTime_, SDL_GetTicks());
-        clock_.pause(SDL_GetTicks());
-    } else
-        clock_.resume(SDL_GetTicks());
-    sound.setPaused(paused);
+        const int32_t time = frameDue_ ? now() : shownTime_;
+        stopClock();
+        seekTo(time);
+        return;
+    }
+    clock_.resume(SDL_GetTicks());
+    sound.setPaused(false);
+}
+
+void DevSession::stopClock()
+{
+    clock_.pause(SDL_GetTicks());
+    sound.setPaused(true);
+}
+
+// Frames of the grid back or forward from the frame on screen, paused.
+void DevSession::stepFrames(int64_t frames)
+{
+    const bool onGridFrame = clock_.paused() && !frameDue_;
+    const int32_t from = frameDue_ ? now() : shownTime_;
+    const int64_t frame = std::max<int64_t>(lastFrameAtOrBefore(from, kSeekGridFps) + frames, 0);
+    const int32_t time = gridTime(frame, kSeekGridFps);
+    if (!clock_.paused())
+        stopClock();
+    // The frame after a paused one is the one playing on draws next: the
+    // show is already in its state, and no seek is needed.
+    if (onGridFrame && frames == 1 && beforeEnd(time)) {
+        clock_.set(time, SDL_GetTicks());
+        sound.seek(time);
+        frameDue_ = true;
+        return;
+    }
+    seekTo(time);
+}
+
+// The grid frame at or before the one on screen, drawn afresh from a seek:
+// a shot is the frame a capture writes at its time, and a frame shown a while
+// ago need not be in the buffer any more. A playing show goes on from there.
+void DevSession::takeShot()
+{
+    const bool playing = !clock_.paused();
+    setPaused(true);
+    drawFrame(now());
+    writeShot(shownTime_);
+    if (playing)
+        setPaused(false);
+}
+
+// The scenes of the frame on screen; a frame still due is drawn first.
+void DevSession::inspect()
+{
+    if (frameDue_)
+        drawFrame(now());
+    std::fputs(describeAliveScenes(shownTime_).c_str(), stdout);
+    std::fflush(stdout);
+}
+
+// A paused frame is drawn again with the strip or without it.
+void DevSession::toggleStrip()
+{
+    strip_.toggle();
+    dragging_ = false;
+    pointed_.clear();
+    redraw();
+}
+
+// Clicks and drags on the strip seek as the keys do, the wheel zooms its time
+// axis about the pointer, and the scene under the pointer goes in the
+// caption. False for an event that is no business of the strip's.
+bool DevSession::handleMouse(const SDL_Event& event)
+{
+    if (!strip_.shown())
+        return false;
+    switch (event.type) {
+    case SDL_MOUSEBUTTONDOWN: {
+        const SDL_MouseButtonEvent& button = event.button;
+        if (!strip_.contains(button.x, button.y))
+            return true;
+        if (button.button == SDL_BUTTON_LEFT) {
+            dragging_ = true;
+            seekTo(strip_.timeAt(button.x));
+        } else if (button.button == SDL_BUTTON_WHEELUP || button.button == SDL_BUTTON_WHEELDOWN) {
+            strip_.zoom(button.x, button.button == SDL_BUTTON_WHEELUP ? 0.8 : 1.25);
+            redraw();
+        }
+        return true;
+    }
+    case SDL_MOUSEBUTTONUP:
+        if (event.button.button == SDL_BUTTON_LEFT)
+            dragging_ = false;
+        return true;
+    case SDL_MOUSEMOTION:
+        if (dragging_)
+            seekTo(strip_.timeAt(event.motion.x));
+        pointAt(event.motion.x, event.motion.y);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void DevSession::pointAt(int x, int y)
+{
+    const SceneBar* bar = strip_.barAt(x, y);
+    pointed_ = bar ? "line " + std::to_string(bar->line) + " " + bar->object : "";
+}
+
+bool DevSession::beforeEnd(int32_t time) const
+{
+    const std::optional<int32_t> end = script.endTime();
+    return !end || time < *end;
 }
 
 void DevSession::reload()
@@ -218,8 +369,10 @@ void DevSession::reload()
     // the clock, which follows the music heard, would wait for it to catch up.
     if (!sound.playedMs())
         sound.seek(now());
-    if (reloadShow(stamps_, now()))
+    if (reloadShow(stamps_, now())) {
+        strip_.setMap(mapShow(script));
         putShowAt(now());
+    }
 }
 
 // A running show draws its next frame anyway. A paused one draws the frame
@@ -235,11 +388,12 @@ CaptionState DevSession::captionState() const
 {
     CaptionState state;
     state.show = showName_;
-    state.timeMs = shownTime_;
+    state.timeMs = frameDue_ ? now() : shownTime_;
     state.paused = clock_.paused();
     state.looping = loop_.enabled;
     state.loopStartMs = loop_.start;
     state.loopEndMs = loop_.end;
+    state.pointed = pointed_;
     return state;
 }
 

@@ -56,6 +56,9 @@ void reportReloaded(const AssetRefresh& assets, int32_t showMs)
 bool reloadShow(FolderStamps& stamps, int32_t showMs)
 {
     const AssetRefresh assets = refreshAssets(stamps);
+    // Scenes read before name the pictures and models as they were.
+    if (assets.changed)
+        script.parsedBatches.clear();
     if (assets.musicChanged && assets.music.empty())
         sound.close();
     else if (assets.musicChanged)

@@ -64,12 +64,17 @@ void CScene::typeUpdate()
     color = current(*this, colorHasTo, colorFrom, colorTo);
 }
 
-void CScene::objUpdate()
+void CScene::objValues()
 {
     translate = current(*this, translateHasTo, translateFrom, translateTo);
     scale = current(*this, scaleHasTo, scaleFrom, scaleTo);
     if (!hasOpacity)
         opacity = 1.0f;
+}
+
+void CScene::objUpdate()
+{
+    objValues();
     if (hasColor)
         glColor4f(color.r, color.g, color.b, opacity);
     else if (hasOpacity)
@@ -97,8 +102,8 @@ bool CScene::isRunning(int32_t now) const
     return now < endTime;
 }
 
-// Takes over the definitions; the sync bookkeeping, the image size and the
-// current values stay this record's own.
+// Takes over the definitions; the sync bookkeeping, the image size, the
+// current values and the line it was read from stay this record's own.
 void CScene::copy(const CScene& src)
 {
     const CScene kept = *this;
@@ -121,4 +126,5 @@ void CScene::copy(const CScene& src)
     scale = kept.scale;
     translate = kept.translate;
     move = kept.move;
+    line = kept.line;
 }

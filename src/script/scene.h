@@ -86,6 +86,8 @@ public:
     POINT2 moveFrom;
     POINT2 moveTo;
 
+    int32_t line;        // the script file's line the scene was read from
+
     template <typename T>
     T valuePosition(T from, T to) const;
 
@@ -93,6 +95,8 @@ public:
     void timeUpdate(int32_t now);
     void typeUpdate();
     void objUpdate();
+    // The values objUpdate sets, without its OpenGL calls.
+    void objValues();
     void imgUpdate();
     bool isRunning(int32_t now) const;
     void copy(const CScene& src);

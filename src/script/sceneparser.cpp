@@ -165,12 +165,49 @@ void reserveForBatch(std::vector<CScene>& scenes, std::size_t batch)
         madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
 }
 
+// Where scene line `index` starts in the file; 0 when the store was filled
+// without line numbers.
+int32_t fileLineOf(const CScript& store, int32_t index)
+{
+    const auto at = static_cast<std::size_t>(index);
+    return at < store.sceneLineNumbers.size() ? store.sceneLineNumbers[at] : 0;
+}
+
 // The lines from nextLine on that share its start time.
 std::size_t batchSize(const CScript& store)
 {
     const auto first = store.sceneTimes.begin() + store.nextLine;
     return static_cast<std::size_t>(
         std::find_if(first, store.sceneTimes.end(), [&](int32_t time) { return time != *first; }) - first);
+}
+
+// The batch that starts at `first`, read line by line. A stop asked for
+// in the middle leaves it unfinished: it holds only the lines before.
+BatchRecords readBatch(const CScript& store, int32_t first, std::size_t size)
+{
+    BatchRecords batch;
+    batch.records.reserve(size);
+    // Zeroed for the first line; later lines take over what they do not set.
+    CScene record{};
+    for (std::size_t i = 0; i < size; ++i) {
+        // The frame loop ends the show after this frame; the rest of a long
+        // batch is not worth reading first.
+        if (stopRequested()) {
+            batch.complete = false;
+            break;
+        }
+        const auto line = static_cast<std::size_t>(first) + i;
+        // The end line's scene is not made and no line after it is read.
+        if (readSceneLine(record, store.sceneLines[line])) {
+            batch.endsShow = true;
+            break;
+        }
+        if (record.sync)
+            record.syncEndTime = record.endTime;
+        record.line = fileLineOf(store, static_cast<int32_t>(line));
+        batch.records.push_back(record);
+    }
+    return batch;
 }
 
 }  // namespace
@@ -181,31 +218,28 @@ ParsedBatch CScript::parse()
     ParsedBatch batch;
     if (static_cast<std::size_t>(nextLine) >= sceneLines.size())
         return batch;
-    const int32_t batchTime = sceneTimes[nextLine];
-    // Zeroed for the first line; later lines take over what they do not set.
-    CScene record{};
+    BatchRecords unfinished;
+    auto known = parsedBatches.find(nextLine);
+    if (known == parsedBatches.end()) {
+        BatchRecords read = readBatch(*this, nextLine, batchSize(*this));
+        if (read.complete)
+            known = parsedBatches.emplace(nextLine, std::move(read)).first;
+        else
+            unfinished = std::move(read);
+    }
+    const BatchRecords& records = known != parsedBatches.end() ? known->second : unfinished;
+    // The ribbon takes its definitions from its line, the last one read; the
+    // list entry still decides when it is drawn.
+    const auto ribbon = std::find_if(records.records.rbegin(), records.records.rend(),
+                                     [](const CScene& record) { return record.sceneKind == 1; });
+    if (ribbon != records.records.rend())
+        batch.ribbon = *ribbon;
     const std::size_t listed = scenes.size();
-    reserveForBatch(scenes, batchSize(*this));
-    do {
-        // The frame loop ends the show after this frame; the rest of a long
-        // batch is not worth reading first.
-        if (stopRequested())
-            break;
-        // The end line's scene is not made and no line after it is read;
-        // nextLine stays on it.
-        if (readSceneLine(record, sceneLines[nextLine])) {
-            batch.endsShow = true;
-            break;
-        }
-        if (record.sync)
-            record.syncEndTime = record.endTime;
-        // The ribbon takes its definitions from its line; the list entry still
-        // decides when it is drawn.
-        if (record.sceneKind == 1)
-            batch.ribbon = record;
-        scenes.push_back(record);
-        ++nextLine;
-    } while (static_cast<std::size_t>(nextLine) < sceneLines.size() && sceneTimes[nextLine] == batchTime);
+    reserveForBatch(scenes, records.records.size());
+    scenes.insert(scenes.end(), records.records.begin(), records.records.end());
+    // At the end line nextLine stays on it.
+    nextLine += static_cast<int32_t>(records.records.size());
+    batch.endsShow = records.endsShow;
     if (scenes.size() > listed) {
         placeBatch(*this, listed);
         batch.lastPlaced = static_cast<std::size_t>(sceneCursor - scenes.begin());

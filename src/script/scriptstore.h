@@ -51,6 +51,14 @@ struct ParsedBatch {
     std::optional<CScene> ribbon;   // the batch's last ribbon line, for the ribbon's scene
 };
 
+// A batch of scene lines as the parser read it: the scenes it made, and
+// whether it met the "end" line after them.
+struct BatchRecords {
+    std::vector<CScene> records;
+    bool endsShow = false;
+    bool complete = true;  // false when a stop cut the reading short
+};
+
 class CScript {
 public:
     std::vector<std::string> lines;
@@ -78,6 +86,11 @@ public:
     int definitionsFullLine = 0;
     // The script file, for messages.
     std::string sourcePath;
+    // Each batch as first read, by the index of its first scene line, so that
+    // a seek, which reads the batches again from the first, parses no line
+    // twice. The records hold the assets' numbers: forget them when the
+    // assets change.
+    std::map<int32_t, BatchRecords> parsedBatches;
 
     // Reads and preprocesses the file, then its option section.
     ScriptRead init(const char* path);

@@ -142,12 +142,14 @@ void CEffect::drawScenes(int32_t now)
 // Nothing of the show calls OpenGL while it advances, so the calls of a frame
 // are those of drawing it in one pass; the frame that meets "end" stops after
 // the set-up, and the frame loop leaves before any swap.
-ShowProgress CEffect::DrawGLScene(int32_t now)
+ShowProgress CEffect::DrawGLScene(int32_t now, const std::function<void()>& over)
 {
     setUpFrame();
     if (advance(now) == ShowProgress::Ended)
         return ShowProgress::Ended;
     drawScenes(now);
+    if (over)
+        over();
     SDL_GL_SwapBuffers();
     return ShowProgress::GoesOn;
 }

@@ -7,6 +7,7 @@
 #include "timeline/sync.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 // Whether the show goes on after a frame or a step, or its "end" line came.
@@ -17,7 +18,8 @@ public:
     // One frame at show time now: the frame set-up, the show advanced to now,
     // then the scenes drawn and the buffers swapped, unless the show ended
     // in this frame (its "end" line): then nothing is drawn or shown.
-    ShowProgress DrawGLScene(int32_t now);
+    // `over`, when given, draws over the scenes before the swap.
+    ShowProgress DrawGLScene(int32_t now, const std::function<void()>& over = nullptr);
 
     // The show at time now, without drawing: the next due batch of scene
     // lines becomes scenes, sync scenes step, finished scenes leave the list.

@@ -265,6 +265,11 @@ int64_t firstFrameAtOrAfter(int64_t time, int fps)
     return (time * fps + 999) / 1000;
 }
 
+int64_t lastFrameAtOrBefore(int64_t time, int fps)
+{
+    return std::max<int64_t>(firstFrameAtOrAfter(time + 1, fps) - 1, 0);
+}
+
 void rewindShow()
 {
     script.scenes.clear();

@@ -15,6 +15,8 @@ constexpr int kSeekGridFps = 60;
 int32_t gridTime(int64_t frame, int fps);
 // The first frame of the grid whose time is at or after `time`.
 int64_t firstFrameAtOrAfter(int64_t time, int fps);
+// The last frame of the grid whose time is at or before `time` (0 or more).
+int64_t lastFrameAtOrBefore(int64_t time, int fps);
 
 // Back to the state before the first frame: no scenes, no ribbon, the first
 // batch due, the show not over. The script's lines, sync tracks and assets stay.

@@ -142,7 +142,8 @@ TEST(CommandLine, ProgramAnswersWithStatusAndOneLine)
 TEST(CommandLine, HelpListsTheKeysOfDevMode)
 {
     const std::string help = playerHelp();
-    for (const char* key : {"Space", "Left, Right", "Shift+Left/Right", "Home", "[ and ]", "L ", "R ", "Escape"})
+    for (const char* key : {"Space", "Left, Right", "Shift+Left/Right", "Home", ", and .", "[ and ]", "L ", "T ", "I ",
+                            "P ", "R ", "Escape"})
         EXPECT_NE(help.find(key), std::string::npos) << key;
 }
 

@@ -11,6 +11,8 @@
 #include "show_folder.h"
 #include "x11_events.h"
 
+#include "timeline/seek.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -572,6 +574,225 @@ void copyExampleShow(const ShowFolder& show)
 }
 
 }  // namespace
+
+namespace {
+
+// The frames vormix-capture writes from `startMs` on, as RGB.
+std::vector<std::string> capturedFrames(const ShowFolder& show, int startMs, int frames)
+{
+    PlayerOptions capture;
+    capture.program = VORMIX_CAPTURE;
+    char start[32];
+    std::snprintf(start, sizeof start, "%d.%03d", startMs / 1000, startMs % 1000);
+    const int durationMs = gridTime(firstFrameAtOrAfter(startMs, kSeekGridFps) + frames, kSeekGridFps) - startMs;
+    capture.args = {"--png", "frames", "--start", start, "--duration", std::to_string(durationMs / 1000.0)};
+    capture.timeoutMs = 240000;
+    const PlayerResult result = runPlayer(show.path(), capture);
+    EXPECT_EQ(result.status, 0) << result.stdErr;
+    std::vector<std::string> rgb;
+    for (int i = 0; i < frames; ++i) {
+        char name[64];
+        std::snprintf(name, sizeof name, "/frames/frame%06d.png", i);
+        const std::vector<uint8_t> pixels = readPngPixels(show.path() + name).rgb;
+        rgb.emplace_back(pixels.begin(), pixels.end());
+    }
+    return rgb;
+}
+
+bool onSeekGrid(int ms)
+{
+    return gridTime(firstFrameAtOrAfter(ms, kSeekGridFps), kSeekGridFps) == ms;
+}
+
+}  // namespace
+
+// A pause while playing stops on a frame of the 60 fps grid, and frame steps
+// go from grid frame to grid frame (forward by playing on, back by a seek):
+// each paused frame is the one a capture started at the caption's time writes.
+// After 5 s the ribbon turns, so every grid frame looks different.
+TEST(DevMode, PausesAndFrameStepsShowTheCapturedFrameOfTheirTime)
+{
+    ShowFolder show;
+    copyExampleShow(show);
+    Caption paused, stepped;
+    std::string pausedFrame, steppedFrame;
+    const PlayerResult result = playDev(show, [&](unsigned long window) {
+        waitForCaption(window, [](const Caption& c) { return c.timeMs > 5300; });
+        x11::sendKey(window, "space");
+        paused = waitForCaption(window, [](const Caption& c) { return c.paused; });
+        pausedFrame = lastFrame(show);
+        for (const char* key : {"period", "period", "period", "comma"})
+            x11::sendKey(window, key);
+        const int twoOn = gridTime(firstFrameAtOrAfter(paused.timeMs, kSeekGridFps) + 2, kSeekGridFps);
+        stepped = waitForCaption(window, [&](const Caption& c) { return c.paused && c.timeMs == twoOn; });
+        steppedFrame = lastFrame(show);
+    });
+    ASSERT_EQ(result.status, 0) << result.stdErr;
+    EXPECT_TRUE(onSeekGrid(paused.timeMs)) << paused.text;
+
+    const std::vector<std::string> captured = capturedFrames(show, paused.timeMs, 3);
+    ASSERT_EQ(pausedFrame.size(), 640u * 480u * 3u);
+    EXPECT_TRUE(pausedFrame == captured[0]) << "the paused frame differs from the captured one";
+    EXPECT_TRUE(steppedFrame == captured[2]) << "the frame stepped to differs from the captured one";
+}
+
+// The shots in the show folder.
+std::vector<std::string> shotFiles(const ShowFolder& show)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(show.path()))
+        if (entry.path().filename().string().rfind("shot-", 0) == 0)
+            names.push_back(entry.path().filename().string());
+    return names;
+}
+
+// P while playing writes the grid frame of the time in the shot's name, the
+// frame a capture from that time writes, and the show plays on.
+TEST(DevMode, AShotIsTheCapturedFrameOfTheTimeInItsName)
+{
+    ShowFolder show;
+    copyExampleShow(show);
+    Caption later;
+    int shotAt = 0;
+    const PlayerResult result = playDev(show, [&](unsigned long window) {
+        waitForCaption(window, [](const Caption& c) { return c.timeMs > 5300; });
+        x11::sendKey(window, "p");
+        EXPECT_TRUE(waitUntil([&] { return !shotFiles(show).empty(); })) << "no shot was written";
+        later = waitForCaption(window, [](const Caption& c) { return c.timeMs > 6300; });
+    });
+    ASSERT_EQ(result.status, 0) << result.stdErr;
+    EXPECT_FALSE(later.paused);
+    const std::vector<std::string> shots = shotFiles(show);
+    ASSERT_EQ(shots.size(), 1u);
+    int seconds = 0, millis = 0;
+    ASSERT_EQ(std::sscanf(shots[0].c_str(), "shot-%d.%3d.png", &seconds, &millis), 2) << shots[0];
+    shotAt = seconds * 1000 + millis;
+    EXPECT_TRUE(onSeekGrid(shotAt)) << shots[0];
+    EXPECT_NE(result.stdOut.find("vormix: shot written to "), std::string::npos) << result.stdOut;
+    EXPECT_NE(result.stdOut.find("/" + shots[0] + "\n"), std::string::npos) << result.stdOut;
+
+    const std::vector<uint8_t> shot = readPngPixels(show.path() + "/" + shots[0]).rgb;
+    const std::vector<std::string> captured = capturedFrames(show, shotAt, 1);
+    EXPECT_TRUE(std::string(shot.begin(), shot.end()) == captured[0]) << "the shot differs from the captured frame";
+}
+
+// I prints the scenes of the frame on screen in drawing order, each with its
+// script line and the values the frame draws it with; a scene that has ended
+// is not among them.
+TEST(DevMode, InspectorPrintsTheScenesAliveWithTheirLinesAndValues)
+{
+    ShowFolder show;
+    const std::string examples = std::string(VORMIX_SOURCE_DIR) + "/examples/data/";
+    show.copyIn(examples + "title.jpg", "title.jpg");
+    show.copyIn(examples + "torus.3ds", "torus.3ds");
+    show.script("Default 640x480 !fullscreen !sound\n@sync\n"
+                "# a picture fading in, a model turning, a layer over by 1 s\n"
+                "0 track 2 type 1 duration 10.0 object title.jpg center opacity 0 to 1\n"
+                "0 track 1 type 0 duration 10.0 object torus.3ds translate 0 0 -6 angle 0 to 100 rotate 0 1 0\n"
+                "0.5 track 3 type 1 duration 0.2 object title.jpg\n");
+    const PlayerResult result = playDev(show, [&](unsigned long window) {
+        waitForCaption(window, [](const Caption&) { return true; });
+        x11::sendKey(window, "space");
+        x11::sendKey(window, "Home");
+        x11::sendKey(window, "Right");
+        waitForCaption(window, [](const Caption& c) { return c.paused && c.timeMs == 1000; });
+        x11::sendKey(window, "i");
+        EXPECT_TRUE(waitUntil([&] { return readFile(show.path() + "/.stdout").find("alive") != std::string::npos; }));
+    });
+    ASSERT_EQ(result.status, 0) << result.stdErr;
+    EXPECT_EQ(result.stdOut, "vormix: 1.000 s: 2 scenes alive, in drawing order\n"
+                             "  line 4  track 2  picture layer  title.jpg  at 192 208-448 272  opacity 0.1\n"
+                             "  line 5  track 1  model  torus.3ds  translate 0 0 -6  angle 10 axis 0 1 0\n");
+}
+
+// The rows of an RGB frame, bottom row first, that differ between a and b.
+std::vector<int> differingRows(const std::string& a, const std::string& b, int width)
+{
+    std::vector<int> rows;
+    const size_t stride = static_cast<size_t>(width) * 3;
+    for (size_t row = 0; row * stride < std::min(a.size(), b.size()); ++row)
+        if (a.compare(row * stride, stride, b, row * stride, stride) != 0)
+            rows.push_back(static_cast<int>(row));
+    return rows;
+}
+
+// T shows the strip over the lower part of the paused frame and leaves the
+// rest of it as it was; hidden again, the frame is the same to the byte. A
+// click or a drag on the strip seeks to the time under the pointer (time
+// runs from 0 at the left edge), and the wheel zooms about the pointer: the
+// time under it stays and the rest comes closer. The pointer on a bar names
+// its scene in the caption: the top row is the highest track, the example's
+// template of beat3.jpg, alive all along.
+TEST(DevMode, TimelineStripCoversOnlyItsPartAndClicksSeek)
+{
+    ShowFolder show;
+    copyExampleShow(show);
+    std::string hidden, withStrip, hiddenAgain;
+    int half = 0, quarter = 0, dragged = 0, quarterZoomed = 0, halfZoomed = 0;
+    std::string pointed;
+    const PlayerResult result = playDev(show, [&](unsigned long window) {
+        waitForCaption(window, [](const Caption&) { return true; });
+        x11::sendKey(window, "space");
+        x11::sendKey(window, "Home");
+        x11::sendShiftedKey(window, "Right");
+        waitForCaption(window, [](const Caption& c) { return c.paused && c.timeMs == 10000; });
+        hidden = lastFrame(show);
+        const auto toggled = [&] {
+            const int frames = framesShown(show);
+            x11::sendKey(window, "t");
+            EXPECT_TRUE(waitUntil([&] { return framesShown(show) > frames; }));
+            pause(200);  // a frame drawn again for an uncovered window is the same frame
+            return lastFrame(show);
+        };
+        withStrip = toggled();
+        hiddenAgain = toggled();
+        toggled();
+        const auto clickAt = [&](int x) {
+            const Caption before = *readCaption(window);
+            x11::sendClick(window, x, 478);
+            return waitForCaption(window, [&](const Caption& c) { return c.paused && c.timeMs != before.timeMs; })
+                .timeMs;
+        };
+        const std::vector<int> strip = differingRows(hidden, withStrip, 640);
+        ASSERT_FALSE(strip.empty());
+        for (int y = 480 - 1 - strip.back(); y < 478 && pointed.empty(); y += 2) {
+            x11::sendPointerMove(window, 320, y);
+            pause(300);
+            const std::string caption = x11::windowTitle(window);
+            if (caption.find("| line ") != std::string::npos)
+                pointed = caption;
+        }
+        half = clickAt(320);
+        quarter = clickAt(160);
+        x11::sendLeftButton(window, 480, 478, true);
+        x11::sendPointerMove(window, 400, 478, true);
+        x11::sendPointerMove(window, 320, 478, true);
+        x11::sendLeftButton(window, 320, 478, false);
+        x11::sendKey(window, "period");  // a caption that changes, even when the drag did not seek
+        dragged = waitForCaption(window, [&](const Caption& c) { return c.timeMs != quarter; }).timeMs;
+        x11::sendClick(window, 160, 478, 4);
+        x11::sendClick(window, 160, 478, 4);
+        halfZoomed = clickAt(320);
+        quarterZoomed = clickAt(160);
+    });
+    ASSERT_EQ(result.status, 0) << result.stdErr;
+    ASSERT_EQ(hidden.size(), 640u * 480u * 3u);
+    EXPECT_TRUE(hidden == hiddenAgain) << "the frame with the strip hidden again differs";
+    const std::vector<int> rows = differingRows(hidden, withStrip, 640);
+    ASSERT_FALSE(rows.empty()) << "no strip was drawn";
+    EXPECT_EQ(rows.front(), 0) << "the strip does not lie at the bottom";
+    EXPECT_LT(rows.back(), 480 * 2 / 5) << "the frame changed above the strip";
+
+    // Paused, a seek lands on a frame of the grid: within one frame.
+    constexpr int kFrameMs = 17;
+    EXPECT_GT(half, 1000);
+    EXPECT_NEAR(quarter * 2, half, 2 * kFrameMs);
+    EXPECT_NEAR(dragged, half + kFrameMs, kFrameMs) << "the drag did not end where it was let go";
+    EXPECT_NE(pointed.find("beat3.jpg"), std::string::npos) << pointed;
+    EXPECT_NEAR(quarterZoomed, quarter, kFrameMs);
+    EXPECT_LT(halfZoomed, half - (half - quarter) / 4) << "the wheel did not zoom in";
+    EXPECT_GT(halfZoomed, quarter);
+}
 
 // 5 s is the time of a batch: the ribbon starts there, the title fades.
 // Going there by 10 s forward and five times 1 s back seeks both ways.

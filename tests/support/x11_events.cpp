@@ -108,6 +108,27 @@ void sendKeyEvent(unsigned long window, const std::string& keyName, int type, un
     XFlush(d);
 }
 
+void sendButtonEvent(unsigned long window, int x, int y, unsigned int button, int type)
+{
+    Display* d = display();
+    if (!d)
+        return;
+    XButtonEvent event{};
+    event.type = type;
+    event.display = d;
+    event.window = window;
+    event.root = DefaultRootWindow(d);
+    event.time = nextEventTime();
+    event.same_screen = True;
+    event.x = x;
+    event.y = y;
+    event.button = button;
+    event.state = type == ButtonRelease ? Button1Mask << (button - 1) : 0;
+    XSendEvent(d, window, True, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask,
+               reinterpret_cast<XEvent*>(&event));
+    XFlush(d);
+}
+
 }  // namespace
 
 unsigned long waitForWindowOf(pid_t pid, int timeoutMs)
@@ -137,6 +158,39 @@ void sendShiftedKey(unsigned long window, const std::string& keyName)
     sendKeyEvent(window, keyName, KeyPress, ShiftMask);
     sendKeyEvent(window, keyName, KeyRelease, ShiftMask);
     sendKeyEvent(window, "Shift_L", KeyRelease, ShiftMask);
+}
+
+void sendClick(unsigned long window, int x, int y, unsigned int button)
+{
+    // SDL places a button at the pointer as the last motion left it.
+    sendPointerMove(window, x, y);
+    sendButtonEvent(window, x, y, button, ButtonPress);
+    sendButtonEvent(window, x, y, button, ButtonRelease);
+}
+
+void sendLeftButton(unsigned long window, int x, int y, bool press)
+{
+    sendPointerMove(window, x, y, !press);
+    sendButtonEvent(window, x, y, 1, press ? ButtonPress : ButtonRelease);
+}
+
+void sendPointerMove(unsigned long window, int x, int y, bool leftHeld)
+{
+    Display* d = display();
+    if (!d)
+        return;
+    XMotionEvent event{};
+    event.type = MotionNotify;
+    event.display = d;
+    event.window = window;
+    event.root = DefaultRootWindow(d);
+    event.time = nextEventTime();
+    event.same_screen = True;
+    event.x = x;
+    event.y = y;
+    event.state = leftHeld ? Button1Mask : 0;
+    XSendEvent(d, window, True, PointerMotionMask | ButtonMotionMask, reinterpret_cast<XEvent*>(&event));
+    XFlush(d);
 }
 
 void sendKeyRelease(unsigned long window, const std::string& keyName)

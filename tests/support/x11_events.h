@@ -14,6 +14,15 @@ void sendKey(unsigned long window, const std::string& keyName);
 // The same with Shift held.
 void sendShiftedKey(unsigned long window, const std::string& keyName);
 void sendKeyRelease(unsigned long window, const std::string& keyName);
+// A press and release of mouse button `button` (1 left, 4 and 5 the wheel)
+// at x, y in the window, from its upper left corner; the pointer moves there
+// first.
+void sendClick(unsigned long window, int x, int y, unsigned int button = 1);
+// The pointer moved to x, y, with the left button held when `leftHeld`.
+void sendPointerMove(unsigned long window, int x, int y, bool leftHeld = false);
+// The left button pressed, or released, at x, y.
+void sendLeftButton(unsigned long window, int x, int y, bool press);
+
 // What a window manager sends when the user closes the window.
 void sendCloseRequest(unsigned long window);
 

@@ -221,7 +221,7 @@ CScene distinct(int seed)
     for (int32_t* i : {&s.duration, &s.startTime, &s.endTime, &s.syncEndTime, &s.track, &s.type,
                        &s.objectId, &s.objectFrom, &s.objectTo, &s.maskId, &s.maskFrom, &s.maskTo,
                        &s.blendSrc, &s.blendDst, &s.width, &s.height, &s.syncTrack, &s.syncIndex,
-                       &s.nextSyncTime, &s.sceneKind})
+                       &s.nextSyncTime, &s.sceneKind, &s.line})
         *i = ++n;
     float f = static_cast<float>(n);
     for (float* x : {&s.opacity, &s.opacityFrom, &s.opacityTo, &s.angle, &s.angleFrom, &s.angleTo,
@@ -273,7 +273,7 @@ TEST(SceneCopy, TakesDefinitionsAndKeepsSyncPlaceSizeAndCurrentValues)
     EXPECT_EQ(s.insync, own.insync);
     for (int32_t CScene::*i : {&CScene::syncTrack, &CScene::syncIndex, &CScene::nextSyncTime,
                                &CScene::syncEndTime, &CScene::width, &CScene::height, &CScene::objectId,
-                               &CScene::maskId})
+                               &CScene::maskId, &CScene::line})
         EXPECT_EQ(s.*i, own.*i);
     for (float CScene::*f : {&CScene::remaining, &CScene::opacity, &CScene::angle})
         EXPECT_EQ(s.*f, own.*f);

@@ -1,10 +1,9 @@
 #include "frame_sink.h"
 
+#include "base/pngfile.h"
 #include "base/report.h"
 #include "base/stdiofile.h"
 #include "yuv444.h"
-
-#include <png.h>
 
 #include <cerrno>
 #include <condition_variable>
@@ -55,25 +54,13 @@ public:
         std::snprintf(name, sizeof name, "/frame%06d.png", index_++);
         const std::string path = folder_ + name;
         File file(std::fopen(path.c_str(), "wb"));
-        if (!file || !writePng(file.get(), frame) || std::fflush(file.get()) != 0)
+        if (!file || !writePng(file.get(), frame.width, frame.height, frame.rgb) || std::fflush(file.get()) != 0)
             failWrite(path);
     }
 
     void finish() override {}
 
 private:
-    static bool writePng(std::FILE* file, const FrameView& frame)
-    {
-        png_image image{};
-        image.version = PNG_IMAGE_VERSION;
-        image.width = static_cast<png_uint_32>(frame.width);
-        image.height = static_cast<png_uint_32>(frame.height);
-        image.format = PNG_FORMAT_RGB;
-        // A negative stride writes the bottom-up rows top row first.
-        const int stride = -3 * frame.width;
-        return png_image_write_to_stdio(&image, file, 0, frame.rgb, stride, nullptr) != 0;
-    }
-
     std::string folder_;
     int index_ = 0;
 };

@@ -1,12 +1,12 @@
 #include "asset_checks.h"
 
-#include "base/showpaths.h"
-
+#include "assets/dir.h"
 #include "assets/jpegreader.h"
 #include "assets/modelreader.h"
 #include "assets/modeltable.h"
 #include "base/regularfile.h"
 #include "base/report.h"
+#include "base/showpaths.h"
 
 #include <musicdecode.h>
 
@@ -221,4 +221,19 @@ void checkAssets(const DataFolder& data, bool soundEnabled, Report& report)
     }
     if (soundEnabled)
         checkMusic(music, report);
+}
+
+std::optional<int32_t> showMusicLength()
+{
+    const std::optional<std::string> path = showMusicPath();
+    if (!path)
+        return std::nullopt;
+    const OpenedMusic music = openMusic(*path);
+    if (!music.decoder)
+        return std::nullopt;
+    const std::optional<uint64_t> frames = music.decoder->length();
+    const int rate = music.decoder->format().rate;
+    if (!frames || rate <= 0)
+        return std::nullopt;
+    return static_cast<int32_t>(std::min<uint64_t>(*frames * 1000 / static_cast<uint64_t>(rate), INT32_MAX));
 }

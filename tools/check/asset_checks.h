@@ -7,5 +7,12 @@
 #include "assets/datafolder.h"
 #include "check/findingreport.h"
 
+#include <cstdint>
+#include <optional>
+
 // `soundEnabled`: the script leaves the music on, so the player loads it.
 void checkAssets(const DataFolder& data, bool soundEnabled, Report& report);
+
+// The length in ms of the music the player plays; none without music, or when
+// its file cannot be played or does not tell.
+std::optional<int32_t> showMusicLength();

@@ -6,14 +6,19 @@
 #include "base/showpaths.h"
 #include "dump.h"
 #include "model_listing.h"
+#include "timeline_svg.h"
 
 #include "base/report.h"
+#include "base/stdiofile.h"
 #include "check/findingreport.h"
 #include "check/scriptcheck.h"
 #include "platform/settings.h"
+#include "timeline/showmap.h"
 #include "version.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -24,10 +29,10 @@ constexpr int kClean = 0;
 constexpr int kFaulty = 1;
 constexpr int kUnreadable = 2;
 
-constexpr const char* kUsage = "usage: vormix-check [--dump] [--models] [SHOW_FOLDER]";
+constexpr const char* kUsage = "usage: vormix-check [--dump] [--models] [--timeline FILE.svg] [SHOW_FOLDER]";
 
 constexpr const char* kHelp =
-    "usage: vormix-check [--dump] [--models] [SHOW_FOLDER]\n"
+    "usage: vormix-check [--dump] [--models] [--timeline FILE.svg] [SHOW_FOLDER]\n"
     "Reads the show of SHOW_FOLDER/data (default: the working directory) as the\n"
     "player does and reports, with line numbers, what the player would ignore or\n"
     "get wrong; it decodes every picture, model and music file of data/ too.\n"
@@ -37,6 +42,9 @@ constexpr const char* kHelp =
     "              scene table with its times, the sync tracks\n"
     "  --models    also list each model: its objects with their vertices and faces,\n"
     "              its bounding box and centre, and a translate that shows it whole\n"
+    "  --timeline FILE.svg\n"
+    "              also draw the whole show as an SVG picture: a row per track, a\n"
+    "              bar per scene with its object and line, batches, end, music\n"
     "  --help      print this and exit\n"
     "  --version   print the version and exit\n";
 
@@ -45,8 +53,17 @@ struct Arguments {
     bool version = false;
     bool dump = false;
     bool models = false;
-    std::string folder;  // empty: the working directory
+    std::string timeline;  // where the show's picture goes; none when empty
+    std::string folder;    // empty: the working directory
 };
+
+// The picture's path is the user's, given before the show folder is entered.
+std::string absolutePath(const std::string& path)
+{
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    return error ? path : absolute.string();
+}
 
 // Why the command line cannot be used, or nothing when it can.
 std::optional<std::string> parseArguments(int argc, char** argv, Arguments& arguments)
@@ -57,6 +74,8 @@ std::optional<std::string> parseArguments(int argc, char** argv, Arguments& argu
             arguments.dump = true;
         else if (argument == "--models")
             arguments.models = true;
+        else if (argument == "--timeline" && i + 1 < argc && argv[i + 1][0] != '\0')
+            arguments.timeline = absolutePath(argv[++i]);
         else if (argument == "--help")
             arguments.help = true;
         else if (argument == "--version")
@@ -75,6 +94,19 @@ int cannotRead(const std::string& file, const std::string& what)
 {
     reportError(file, what);
     return kUnreadable;
+}
+
+// The music's length goes in when the script leaves the sound on and the
+// music file gives it.
+bool writeTimeline(const std::string& path, const CScript& store, bool withMusic)
+{
+    const std::string svg = timelineSvg(mapShow(store), withMusic ? showMusicLength() : std::nullopt);
+    File file(std::fopen(path.c_str(), "wb"));
+    if (!file || std::fwrite(svg.data(), 1, svg.size(), file.get()) != svg.size() || std::fflush(file.get()) != 0) {
+        cannotRead(path, std::strerror(errno));
+        return false;
+    }
+    return true;
 }
 
 int check(const Arguments& arguments)
@@ -100,6 +132,8 @@ int check(const Arguments& arguments)
         printDump(stdout, checked.store, checked.section);
     if (arguments.models)
         printModels(stdout, data);
+    if (!arguments.timeline.empty() && !writeTimeline(arguments.timeline, checked.store, soundOn))
+        return kUnreadable;
     std::fflush(stdout);
     checked.report.print(stderr, kScriptPath, checked.written);
     return checked.report.hasErrors() ? kFaulty : kClean;
