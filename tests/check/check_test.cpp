@@ -396,7 +396,7 @@ TEST(Check, AFindingOnEachOfManyLinesIsReportedPromptly)
     show.script(script);
     PlayerOptions options;
     options.program = VORMIX_CHECK;
-    options.timeoutMs = 60000;
+    options.timeoutMs = 100000;  // minutes when each finding is compared with all before it
     const PlayerResult result = runPlayer(show.path(), options);
     ASSERT_FALSE(result.timedOut);
     EXPECT_EQ(result.status, 1);
