@@ -14,7 +14,7 @@ int main(int argc, char** argv)
         return 2;
     if (std::strcmp(argv[1], "load") == 0) {
         CScript store;
-        return store.read(argv[2]) ? 1 : 0;
+        return store.init(argv[2]).failure ? 1 : 0;
     }
     if (std::strcmp(argv[1], "text") == 0) {
         std::ifstream in(argv[2], std::ios::binary);

@@ -103,7 +103,7 @@ int skipToStart(const CaptureOptions& options)
 void refuseEmptyDuration(const CaptureOptions& options, int first, int bound)
 {
     if (options.durationMs && framesBefore(bound, options.fps) <= first)
-        failSetup("--duration " + secondsText(*options.durationMs) + " s holds no frame at " +
+        failSetup("", "--duration " + secondsText(*options.durationMs) + " s holds no frame at " +
                   std::to_string(options.fps) + " frames a second");
 }
 

@@ -1,6 +1,7 @@
 #include "model_listing.h"
 
 #include "assets/dir.h"
+#include "base/showpaths.h"
 #include "assets/modeltable.h"
 #include "check/findingreport.h"
 #include "timeline/frustum.h"
