@@ -463,7 +463,7 @@ TEST(Capture, StopSignalEndsTheCaptureWithoutAPartialVideo)
             if (entry.path().filename().string()[0] != '.')
                 left.push_back(entry.path().filename().string());
         std::sort(left.begin(), left.end());
-        EXPECT_EQ(left, (std::vector<std::string>{"capture.wav", "data"})) << signal;
+        EXPECT_EQ(left, std::vector<std::string>{"data"}) << signal;
     }
 }
 

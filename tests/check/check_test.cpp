@@ -412,7 +412,9 @@ TEST(Check, CommandLineAndFolderMessages)
     std::filesystem::remove_all(noData.path() + "/data");
     ShowFolder elsewhere;
     elsewhere.script("@sync\n9.0 end\n");
-    const std::string usage = "usage: vormix-check [--dump] [--models] [SHOW_FOLDER] (vormix-check --help explains the options)\n";
+    const std::string usage =
+        "usage: vormix-check [--dump] [--models] [--timeline FILE.svg] [SHOW_FOLDER] (vormix-check --help "
+        "explains the options)\n";
     const struct {
         const char* name;
         const ShowFolder& runIn;

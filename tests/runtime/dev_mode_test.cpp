@@ -479,7 +479,7 @@ TEST(DevMode, StartAtOrAfterTheEndPausesOnTheLastFrame)
             },
             {"SDL_AUDIODRIVER=dummy"}, {"--start", start});
         EXPECT_EQ(result.status, 0) << start << ": " << result.stdErr;
-        EXPECT_EQ(atEnd.timeMs, 999) << start;
+        EXPECT_EQ(atEnd.timeMs, 983) << start << ": the last frame of the 60 fps grid before the end";
         EXPECT_GE(framesShown(show), 1) << start;
     }
 }
@@ -529,25 +529,23 @@ TEST(DevMode, EndWhileLoopingGoesBackToTheLoopsStart)
     EXPECT_FALSE(pausedSeen) << "the show paused at its end";
 }
 
-// A change the watch cannot see (the data folder swapped for another, while
-// the watch stays on the old one) shows only when R asks for it.
+// A change the watch cannot see (a picture linked from outside data/,
+// changed where it lies) shows only when R asks for it.
 TEST(DevMode, RReloadsAtOnce)
 {
     ShowFolder show;
-    const std::string script = "Default !fullscreen !sound\n@sync\n"
-                               "0 track 1 type 1 duration 600.0 object pic.jpg center scale 20 20 1 "
-                               "blendFunc GL_ONE GL_ZERO\n";
-    show.write("pic.jpg", solidJpeg({255, 255, 255}));
-    show.script(script);
+    show.script("Default !fullscreen !sound\n@sync\n"
+                "0 track 1 type 1 duration 600.0 object pic.jpg center scale 20 20 1 "
+                "blendFunc GL_ONE GL_ZERO\n");
+    const std::string outside = show.path() + "/outside";
+    std::filesystem::create_directory(outside);
+    writeFile(outside + "/pic.jpg", solidJpeg({255, 255, 255}));
+    std::filesystem::create_symlink("../outside/pic.jpg", show.dataPath("pic.jpg"));
     bool seenWithoutR = true, reloaded = false;
     const PlayerResult result = playDev(show, [&](unsigned long window) {
         EXPECT_TRUE(waitUntil([&] { return centreIs(show, {255, 255, 255}); }));
-        const std::string swapped = show.path() + "/swapped";
-        std::filesystem::create_directory(swapped);
-        writeFile(swapped + "/script.txt", script);
-        writeFile(swapped + "/pic.jpg", solidJpeg({255, 0, 0}));
-        std::filesystem::rename(show.path() + "/data", show.path() + "/data.old");
-        std::filesystem::rename(swapped, show.path() + "/data");
+        writeFile(outside + "/red.jpg", solidJpeg({255, 0, 0}));
+        std::filesystem::rename(outside + "/red.jpg", outside + "/pic.jpg");
         pause(1000);
         seenWithoutR = centreIs(show, {255, 0, 0});
         x11::sendKey(window, "r");
