@@ -110,16 +110,8 @@ void FrameReplay::drawLayer(const Step& step) const
     glBlendFunc(s.blendSrc, s.blendDst);
     glEnable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
-    glLoadIdentity();
-    if (s.hasRotate)
-        glRotatef(s.angle, s.rotateAxis.x, s.rotateAxis.y, s.rotateAxis.z);
-    glOrtho(0, einit.screenWidth, 0, einit.screenHeight, 0, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    if (s.hasColor)
-        glColor4f(s.color.r, s.color.g, s.color.b, s.hasOpacity ? s.opacity : 1.0f);
-    else if (s.hasOpacity)
-        glColor4f(1, 1, 1, s.opacity);
+    loadScreenProjection(s);
+    setLayerColor(s);
     if (s.hasMask) {
         glBindTexture(GL_TEXTURE_2D, s.maskId);
         drawLayerQuad(step.quad);

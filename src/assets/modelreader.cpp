@@ -237,15 +237,25 @@ private:
         return {bytes_ + start, count, next};
     }
 
+    // Each element of the list decoded into `scratch` and then appended to `into`.
+    template <typename Element, typename Decode>
+    List appendList(const Chunk& chunk, std::size_t elementSize, std::vector<Element>& into, Element& scratch,
+                    Decode decode) const
+    {
+        const List list = listIn(chunk, elementSize);
+        into.reserve(into.size() + list.count);
+        for (std::size_t i = 0; i < list.count; ++i) {
+            scratch = decode(list.first + i * elementSize);
+            into.push_back(scratch);
+        }
+        return list;
+    }
+
     std::size_t readVertices(const Chunk& chunk)
     {
-        const List list = listIn(chunk, kVertexSize);
-        model_.vertices.reserve(model_.vertices.size() + list.count);
-        for (std::size_t i = 0; i < list.count; ++i) {
-            const unsigned char* p = list.first + i * kVertexSize;
-            tmpXYZ = {readFloat(p), readFloat(p + 4), readFloat(p + 8)};
-            model_.vertices.push_back(tmpXYZ);
-        }
+        const List list = appendList(chunk, kVertexSize, model_.vertices, tmpXYZ, [](const unsigned char* p) {
+            return VECTOR{readFloat(p), readFloat(p + 4), readFloat(p + 8)};
+        });
         currentMesh().vertexCount += list.count;
         return list.next;
     }
@@ -253,13 +263,9 @@ private:
     // The flag word of each face is not needed.
     std::size_t readFaces(const Chunk& chunk)
     {
-        const List list = listIn(chunk, kFaceSize);
-        model_.polygons.reserve(model_.polygons.size() + list.count);
-        for (std::size_t i = 0; i < list.count; ++i) {
-            const unsigned char* p = list.first + i * kFaceSize;
-            tmppolygon = {readU16(p), readU16(p + 2), readU16(p + 4)};
-            model_.polygons.push_back(tmppolygon);
-        }
+        const List list = appendList(chunk, kFaceSize, model_.polygons, tmppolygon, [](const unsigned char* p) {
+            return polygon_type{readU16(p), readU16(p + 2), readU16(p + 4)};
+        });
         model_.polygonCount = static_cast<int>(list.count);
         MeshObject& mesh = currentMesh();
         mesh.polygonsHeld += list.count;
@@ -269,13 +275,8 @@ private:
 
     std::size_t readMapcoords(const Chunk& chunk)
     {
-        const List list = listIn(chunk, kMapcoordSize);
-        model_.mapcoords.reserve(model_.mapcoords.size() + list.count);
-        for (std::size_t i = 0; i < list.count; ++i) {
-            const unsigned char* p = list.first + i * kMapcoordSize;
-            tmpmapcoord = {readFloat(p), readFloat(p + 4)};
-            model_.mapcoords.push_back(tmpmapcoord);
-        }
+        const List list = appendList(chunk, kMapcoordSize, model_.mapcoords, tmpmapcoord,
+                                     [](const unsigned char* p) { return mapcoord_type{readFloat(p), readFloat(p + 4)}; });
         currentMesh().mapcoordCount += list.count;
         return list.next;
     }

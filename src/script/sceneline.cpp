@@ -48,14 +48,15 @@ void readFirstFloat(const Operands& tokens, float& member)
     readFloat(tokens[0], member);
 }
 
-// An animated value: its start, and after "to" its end.
-template <typename Value>
-void readAnimated(const KeywordUse& use, void (*read)(const Operands&, Value&), Value& from, bool& hasTo, Value& to)
+// An animated value: its mark, its start, and after "to" its end.
+template <auto has, auto from, auto hasTo, auto to, auto read>
+void animatedKeyword(CScene& s, const KeywordUse& use)
 {
-    read(use.from, from);
+    s.*has = true;
+    read(use.from, s.*from);
     if (use.hasTo) {
-        hasTo = true;
-        read(use.to, to);
+        s.*hasTo = true;
+        read(use.to, s.*to);
     }
 }
 
@@ -134,58 +135,10 @@ void objectKeyword(CScene& s, const KeywordUse& use)
     }
 }
 
-void maskKeyword(CScene& s, const KeywordUse& use)
-{
-    s.hasMask = true;
-    readAnimated(use, readMask, s.maskFrom, s.maskHasTo, s.maskTo);
-}
-
 void blendFuncKeyword(CScene& s, const KeywordUse& use)
 {
     readInt(use.from[0], s.blendSrc);
     readInt(use.from[1], s.blendDst);
-}
-
-void opacityKeyword(CScene& s, const KeywordUse& use)
-{
-    s.hasOpacity = true;
-    readAnimated(use, readFirstFloat, s.opacityFrom, s.opacityHasTo, s.opacityTo);
-}
-
-void colorKeyword(CScene& s, const KeywordUse& use)
-{
-    s.hasColor = true;
-    readAnimated(use, readColor, s.colorFrom, s.colorHasTo, s.colorTo);
-}
-
-void angleKeyword(CScene& s, const KeywordUse& use)
-{
-    s.hasRotate = true;
-    readAnimated(use, readFirstFloat, s.angleFrom, s.angleHasTo, s.angleTo);
-}
-
-void rotateKeyword(CScene& s, const KeywordUse& use)
-{
-    s.hasRotate = true;
-    readAnimated(use, readVector, s.rotateFrom, s.rotateHasTo, s.rotateTo);
-}
-
-void scaleKeyword(CScene& s, const KeywordUse& use)
-{
-    s.hasScale = true;
-    readAnimated(use, readVector, s.scaleFrom, s.scaleHasTo, s.scaleTo);
-}
-
-void translateKeyword(CScene& s, const KeywordUse& use)
-{
-    s.hasTranslate = true;
-    readAnimated(use, readVector, s.translateFrom, s.translateHasTo, s.translateTo);
-}
-
-void moveKeyword(CScene& s, const KeywordUse& use)
-{
-    s.hasMove = true;
-    readAnimated(use, readPoint, s.moveFrom, s.moveHasTo, s.moveTo);
 }
 
 void blendKeyword(CScene& s, const KeywordUse&) { s.blend = true; }
@@ -235,15 +188,31 @@ const std::array<SceneKeyword, 23> kSceneKeywords{{
     {"insync", OperandKind::None, 0, false, insyncKeyword},
     {"duration", OperandKind::Int, 1, false, durationKeyword},
     {"object", OperandKind::ObjectName, 1, true, objectKeyword},
-    {"mask", OperandKind::MaskName, 1, true, maskKeyword},
+    {"mask", OperandKind::MaskName, 1, true,
+     animatedKeyword<&CScene::hasMask, &CScene::maskFrom,
+                     &CScene::maskHasTo, &CScene::maskTo, readMask>},
     {"blendFunc", OperandKind::Int, 2, false, blendFuncKeyword},
-    {"opacity", OperandKind::Float, 1, true, opacityKeyword},
-    {"color", OperandKind::Float, 3, true, colorKeyword},
-    {"angle", OperandKind::Float, 1, true, angleKeyword},
-    {"rotate", OperandKind::Float, 3, true, rotateKeyword},
-    {"scale", OperandKind::Float, 3, true, scaleKeyword},
-    {"translate", OperandKind::Float, 3, true, translateKeyword},
-    {"move", OperandKind::Float, 2, true, moveKeyword},
+    {"opacity", OperandKind::Float, 1, true,
+     animatedKeyword<&CScene::hasOpacity, &CScene::opacityFrom,
+                     &CScene::opacityHasTo, &CScene::opacityTo, readFirstFloat>},
+    {"color", OperandKind::Float, 3, true,
+     animatedKeyword<&CScene::hasColor, &CScene::colorFrom,
+                     &CScene::colorHasTo, &CScene::colorTo, readColor>},
+    {"angle", OperandKind::Float, 1, true,
+     animatedKeyword<&CScene::hasRotate, &CScene::angleFrom,
+                     &CScene::angleHasTo, &CScene::angleTo, readFirstFloat>},
+    {"rotate", OperandKind::Float, 3, true,
+     animatedKeyword<&CScene::hasRotate, &CScene::rotateFrom,
+                     &CScene::rotateHasTo, &CScene::rotateTo, readVector>},
+    {"scale", OperandKind::Float, 3, true,
+     animatedKeyword<&CScene::hasScale, &CScene::scaleFrom,
+                     &CScene::scaleHasTo, &CScene::scaleTo, readVector>},
+    {"translate", OperandKind::Float, 3, true,
+     animatedKeyword<&CScene::hasTranslate, &CScene::translateFrom,
+                     &CScene::translateHasTo, &CScene::translateTo, readVector>},
+    {"move", OperandKind::Float, 2, true,
+     animatedKeyword<&CScene::hasMove, &CScene::moveFrom,
+                     &CScene::moveHasTo, &CScene::moveTo, readPoint>},
     {"blend", OperandKind::None, 0, false, blendKeyword},
     {"envmap", OperandKind::None, 0, false, envmapKeyword},
     {"reflect", OperandKind::None, 0, false, noEffect},

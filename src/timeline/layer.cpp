@@ -41,8 +41,6 @@ void drawLayerQuad(const Quad& q)
     glEnd();
 }
 
-namespace {
-
 void setLayerColor(const CScene& s)
 {
     if (s.hasColor)
@@ -61,8 +59,6 @@ void loadScreenProjection(const CScene& s)
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
 }
-
-}  // namespace
 
 void drawImageLayer(CScene& scene)
 {

@@ -15,6 +15,11 @@ Quad layerQuad(const CScene& s, int32_t screenWidth, int32_t screenHeight);
 // The quad with the picture upright on it, in the current colour and texture.
 void drawLayerQuad(const Quad& q);
 
+// The layer's colour and opacity, when it has them.
+void setLayerColor(const CScene& s);
+// Screen pixels, turned about the screen centre when the scene has an angle.
+void loadScreenProjection(const CScene& s);
+
 // Draws an image layer whose times and values are up to date; leaves the
 // frustum with the camera current again.
 void drawImageLayer(CScene& scene);
