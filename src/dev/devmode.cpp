@@ -7,7 +7,7 @@
 #include "dev/devshot.h"
 #include "dev/devstrip.h"
 #include "dev/showreload.h"
-#include "dev/showwatch.h"
+#include "platform/showwatch.h"
 #include "platform/settings.h"
 #include "platform/sound.h"
 #include "platform/stopsignal.h"

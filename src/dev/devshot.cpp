@@ -1,6 +1,6 @@
 #include "dev/devshot.h"
 
-#include "base/pngfile.h"
+#include "platform/pngfile.h"
 #include "base/showtime.h"
 #include "base/stdiofile.h"
 #include "platform/settings.h"

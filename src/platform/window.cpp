@@ -1,14 +1,6 @@
 #include "platform/window.h"
 
-#include <cstdlib>
-
 namespace {
-
-bool isSet(const char* name)
-{
-    const char* value = std::getenv(name);
-    return value != nullptr && value[0] != '\0';
-}
 
 SDL_Surface* failed(const char* what, std::string& why)
 {
@@ -17,14 +9,6 @@ SDL_Surface* failed(const char* what, std::string& why)
 }
 
 }  // namespace
-
-std::optional<std::string> missingDisplay()
-{
-    if (isSet("SDL_VIDEODRIVER") || isSet("DISPLAY") || isSet("WAYLAND_DISPLAY"))
-        return std::nullopt;
-    return "no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set): play the show in a "
-           "desktop session, or under xvfb-run for a test";
-}
 
 SDL_Surface* openWindow(int32_t width, int32_t height, uint32_t flags, bool windowed, std::string& why)
 {
@@ -40,17 +24,6 @@ SDL_Surface* openWindow(int32_t width, int32_t height, uint32_t flags, bool wind
     SDL_WM_SetCaption(kWindowCaption, nullptr);
     if (!windowed)
         SDL_ShowCursor(SDL_DISABLE);
+    presentMode((flags & SDL_FULLSCREEN) != 0 && !windowed);
     return screen;
-}
-
-std::optional<DisplaySize> displaySize()
-{
-    if (missingDisplay() || SDL_Init(SDL_INIT_VIDEO) != 0)
-        return std::nullopt;
-    std::optional<DisplaySize> size;
-    // Before a mode is set, the current size is the desktop's.
-    if (const SDL_VideoInfo* info = SDL_GetVideoInfo(); info && info->current_w > 0 && info->current_h > 0)
-        size = DisplaySize{info->current_w, info->current_h};
-    SDL_Quit();
-    return size;
 }

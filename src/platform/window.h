@@ -21,6 +21,11 @@ std::optional<std::string> missingDisplay();
 // the reason in why.
 SDL_Surface* openWindow(int32_t width, int32_t height, uint32_t flags, bool windowed, std::string& why);
 
+// Where the platform itself must show the mode just set: in the browser the
+// page fits the canvas to the window for a full screen mode; a desktop's
+// SDL has done all of it.
+void presentMode(bool fullScreen);
+
 // The largest window the display offers, from SDL started and stopped again
 // for the question; nothing when SDL cannot tell.
 struct DisplaySize {

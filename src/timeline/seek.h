@@ -2,21 +2,10 @@
 // from the start on the capture's frame grid.
 #pragma once
 
+#include "base/showtime.h"
 #include "timeline/effect.h"
 
 #include <cstdint>
-
-// The frame grid that seeking replays: vormix-capture's default rate.
-constexpr int kSeekGridFps = 60;
-
-// Show time of frame `frame` on a grid of `fps` frames a second, in whole
-// milliseconds truncated, as vormix-capture steps its clock. Frames past the
-// last show time hold at it rather than wrap to a time before the start.
-int32_t gridTime(int64_t frame, int fps);
-// The first frame of the grid whose time is at or after `time`.
-int64_t firstFrameAtOrAfter(int64_t time, int fps);
-// The last frame of the grid whose time is at or before `time` (0 or more).
-int64_t lastFrameAtOrBefore(int64_t time, int fps);
 
 // Back to the state before the first frame: no scenes, no ribbon, the first
 // batch due, the show not over. The script's lines, sync tracks and assets stay.

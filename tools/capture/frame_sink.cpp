@@ -1,6 +1,6 @@
 #include "frame_sink.h"
 
-#include "base/pngfile.h"
+#include "platform/pngfile.h"
 #include "base/report.h"
 #include "base/stdiofile.h"
 #include "yuv444.h"

@@ -1,4 +1,4 @@
-#include "base/pngfile.h"
+#include "platform/pngfile.h"
 
 #include <png.h>
 

@@ -1,4 +1,4 @@
-#include "dev/showwatch.h"
+#include "platform/showwatch.h"
 
 #include "base/showpaths.h"
 

@@ -1,7 +1,7 @@
-// Watching data/ for changes while the show plays in dev mode (inotify),
-// without ever waiting for one. The show folder is watched too, so that a
-// data/ deleted and made again (as editors and sync tools do) is watched
-// again.
+// Watching data/ for changes while the show plays in dev mode, without ever
+// waiting for one. On the desktop through inotify; the show folder is
+// watched too, so that a data/ deleted and made again (as editors and sync
+// tools do) is watched again. In the browser nothing changes under the show.
 #pragma once
 
 #include <cstdint>
