@@ -1,0 +1,27 @@
+// The browser's display: the page's canvas is always there to draw on.
+#include "platform/window.h"
+
+#include <emscripten.h>
+
+namespace {
+
+EM_JS(void, pagePresentMode, (int fullScreen), { Module.vormixPage.presentMode(fullScreen != 0); });
+
+}  // namespace
+
+std::optional<std::string> missingDisplay()
+{
+    return std::nullopt;
+}
+
+// The canvas takes the script's mode; the page, not the player, fits it to
+// the window.
+std::optional<DisplaySize> displaySize()
+{
+    return std::nullopt;
+}
+
+void presentMode(bool fullScreen)
+{
+    pagePresentMode(fullScreen ? 1 : 0);
+}

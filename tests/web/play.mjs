@@ -1,0 +1,97 @@
+// Plays an exported show in headless Chromium and writes what the page
+// gives back: result.json (exit status, messages, frame size, timings), the
+// kept frames as raw RGBA rows bottom-up (frame-N.rgba) and, when asked, the
+// soundtrack as the page decodes it (soundtrack.f32, interleaved floats).
+// Usage: node play.mjs FOLDER OUT [--frames 0,300] [--fixed] [--soundtrack] [--seconds N]
+import { chromium } from 'playwright-core';
+import { createServer } from 'node:http';
+import { readFile, writeFile, mkdir } from 'node:fs/promises';
+import { extname, join, normalize } from 'node:path';
+
+const [folder, out, ...rest] = process.argv.slice(2);
+const option = (name) => rest.includes(name);
+const value = (name) => { const i = rest.indexOf(name); return i >= 0 ? rest[i + 1] : undefined; };
+
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
+  '.json': 'application/json', '.ogg': 'audio/ogg', '.flac': 'audio/flac' };
+
+// A static server, as any web host would be.
+const server = createServer(async (request, response) => {
+  let path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname)).replace(/^(\.\.[/\\])+/, '');
+  if (path.endsWith('/')) path += 'index.html';
+  try {
+    const body = await readFile(join(folder, path));
+    response.writeHead(200, { 'Content-Type': types[extname(path)] || 'application/octet-stream' });
+    response.end(body);
+  } catch {
+    response.writeHead(404);
+    response.end();
+  }
+});
+await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+
+// Without the network flags Chromium's own connections fail on a closed network.
+const browser = await chromium.launch({
+  executablePath: process.env.VORMIX_CHROMIUM || '/usr/bin/chromium',
+  args: ['--no-sandbox', '--disable-gpu', '--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+    '--disable-quic', '--no-first-run', '--disable-background-networking', '--disable-component-update',
+    '--disable-sync', '--autoplay-policy=no-user-gesture-required'],
+});
+let status = 0;
+const console = [];
+let page;
+try {
+  page = await browser.newPage();
+  page.on('console', (message) => console.push(message.text()));
+  page.on('pageerror', (error) => console.push('page error: ' + error.stack));
+  // Shaders that the GL emulation fails to build are said, with their log.
+  await page.addInitScript(() => {
+    const proto = WebGLRenderingContext.prototype;
+    const draw = proto.drawArrays;
+    let said = false;
+    proto.drawArrays = function (...args) {
+      if (!said && !this.getParameter(this.CURRENT_PROGRAM)) { said = true; console.error('no program: ' + new Error().stack); }
+      return draw.apply(this, args);
+    };
+    const link = proto.linkProgram;
+    proto.linkProgram = function (program) {
+      link.call(this, program);
+      if (!this.getProgramParameter(program, this.LINK_STATUS)) {
+        console.error('shader link failed: ' + this.getProgramInfoLog(program));
+        for (const shader of this.getAttachedShaders(program) || [])
+          console.error(this.getShaderInfoLog(shader) + '\n' + this.getShaderSource(shader));
+      }
+    };
+  });
+  const params = new URLSearchParams();
+  if (option('--fixed')) params.set('clock', 'fixed');
+  if (value('--frames')) params.set('frames', value('--frames'));
+  const { port } = server.address();
+  await page.goto(`http://127.0.0.1:${port}/?${params}`);
+  await page.waitForFunction(() => !document.getElementById('start').disabled || window.vormixResult.done);
+  const started = Date.now();
+  if (!(await page.evaluate(() => window.vormixResult.done))) await page.click('#start');
+  const seconds = Number(value('--seconds') || 600);
+  await page.waitForFunction(() => window.vormixResult.done, null, { timeout: seconds * 1000, polling: 200 });
+  const elapsed = (Date.now() - started) / 1000;
+  const result = await page.evaluate(() => window.vormixResult);
+  await mkdir(out, { recursive: true });
+  for (const [frame, base64] of Object.entries(result.frames))
+    await writeFile(join(out, `frame-${frame}.rgba`), Buffer.from(base64, 'base64'));
+  if (option('--soundtrack')) {
+    const samples = await page.evaluate(() => window.vormixSoundtrackSamples());
+    await writeFile(join(out, 'soundtrack.f32'), Buffer.from(samples, 'base64'));
+  }
+  await writeFile(join(out, 'result.json'), JSON.stringify({
+    status: result.status, messages: result.messages, width: result.width, height: result.height,
+    drawn: result.drawn, shown: result.shown, seconds: elapsed, console,
+  }, null, 1));
+} catch (error) {
+  const drawn = page ? await page.evaluate(() => window.vormixResult && window.vormixResult.drawn).catch(() => '?') : '?';
+  process.stderr.write(`play.mjs: ${error.message} (${drawn} frames drawn)\n${[...new Set(console)].slice(0, 30).join('\n')}\n`);
+  status = 1;
+} finally {
+  await browser.close();
+  server.close();
+}
+process.exit(status);
