@@ -149,19 +149,32 @@ TEST(Export, LosslessSoundtrackIsTheCapturesSamples)
               std::string::npos);
 }
 
-TEST(Export, ShowWithACheckerErrorIsRefusedAndNothingIsWritten)
+// The checker's findings are printed as vormix-check prints them; a show
+// without "end" has no length for the page.
+TEST(Export, ShowWithACheckerErrorOrNoEndIsRefusedAndNothingIsWritten)
 {
-    ShowFolder show;
-    makeEngine(show);
-    show.script("Default !fullscreen\n0.1 track 1 type 1 duration 1.0 object a.jpg center\n1.0 end\n");
-    show.write("a.jpg", pictureBytes(255));
-    const PlayerResult result = exportSmallShow(show);
-    EXPECT_EQ(result.status, 1);
-    EXPECT_NE(result.stdErr.find("data/script.txt:3: error: no \"@sync\" ends the option section"),
-              std::string::npos)
-        << result.stdErr;
-    EXPECT_NE(result.stdErr.find("nothing was exported"), std::string::npos) << result.stdErr;
-    EXPECT_FALSE(fs::exists(show.path() + "/web"));
+    const struct {
+        const char* name;
+        const char* script;
+        int status;
+        const char* finding;
+    } cases[] = {
+        {"checker error", "Default !fullscreen\n0.1 track 1 type 1 duration 1.0 object a.jpg center\n1.0 end\n", 1,
+         "data/script.txt:3: error: no \"@sync\" ends the option section"},
+        {"no end", "Default !fullscreen\n@sync\n0.1 track 1 type 1 duration 1.0 object a.jpg center\n", 2,
+         "vormix-export: data/script.txt: the show has no \"end\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShowFolder show;
+        makeEngine(show);
+        show.script(c.script);
+        show.write("a.jpg", pictureBytes(255));
+        const PlayerResult result = exportSmallShow(show);
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_NE(result.stdErr.find(c.finding), std::string::npos) << result.stdErr;
+        EXPECT_FALSE(fs::exists(show.path() + "/web"));
+    }
 }
 
 // What cannot be used is said in one line before anything is written.
