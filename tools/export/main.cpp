@@ -175,7 +175,8 @@ int exportShow(const ExportOptions& options)
         return fail(options.outFolder, *failure, kFailed);
     if (const auto failure = copyParts(*engine, files, soundtrack, scratch.path(), out, weights))
         return fail("", *failure, kFailed);
-    if (const auto failure = writeWhole(out / kManifestName, manifestJson(manifestOf(files, soundtrack, frames, endMs))))
+    const Manifest manifest = manifestOf(files, soundtrack, frames, endMs);
+    if (const auto failure = writeWhole(out / kManifestName, manifestJson(manifest)))
         return fail((out / kManifestName).string(), *failure, kFailed);
     const std::string shown = options.outFolder.back() == '/' ? options.outFolder : options.outFolder + "/";
     std::printf("vormix-export: wrote %s (%s)\n", shown.c_str(), weightsText(weights).c_str());
