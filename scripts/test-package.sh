@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes the Debian package from a built tree, unpacks it into a temporary
-# root, and checks the installed programs: --version of each, and the
-# installed example show played to its end (status 0) under a virtual display.
+# root, and checks the installed programs: --version of each, the installed
+# example show played to its end (status 0) under a virtual display, and
+# exported for the web with a stand-in engine.
 set -euo pipefail
 build="${1:?usage: test-package.sh BUILD_DIR}"
 build="$(cd "$build" && pwd)"
@@ -26,7 +27,7 @@ done
 dpkg-deb -x "$package" "$root/installed"
 bin="$root/installed/usr/bin"
 version="$(sed -n 's/^project(vormix VERSION \([0-9.]*\).*/\1/p' "$(dirname "$0")/../CMakeLists.txt")"
-for program in vormix vormix-check vormix-capture; do
+for program in vormix vormix-check vormix-capture vormix-export; do
   answer="$("$bin/$program" --version)"
   if [ "$answer" != "$program $version" ]; then
     echo "test-package: $program --version says \"$answer\", not \"$program $version\"" >&2
@@ -45,6 +46,16 @@ status=0
 SDL_AUDIODRIVER=dummy timeout 180 "${display[@]}" "$bin/vormix" || status=$?
 if [ "$status" -ne 0 ]; then
   echo "test-package: the installed example show ended with status $status" >&2
+  exit 1
+fi
+
+# The web engine is built apart; three files stand in for it.
+engine="$root/engine"
+mkdir -p "$engine"
+touch "$engine/index.html" "$engine/vormix.js" "$engine/vormix.wasm"
+"$bin/vormix-export" --web "$root/web" --engine "$engine" >/dev/null
+if [ ! -s "$root/web/show.json" ] || [ ! -s "$root/web/soundtrack.ogg" ]; then
+  echo "test-package: the installed example show did not export" >&2
   exit 1
 fi
 echo "test-package: installed programs and example show are fine"

@@ -38,6 +38,7 @@ TEST(ManualPages, EveryOptionOfTheHelpIsInTheManual)
         {VORMIX_PLAYER, "vormix.1"},
         {VORMIX_CAPTURE, "vormix-capture.1"},
         {VORMIX_CHECK, "vormix-check.1"},
+        {VORMIX_EXPORT, "vormix-export.1"},
     };
     ShowFolder show;
     for (const auto& c : cases) {

@@ -188,7 +188,11 @@ int main(int argc, char** argv)
     // the frames can read it too.
     makePngFolder(options);
     const SoundtrackFile wav = soundtrackFile(options);
-    writeSoundtrack(wav.path, first, std::max(framesBefore(bound, options.fps) - first, 0), options.fps);
+    const ShowMusic music = openShowMusic(einit.soundEnabled);
+    if (!music.decoder)
+        reportWarning("", music.absence + "; the soundtrack is silence");
+    writeSoundtrack(wav.path, music.decoder.get(), first, std::max(framesBefore(bound, options.fps) - first, 0),
+                    options.fps);
     stopIfRequested();
     const std::unique_ptr<FrameSink> sink = openSink(options, wav);
     Progress progress(bound, options.fps, first);

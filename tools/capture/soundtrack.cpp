@@ -3,21 +3,14 @@
 #include "wav_writer.h"
 
 #include "assets/dir.h"
-#include "base/report.h"
-#include "platform/settings.h"
-
-#include <musicdecode.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
-
-// What a show without music gets: CD quality, as most music has.
-constexpr int kSilenceRate = 44100;
-constexpr int kSilenceChannels = 2;
 
 // Sample frames up to the start of video frame `frame`, rounded down.
 uint64_t samplesBefore(int64_t frame, int rate, int fps)
@@ -64,28 +57,33 @@ private:
 
 }  // namespace
 
-void writeSoundtrack(const std::string& wavPath, int first, int videoFrames, int fps)
+ShowMusic openShowMusic(bool soundEnabled)
+{
+    const std::optional<std::string> path = showMusicPath();
+    if (!path)
+        return {nullptr, "the show has no music"};
+    if (!soundEnabled)
+        return {nullptr, "the script switches sound off"};
+    OpenedMusic opened = openMusic(*path);
+    if (!opened.decoder)
+        return {nullptr, *path + ": " + opened.error};
+    return {std::move(opened.decoder), ""};
+}
+
+void writeSoundtrack(const std::string& wavPath, MusicDecoder* music, int first, int videoFrames, int fps)
 {
     // Rounded as for a capture from 0, so that the stretch from `first` is the
     // same samples in both.
     const auto framesAt = [&](int rate) {
         return samplesBefore(int64_t{first} + videoFrames, rate, fps) - samplesBefore(first, rate, fps);
     };
-    const auto silence = [&](const std::string& why) {
-        reportWarning("", why + "; the soundtrack is silence");
+    if (!music) {
         writeWav(wavPath, kSilenceRate, kSilenceChannels, [](int16_t*, size_t) { return size_t{0}; },
                  framesAt(kSilenceRate));
-    };
-    const std::optional<std::string> music = showMusicPath();
-    if (!music)
-        return silence("the show has no music");
-    if (!einit.soundEnabled)
-        return silence("the script switches sound off");
-    OpenedMusic opened = openMusic(*music);
-    if (!opened.decoder)
-        return silence(*music + ": " + opened.error);
-    const MusicFormat format = opened.decoder->format();
-    PacedMusic paced(*opened.decoder, fps);
+        return;
+    }
+    const MusicFormat format = music->format();
+    PacedMusic paced(*music, fps);
     paced.skipTo(first);
     writeWav(wavPath, format.rate, format.channels,
              [&paced](int16_t* out, size_t count) { return paced.read(out, count); }, framesAt(format.rate));

@@ -6,12 +6,12 @@
 #include "base/showpaths.h"
 #include "dump.h"
 #include "model_listing.h"
+#include "show_check.h"
 #include "timeline_svg.h"
 
 #include "base/report.h"
 #include "base/stdiofile.h"
 #include "check/findingreport.h"
-#include "check/scriptcheck.h"
 #include "platform/settings.h"
 #include "timeline/showmap.h"
 #include "version.h"
@@ -123,11 +123,9 @@ int check(const Arguments& arguments)
     }
     const DataFolder data(kDataFolder);
     ScriptCheck checked;
-    if (const auto failure = checkScript(kScriptPath, data, checked))
+    if (const auto failure = checkShow(data, checked))
         return cannotRead(kScriptPath, *failure);
-    // The music is checked only when the script's options leave it on.
-    const bool soundOn = !(checked.section && checked.section->settings.soundOff);
-    checkAssets(data, soundOn, checked.report);
+    const bool soundOn = leavesSoundOn(checked);
     if (arguments.dump)
         printDump(stdout, checked.store, checked.section);
     if (arguments.models)

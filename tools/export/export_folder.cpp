@@ -1,0 +1,103 @@
+#include "export_folder.h"
+
+#include "show_manifest.h"
+
+#include "base/stdiofile.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readText(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
+std::optional<std::string> refusedOutput(const fs::path& folder)
+{
+    std::error_code error;
+    const fs::file_status status = fs::status(folder, error);
+    if (!fs::exists(status))
+        return std::nullopt;
+    if (!fs::is_directory(status))
+        return std::string("is no folder");
+    const bool empty = fs::is_empty(folder, error);
+    if (error)
+        return error.message();
+    if (empty || fs::exists(folder / kManifestName, error))
+        return std::nullopt;
+    return std::string("holds files and no earlier export (no ") + kManifestName +
+           "); name a new or empty folder";
+}
+
+std::optional<std::string> prepareOutput(const fs::path& folder)
+{
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (error)
+        return error.message();
+    const fs::path manifest = folder / kManifestName;
+    if (!fs::exists(manifest, error))
+        return std::nullopt;
+    const std::string earlier = readText(manifest);
+    if (!fs::remove(manifest, error) && error)
+        return manifest.string() + ": " + error.message();
+    for (const std::string& file : listedShowFiles(earlier))
+        if (!fs::remove(folder / file, error) && error)
+            return (folder / file).string() + ": " + error.message();
+    return std::nullopt;
+}
+
+Copied copyInto(const fs::path& from, const fs::path& to)
+{
+    std::error_code error;
+    fs::create_directories(to.parent_path(), error);
+    if (!error)
+        fs::copy_file(from, to, fs::copy_options::overwrite_existing, error);
+    if (error)
+        return {0, error.message()};
+    const uintmax_t bytes = fs::file_size(to, error);
+    return {error ? 0 : bytes, std::nullopt};
+}
+
+std::optional<std::string> writeWhole(const fs::path& path, const std::string& text)
+{
+    const fs::path part = path.string() + ".part" + std::to_string(getpid());
+    File file(std::fopen(part.c_str(), "wb"));
+    const bool written = file && std::fwrite(text.data(), 1, text.size(), file.get()) == text.size() &&
+                         std::fclose(file.release()) == 0 && std::rename(part.c_str(), path.c_str()) == 0;
+    if (written)
+        return std::nullopt;
+    const int why = errno;
+    std::remove(part.c_str());
+    return std::strerror(why);
+}
+
+ScratchFolder::ScratchFolder()
+{
+    std::error_code error;
+    std::string pattern = (fs::temp_directory_path(error) / "vormix-export-XXXXXX").string();
+    if (!error && mkdtemp(pattern.data()) != nullptr)
+        path_ = pattern;
+}
+
+ScratchFolder::~ScratchFolder()
+{
+    std::error_code error;
+    if (!path_.empty())
+        fs::remove_all(path_, error);
+}

@@ -1,0 +1,29 @@
+#include "web_engine.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+// What the page needs before it can play anything.
+constexpr std::array<const char*, 3> kEngineFiles = {"index.html", "vormix.js", "vormix.wasm"};
+
+}  // namespace
+
+std::optional<WebEngine> findWebEngine(const std::filesystem::path& folder)
+{
+    std::error_code error;
+    for (const char* name : kEngineFiles)
+        if (!std::filesystem::is_regular_file(folder / name, error))
+            return std::nullopt;
+    WebEngine engine{folder, {}};
+    for (auto it = std::filesystem::recursive_directory_iterator(folder, error);
+         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error))
+        if (it->is_regular_file(error))
+            engine.files.push_back(it->path().lexically_relative(folder));
+    if (error)
+        return std::nullopt;
+    // The same export for the same engine, whatever order the folder lists.
+    std::sort(engine.files.begin(), engine.files.end());
+    return engine;
+}
