@@ -5,6 +5,9 @@ include(GNUInstallDirs)
 install(TARGETS vormix vormix-check vormix-capture vormix-export RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES README.md docs/authoring.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(DIRECTORY examples/ DESTINATION ${CMAKE_INSTALL_DATADIR}/vormix/examples)
+if(VORMIX_WEB_ENGINE)
+  install(DIRECTORY ${VORMIX_WEB_ENGINE}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/vormix/web)
+endif()
 
 # The manual pages carry the version of the build.
 set(VERSION ${PROJECT_VERSION})

@@ -6,7 +6,7 @@ top="$(cd "$(dirname "$0")/.." && pwd)"
 jobs="$(nproc)"
 display=(xvfb-run -a -s "-screen 0 1280x1024x24")
 
-"$top/scripts/install-deps.sh" --test --bench
+"$top/scripts/install-deps.sh" --test --bench --web
 
 run_suite() {
   local dir="$1"; shift
@@ -15,8 +15,12 @@ run_suite() {
   (cd "$dir" && "${display[@]}" ctest -j"$jobs" --output-on-failure)
 }
 
-echo "== plain build, benchmarks included so that they cannot rot"
-run_suite "$top/build-test" -DVORMIX_BENCHMARKS=ON
+echo "== web engine, and the browser driver its tests use"
+"$top/scripts/build-web.sh" "$top/build-web"
+npm ci --prefix "$top/tests/web" --no-audit --no-fund
+
+echo "== plain build, benchmarks included so that they cannot rot, web tests too"
+run_suite "$top/build-test" -DVORMIX_BENCHMARKS=ON -DVORMIX_WEB_ENGINE="$top/build-web/engine/web"
 
 echo "== Debian package, installed programs and example show"
 "$top/scripts/test-package.sh" "$top/build-test"

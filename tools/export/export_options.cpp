@@ -1,6 +1,6 @@
 #include "export_options.h"
 
-#include "web_engine_dir.h"
+#include "web_engine.h"
 
 const char* const kExportUsage = "usage: vormix-export --web OUT [--lossless] [--engine DIR] [SHOW_FOLDER]";
 
@@ -20,7 +20,7 @@ std::string exportHelp()
            "  --lossless    the soundtrack as FLAC (soundtrack.flac) instead of Ogg\n"
            "                Vorbis (soundtrack.ogg)\n"
            "  --engine DIR  the web engine's folder (index.html, vormix.js, vormix.wasm)\n"
-           "                instead of the installed one, " + std::string(kDefaultWebEngineDir) + "\n"
+           "                instead of the installed one, " + installedWebEngineDir() + "\n"
            "  --help        print this and exit\n"
            "  --version     print the version and exit\n";
 }

@@ -10,7 +10,6 @@
 #include "show_manifest.h"
 #include "soundtrack_encoding.h"
 #include "web_engine.h"
-#include "web_engine_dir.h"
 #include "weights.h"
 
 #include "base/report.h"
@@ -137,7 +136,7 @@ Manifest manifestOf(const std::vector<ShowFile>& files, const Soundtrack& soundt
 int exportShow(const ExportOptions& options)
 {
     const fs::path out = absolutePath(options.outFolder);
-    const std::string engineName = options.engineFolder.empty() ? kDefaultWebEngineDir : options.engineFolder;
+    const std::string engineName = options.engineFolder.empty() ? installedWebEngineDir() : options.engineFolder;
     const fs::path engineFolder = absolutePath(engineName);
     std::string where;
     if (const auto why = enterShow(options, where))

@@ -1,5 +1,7 @@
 #include "web_engine.h"
 
+#include "web_engine_dir.h"
+
 #include <algorithm>
 #include <array>
 
@@ -26,4 +28,11 @@ std::optional<WebEngine> findWebEngine(const std::filesystem::path& folder)
     // The same export for the same engine, whatever order the folder lists.
     std::sort(engine.files.begin(), engine.files.end());
     return engine;
+}
+
+std::string installedWebEngineDir()
+{
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    return (self.parent_path() / kWebEngineFromBinary).lexically_normal().string();
 }

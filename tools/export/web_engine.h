@@ -15,3 +15,7 @@ struct WebEngine {
 
 // The engine in `folder`; nothing when it lacks index.html, vormix.js or vormix.wasm.
 std::optional<WebEngine> findWebEngine(const std::filesystem::path& folder);
+
+// The installed engine's folder: share/vormix/web beside the bin/ that holds
+// this program.
+std::string installedWebEngineDir();
