@@ -139,8 +139,31 @@ void BM_SeekBackXmStreamed(benchmark::State& state)
     seekBack(state, "song.xm", false, "xm_streamed");
 }
 
+// What the caption asks four times a second while a module plays: its
+// order and row late in the song, beside a frame of the show drawn there.
+void BM_CaptionRowOverFrame(benchmark::State& state)
+{
+    openShow();
+    playAt("song.xm", true, kLateMs);
+    double rowMs = 0, frameMs = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(sound.moduleRowAt(kLateMs));
+        const auto found = std::chrono::steady_clock::now();
+        effect.DrawGLScene(kLateMs);
+        glFinish();
+        const auto drawn = std::chrono::steady_clock::now();
+        rowMs += std::chrono::duration<double, std::milli>(found - start).count();
+        frameMs += std::chrono::duration<double, std::milli>(drawn - found).count();
+    }
+    state.counters["row_ms"] = rowMs / static_cast<double>(state.iterations());
+    state.counters["frame_ms"] = frameMs / static_cast<double>(state.iterations());
+    state.counters["row_over_frame"] = rowMs / frameMs;
+}
+
 }  // namespace
 
+BENCHMARK(BM_CaptionRowOverFrame)->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK(BM_SeekBackOgg)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_SeekBackXmRenderedAhead)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_SeekBackXmStreamed)->Unit(benchmark::kMillisecond)->Iterations(5);
