@@ -90,6 +90,8 @@ private:
                 livePosition_ = 0;
             }
         }
+        if (livePosition_ >= frame)
+            return;
         std::vector<int16_t> scratch(kSkipChunk * kModuleChannels);
         while (livePosition_ < frame) {
             const size_t wanted = static_cast<size_t>(std::min<uint64_t>(frame - livePosition_, kSkipChunk));

@@ -50,8 +50,11 @@ std::optional<ModuleRow> rowPlayingAt(openmpt_module* module, double seconds)
     // Back from `seconds` by a growing step until a row starts in between;
     // then on row by row while the next still starts at or before it.
     RowStart found = firstRowFrom(module, seconds);
-    for (double back = 0.005; found.seconds > seconds + kSameTime && back < 2 * seconds; back *= 2)
+    for (double back = 0.005; found.seconds > seconds + kSameTime; back *= 2) {
         found = firstRowFrom(module, seconds - back);
+        if (back >= seconds)
+            break;  // at the song's start, the first row's
+    }
     for (;;) {
         const RowStart next = firstRowFrom(module, found.seconds + kSameTime);
         if (next.seconds <= found.seconds || next.seconds > seconds + kSameTime)

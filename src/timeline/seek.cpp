@@ -1,6 +1,7 @@
 #include "timeline/seek.h"
 
 #include "effects/ribbon.h"
+#include "platform/stopsignal.h"
 #include "script/scriptstore.h"
 #include "timeline/effect.h"
 #include "timeline/sync.h"
@@ -145,11 +146,13 @@ public:
     }
 
     // Takes one at `frame` when it lies far enough past the last; a script
-    // that was never read as a whole (revision 0) has none.
+    // that was never read as a whole (revision 0) has none, and neither has a
+    // replay that a stop request may have cut a batch of short.
     void offer(int64_t frame, int64_t batchFrame, const std::vector<int64_t>& due)
     {
         const int64_t spacing = int64_t{kCheckpointSeconds} * fps_;
-        if (revision_ == 0 || heldScenes_ > kMaxHeldScenes || (!taken_.empty() && frame < taken_.back().frame + spacing))
+        if (revision_ == 0 || heldScenes_ > kMaxHeldScenes || stopRequested() ||
+            (!taken_.empty() && frame < taken_.back().frame + spacing))
             return;
         taken_.push_back({frame, batchFrame, script.nextLine, script.scenes, due, scene1});
         heldScenes_ += script.scenes.size();
