@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr FMOD_MODE kSupportedModes = FMOD_SOFTWARE | FMOD_CREATESTREAM;
+constexpr FMOD_MODE kSupportedModes = FMOD_SOFTWARE | FMOD_CREATESTREAM | FMOD_RENDERAHEAD;
 constexpr int kChannels = 1;
 
 // Every system alive; a handle not found here is refused rather than used.
@@ -265,6 +265,8 @@ FMOD_RESULT FMOD_System_CreateSound(FMOD_SYSTEM* system, const char* path, FMOD_
     created->owner = system;
     created->format = music.decoder->format();
     created->decoder = std::move(music.decoder);
+    if ((mode & FMOD_RENDERAHEAD) != 0)
+        created->decoder->renderAhead();
     *sound = created.get();
     system->sounds.push_back(std::move(created));
     // Opened now, while the show loads, so that playing starts at once.
@@ -353,6 +355,19 @@ FMOD_RESULT FMOD_Channel_GetPosition(FMOD_CHANNEL* channel, unsigned int* positi
     SdlOutput::Lock lock(ownerOf(*channel).output);
     const uint64_t heard = fromFrames(channel->heardFrame(), unit, channel->sound->format.rate);
     *position = static_cast<unsigned int>(std::min<uint64_t>(heard, std::numeric_limits<unsigned int>::max()));
+    return FMOD_OK;
+}
+
+// Not under the output's lock: the audio thread never touches what rowAt reads.
+FMOD_RESULT FMOD_Sound_GetModuleRow(FMOD_SOUND* sound, unsigned int ms, int* order, int* row)
+{
+    if (!isLive(sound) || order == nullptr || row == nullptr)
+        return FMOD_ERR_INVALID_PARAM;
+    const std::optional<ModuleRow> at = sound->decoder->rowAt(toFrames(ms, FMOD_TIMEUNIT_MS, sound->format.rate));
+    if (!at)
+        return FMOD_ERR_INVALID_PARAM;
+    *order = at->order;
+    *row = at->row;
     return FMOD_OK;
 }
 

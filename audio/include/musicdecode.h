@@ -18,6 +18,13 @@ struct MusicFormat {
     int channels = 0;  // samples per frame, interleaved
 };
 
+// Where a tracker module's song is: the entry of its order list, and the row
+// of that entry's pattern, both counted from 0.
+struct ModuleRow {
+    int order = 0;
+    int row = 0;
+};
+
 class MusicDecoder {
 public:
     virtual ~MusicDecoder() = default;
@@ -32,6 +39,13 @@ public:
     // The frames of the whole music, when the file tells; it may read the
     // file through, so ask before reading.
     virtual std::optional<uint64_t> length() = 0;
+    // Makes later seeks quick where they are slow: a module is rendered
+    // whole into memory on a thread of its own, from which a seek to a frame
+    // it has reached reads. The samples are the same either way.
+    virtual void renderAhead() {}
+    // The order and row a module's song is at in `frame`; none past the
+    // song's end and for music of other kinds.
+    virtual std::optional<ModuleRow> rowAt(uint64_t) { return std::nullopt; }
 };
 
 struct OpenedMusic {

@@ -32,6 +32,11 @@ enum {
     FMOD_SOFTWARE = 0x40u,
     FMOD_CREATESTREAM = 0x80u,
 };
+// A tracker module is also rendered whole into memory on a thread of its own,
+// so that moving back in it is as quick as moving in other music; the samples
+// are the same. It takes about 11 MB a minute of music; a song longer than
+// about 11 minutes plays as without it.
+enum { FMOD_RENDERAHEAD = 0x100u };
 enum { FMOD_CHANNEL_FREE = -1 };
 
 // Units of a channel's position: milliseconds, or frames of the music's own rate.
@@ -64,6 +69,10 @@ FMOD_RESULT FMOD_Channel_SetPosition(FMOD_CHANNEL* channel, unsigned int positio
 // after the sound's end, and stands still while paused. Right after a move it
 // reads the new position and holds there until the moved sound is heard.
 FMOD_RESULT FMOD_Channel_GetPosition(FMOD_CHANNEL* channel, unsigned int* position, FMOD_TIMEUNIT unit);
+// The order and row a tracker module's song is at `ms` from its start, as
+// its tempo and speed put them. FMOD_ERR_INVALID_PARAM for music of another
+// kind and at or past the song's end.
+FMOD_RESULT FMOD_Sound_GetModuleRow(FMOD_SOUND* sound, unsigned int ms, int* order, int* row);
 // Stops the sound if it plays and frees it.
 FMOD_RESULT FMOD_Sound_Release(FMOD_SOUND* sound);
 // Closes the audio device and stops SDL's audio.

@@ -1,7 +1,8 @@
 // Seeking to the end of a 30-minute show of 10,000 scene lines with sync
 // tracks, beside its baseline: loading that script. The ratio is the seek's
 // cost in loads of the script. A seek after the first finds every batch
-// already parsed, as each seek of an author's session after the first does.
+// already parsed and goes on from the last checkpoint that the replays before
+// it left, as each seek of an author's session after the first does.
 #include "platform/settings.h"
 #include "script/scriptstore.h"
 #include "timeline/effect.h"
@@ -57,6 +58,18 @@ void BM_SeekToEnd(benchmark::State& state)
         benchmark::DoNotOptimize(script.scenes.data());
     }
     state.counters["scenes_left"] = static_cast<double>(script.scenes.size());
+}
+
+// The replay from 0 with every batch parsed: a script of revision 0 keeps no
+// checkpoints. What the checkpoints save.
+void BM_SeekToEndWithoutCheckpoints(benchmark::State& state)
+{
+    loadScript();
+    script.revision = 0;
+    for (auto _ : state) {
+        seekShow(kEndMs);
+        benchmark::DoNotOptimize(script.scenes.data());
+    }
 }
 
 // The seek as every frame of the grid advanced: what skipping saves.
@@ -138,6 +151,7 @@ void BM_SeekOverLoad(benchmark::State& state)
 BENCHMARK(BM_SeekOverLoad)->Unit(benchmark::kMillisecond)->Iterations(21);
 BENCHMARK(BM_LoadScript)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SeekToEnd)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SeekToEndWithoutCheckpoints)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AdvanceEveryFrameToEnd)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseEveryBatch)->Unit(benchmark::kMillisecond);
 

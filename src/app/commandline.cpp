@@ -38,7 +38,10 @@ constexpr const char* kHelp =
     "  I                 print the scenes on screen with their script lines\n"
     "  P                 write the frame as shot-<time>.png\n"
     "  R                 reload the show now\n"
-    "  Escape            quit (outside dev mode the only key)\n";
+    "  Escape            quit (outside dev mode the only key)\n"
+    "\n"
+    "The caption in dev mode shows the show time, the frame rate and, with XM or\n"
+    "IT music, the module's order and row at that time.\n";
 
 bool isDigit(char c)
 {

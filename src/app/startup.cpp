@@ -120,6 +120,8 @@ void CInit::init(const StartOptions& options)
         return;
     opengl();
     camera.init();
+    // Dev mode seeks back and forth all the time.
+    sound.renderAhead(options.dev);
     if (options.loadShow)
         dir();
     timer.init();

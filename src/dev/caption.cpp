@@ -25,6 +25,8 @@ std::string devCaption(const CaptionState& state)
     char rate[32];
     std::snprintf(rate, sizeof rate, "%.1f fps", state.framesPerSecond);
     std::string caption = asciiOnly(state.show) + " | " + secondsText(state.timeMs) + " s | " + rate;
+    if (state.musicRow)
+        caption += " | order " + std::to_string(state.musicRow->order) + " row " + std::to_string(state.musicRow->row);
     if (state.paused)
         caption += " | paused";
     if (state.looping)
@@ -34,7 +36,7 @@ std::string devCaption(const CaptionState& state)
     return caption;
 }
 
-void CaptionWriter::update(CaptionState state, uint32_t ticks)
+void CaptionWriter::update(const std::function<CaptionState()>& current, uint32_t ticks)
 {
     const uint32_t passed = ticks - lastTicks_;
     if (passed < kCaptionIntervalMs)
@@ -42,6 +44,7 @@ void CaptionWriter::update(CaptionState state, uint32_t ticks)
     framesPerSecond_ = frames_ * 1000.0 / passed;
     frames_ = 0;
     lastTicks_ = ticks;
+    CaptionState state = current();
     state.framesPerSecond = framesPerSecond_;
     std::string caption = devCaption(state);
     if (caption == shown_)

@@ -1,16 +1,22 @@
 // The window caption in dev mode: where the show is and what the author has
-// set, e.g. "demo | 12.345 s | 59.9 fps | paused | loop 10.000-12.000 s".
+// set, e.g. "demo | 12.345 s | 59.9 fps | order 3 row 12 | paused | loop
+// 10.000-12.000 s" (order and row with module music only).
 // Plain ASCII: a caption with other characters stalled the window system
 // connection of SDL 1.2 in a window (Xvfb).
 #pragma once
 
+#include "platform/sound.h"
+
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 
 struct CaptionState {
     std::string show;  // the show folder's name
     int32_t timeMs = 0;  // of the frame on screen
     double framesPerSecond = 0;
+    std::optional<ModuleRow> musicRow;  // the module's at timeMs
     bool paused = false;
     bool looping = false;
     int32_t loopStartMs = 0;
@@ -26,8 +32,9 @@ class CaptionWriter {
 public:
     // Counts one frame shown.
     void frameShown() { ++frames_; }
-    // Sets the caption when its interval has passed since the last one.
-    void update(CaptionState state, uint32_t ticks);
+    // Sets the caption when its interval has passed since the last one; only
+    // then is `state` asked, since finding a module's row takes a moment.
+    void update(const std::function<CaptionState()>& state, uint32_t ticks);
 
 private:
     uint32_t lastTicks_ = 0;

@@ -124,7 +124,7 @@ void DevSession::turn()
     // The caption names a paused frame once it is on screen.
     if (clock_.paused() && frameDue_ && !quit_)
         drawFrame(now());
-    caption_.update(captionState(), SDL_GetTicks());
+    caption_.update([this] { return captionState(); }, SDL_GetTicks());
 }
 
 // The frame that meets "end" is not drawn, so the one before it stays.
@@ -389,6 +389,7 @@ CaptionState DevSession::captionState() const
     CaptionState state;
     state.show = showName_;
     state.timeMs = frameDue_ ? now() : shownTime_;
+    state.musicRow = sound.moduleRowAt(state.timeMs);
     state.paused = clock_.paused();
     state.looping = loop_.enabled;
     state.loopStartMs = loop_.start;

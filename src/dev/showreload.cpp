@@ -58,7 +58,7 @@ bool reloadShow(FolderStamps& stamps, int32_t showMs)
     const AssetRefresh assets = refreshAssets(stamps);
     // Scenes read before name the pictures and models as they were.
     if (assets.changed)
-        script.parsedBatches.clear();
+        script.forgetParsed();
     if (assets.musicChanged && assets.music.empty())
         sound.close();
     else if (assets.musicChanged)

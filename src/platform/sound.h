@@ -2,6 +2,7 @@
 // once from the start of the show. Owns the global `sound`.
 #pragma once
 
+#include <musicdecode.h>
 #include <musiclib.h>
 
 #include <cstdint>
@@ -37,6 +38,12 @@ public:
     // The music stops and its file is let go, as when it is gone; a later
     // reopen starts it where the last seek asked.
     void close();
+    // Music opened from now on is made ready for seeks back and forth: a
+    // module is rendered ahead into memory in the background.
+    void renderAhead(bool on) { renderingAhead = on; }
+    // A module's order and row at that show time; none without music that
+    // is a module, and past the song's end.
+    std::optional<ModuleRow> moduleRowAt(int32_t showMs) const;
 
 private:
     // The music file that cannot be played, and why; empty when it can.
@@ -48,6 +55,7 @@ private:
     bool started = false;  // play() has been called
     bool pausedWanted = false;
     int32_t startMs = 0;  // where play() starts the music
+    bool renderingAhead = false;
 
     void release();
 };

@@ -98,7 +98,7 @@ std::optional<OptionSection> readOptions(CScript& store)
 // A line without any token starts with the line before it.
 void buildSceneTable(CScript& store, std::size_t first)
 {
-    store.parsedBatches.clear();
+    store.forgetParsed();
     // Sized once: grown line by line while `lines` still holds the text, the
     // table's copies would raise a long script's peak by half again.
     const std::size_t count = store.lines.size() > first ? store.lines.size() - first : 0;

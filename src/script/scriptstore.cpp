@@ -22,6 +22,13 @@ ScriptRead CScript::init(const char* path)
     return optionParse();
 }
 
+void CScript::forgetParsed()
+{
+    static uint64_t lastRevision = 0;
+    parsedBatches.clear();
+    revision = ++lastRevision;
+}
+
 std::optional<std::string> CScript::load(const char* path)
 {
     sourcePath = path;

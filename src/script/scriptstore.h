@@ -91,6 +91,13 @@ public:
     // twice. The records hold the assets' numbers: forget them when the
     // assets change.
     std::map<int32_t, BatchRecords> parsedBatches;
+    // The reading of the script and its assets that the parsed batches come
+    // from, unique in the process; 0 before the first. What a seek keeps of
+    // its replay holds only for the same revision.
+    uint64_t revision = 0;
+
+    // Forgets the parsed batches: the lines, or the assets they name, changed.
+    void forgetParsed();
 
     // Reads and preprocesses the file, then its option section.
     ScriptRead init(const char* path);

@@ -1,6 +1,7 @@
 #include "timeline/seek.h"
 
 #include "effects/ribbon.h"
+#include "platform/stopsignal.h"
 #include "script/scriptstore.h"
 #include "timeline/effect.h"
 #include "timeline/sync.h"
@@ -112,6 +113,68 @@ private:
     size_t lastLender_ = kNone;
 };
 
+// The replay's state at the top of one of its turns: all it needs to go on
+// from there as a replay from 0 would.
+struct Checkpoint {
+    int64_t frame;
+    int64_t batchFrame;
+    int32_t nextLine;
+    std::vector<CScene> scenes;
+    std::vector<int64_t> due;
+    CBezier ribbon;
+};
+
+// Checkpoints that replays leave, a few seconds of show apart, for one
+// revision of the script at one grid rate: a later seek goes on from the last
+// one before its time instead of from 0, so that seeking again, back or
+// forth, costs a few seconds of replay wherever it lands.
+class Checkpoints {
+public:
+    // The last checkpoint at or before `frame`; none when the script or the
+    // grid are not those the checkpoints were taken for.
+    const Checkpoint* atOrBefore(int64_t frame, int fps)
+    {
+        if (script.revision != revision_ || fps != fps_) {
+            taken_.clear();
+            heldScenes_ = 0;
+            revision_ = script.revision;
+            fps_ = fps;
+        }
+        const auto after = std::upper_bound(taken_.begin(), taken_.end(), frame,
+                                            [](int64_t f, const Checkpoint& c) { return f < c.frame; });
+        return after == taken_.begin() ? nullptr : &*(after - 1);
+    }
+
+    // Takes one at `frame` when it lies far enough past the last; a script
+    // that was never read as a whole (revision 0) has none, and neither has a
+    // replay that a stop request may have cut a batch of short.
+    void offer(int64_t frame, int64_t batchFrame, const std::vector<int64_t>& due)
+    {
+        const int64_t spacing = int64_t{kCheckpointSeconds} * fps_;
+        if (revision_ == 0 || heldScenes_ > kMaxHeldScenes || stopRequested() ||
+            (!taken_.empty() && frame < taken_.back().frame + spacing))
+            return;
+        taken_.push_back({frame, batchFrame, script.nextLine, script.scenes, due, scene1});
+        heldScenes_ += script.scenes.size();
+    }
+
+private:
+    static constexpr int kCheckpointSeconds = 5;
+    // About 30 MB of scenes: a show beyond that keeps the checkpoints it has.
+    static constexpr size_t kMaxHeldScenes = 100000;
+
+    uint64_t revision_ = 0;
+    int fps_ = 0;
+    std::vector<Checkpoint> taken_;  // ascending frames
+    size_t heldScenes_ = 0;
+};
+
+Checkpoints& checkpoints()
+{
+    static Checkpoints all;
+    return all;
+}
+
 // Replays the grid scene by scene. Beside each listed scene it keeps the first
 // frame at which advancing could change it; a scene left out of a frame would
 // have been left as it was. From each batch to the next, while no lender
@@ -127,9 +190,19 @@ public:
     {
         // The frames before `end` are those with a time before `time`.
         const int64_t end = firstFrameAtOrAfter(time, fps_);
+        int64_t frame = 0;
         int64_t batchFrame = nextBatchFrame(-1, fps_);
+        if (const Checkpoint* from = checkpoints().atOrBefore(end, fps_)) {
+            frame = from->frame;
+            batchFrame = from->batchFrame;
+            script.nextLine = from->nextLine;
+            script.scenes = from->scenes;
+            due_ = from->due;
+            scene1 = from->ribbon;
+        }
         bool ended = false;
-        for (int64_t frame = 0; frame < end && !ended;) {
+        while (frame < end && !ended) {
+            checkpoints().offer(frame, batchFrame, due_);
             const int32_t now = gridTime(frame, fps_);
             const size_t listed = script.scenes.size();
             if (frame >= batchFrame) {

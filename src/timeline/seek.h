@@ -15,5 +15,7 @@ void rewindShow();
 // the grid before `time` gives, so that the frame drawn at `time` next is the
 // one a play from 0 would show. Only the grid times at which the show can
 // change are advanced to; the others would leave it as it is. Stops at the
-// show's "end", as a play would, and then says it ended.
+// show's "end", as a play would, and then says it ended. The replay leaves
+// checkpoints every few seconds, so that a later seek in the same script
+// goes on from the last one before its time rather than from 0.
 ShowProgress seekShow(int32_t time, int fps = kSeekGridFps);

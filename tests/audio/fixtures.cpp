@@ -149,7 +149,9 @@ std::string encodeMp3(const std::vector<int16_t>& pcm, int rate, int channels)
     return std::string(reinterpret_cast<const char*>(out.data()), written + std::max(flushed, 0));
 }
 
-std::string shortModule()
+namespace {
+
+xm::Instrument sineInstrument()
 {
     xm::Instrument sine;
     sine.name = "sine";
@@ -158,7 +160,14 @@ std::string shortModule()
         sine.sample.data[i] = static_cast<int16_t>(20000 * std::sin(2 * kPi * i / 64));
     sine.sample.loopLength = 64;
     sine.sample.relativeNote = 12;  // a 64-sample cycle: C-4 sounds at middle C
+    return sine;
+}
 
+}  // namespace
+
+std::string shortModule()
+{
+    const xm::Instrument sine = sineInstrument();
     xm::Module module;
     module.name = "short";
     module.channels = 2;
@@ -171,5 +180,27 @@ std::string shortModule()
     module.cell(0, 12, 0) = {xm::kKeyOff};
     module.cell(0, 12, 1) = {xm::kKeyOff};
     module.order = {0};
+    return xm::write(module);
+}
+
+std::string longModule(int seconds)
+{
+    constexpr int kRows = 64;
+    constexpr int kNotes = 60;            // five octaves from C-2
+    constexpr double kRowSeconds = 0.12;  // speed 6 at tempo 125
+    const int patterns = std::max(1, static_cast<int>(std::ceil(seconds / (kRows * kRowSeconds))));
+    xm::Module module;
+    module.name = "long";
+    module.channels = 2;
+    module.instruments = {sineInstrument()};
+    for (int p = 0; p < patterns; ++p) {
+        module.patterns.emplace_back(kRows, module.channels);
+        module.order.push_back(static_cast<uint8_t>(p));
+        for (int r = 0; r < kRows; ++r) {
+            const int row = p * kRows + r;
+            const auto level = static_cast<uint8_t>(64 - (row / kNotes) % 48);
+            module.cell(p, r, 0) = {static_cast<uint8_t>(xm::note(2, 0) + row % kNotes), 1, xm::volume(level)};
+        }
+    }
     return xm::write(module);
 }

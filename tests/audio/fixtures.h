@@ -15,3 +15,7 @@ std::string encodeMp3(const std::vector<int16_t>& pcm, int rate, int channels);
 
 // A two-second XM: one looped tone, a few notes, then a key-off and silence.
 std::string shortModule();
+// An XM of about `seconds` seconds in patterns of 64 rows of 0.12 s (speed 6,
+// tempo 125): a note on every row, no two rows alike in note and volume, so
+// that what is heard tells where in the song it comes from.
+std::string longModule(int seconds);

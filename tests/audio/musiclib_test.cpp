@@ -4,8 +4,11 @@
 #include "musiclib.h"
 #include "musiclib_probe.h"
 #include "show_folder.h"
+#include "xm_writer.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -20,7 +23,59 @@ FMOD_SYSTEM* initialisedSystem()
     return system;
 }
 
+// Orders 0 and 2 play pattern 0, order 1 pattern 1, 16 rows each; pattern 1
+// sets speed 3 on its first row, so from there a row lasts 0.06 s, not 0.12.
+std::string tempoChangeModule()
+{
+    xm::Instrument tone;
+    tone.sample.data.resize(64);
+    for (size_t i = 0; i < tone.sample.data.size(); ++i)
+        tone.sample.data[i] = static_cast<int16_t>(8000 * std::sin(i * 0.1));
+    tone.sample.loopLength = 64;
+    xm::Module module;
+    module.channels = 2;
+    module.instruments = {tone};
+    module.patterns = {xm::Pattern(16, 2), xm::Pattern(16, 2)};
+    module.order = {0, 1, 0};
+    module.cell(0, 0, 0) = {xm::note(4, 0), 1};
+    module.cell(1, 0, 0) = {0, 0, 0, 0x0F, 3};  // Fxx below 0x20 sets the speed
+    return xm::write(module);
+}
+
 }  // namespace
+
+// The row at a time follows the tempo and speed: at speed S and tempo T a
+// row lasts S * 2.5 / T seconds.
+TEST(MusicLibrary, AModulesOrderAndRowAtATime)
+{
+    ShowFolder folder;
+    const std::string path = folder.path() + "/tempo.xm";
+    writeFile(path, tempoChangeModule());
+    FMOD_SYSTEM* system = initialisedSystem();
+    FMOD_SOUND* sound = nullptr;
+    ASSERT_EQ(FMOD_System_CreateSound(system, path.c_str(), kStream, nullptr, &sound), FMOD_OK);
+    struct Case {
+        unsigned int ms;
+        int order;
+        int row;
+    };
+    const Case cases[] = {
+        {0, 0, 0}, {2, 0, 0}, {130, 0, 1}, {1910, 0, 15}, {1930, 1, 0}, {1990, 1, 1}, {2870, 1, 15}, {2890, 2, 0}, {3830, 2, 15},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ms);
+        int order = -1, row = -1;
+        ASSERT_EQ(FMOD_Sound_GetModuleRow(sound, c.ms, &order, &row), FMOD_OK);
+        EXPECT_EQ(order, c.order);
+        EXPECT_EQ(row, c.row);
+    }
+    int order = -1, row = -1;
+    EXPECT_EQ(FMOD_Sound_GetModuleRow(sound, 3850, &order, &row), FMOD_ERR_INVALID_PARAM) << "past the song's end";
+    FMOD_SOUND* ogg = nullptr;
+    ASSERT_EQ(FMOD_System_CreateSound(system, corpusPath("music/test.ogg").c_str(), kStream, nullptr, &ogg), FMOD_OK);
+    EXPECT_EQ(FMOD_Sound_GetModuleRow(ogg, 0, &order, &row), FMOD_ERR_INVALID_PARAM) << "no module";
+    FMOD_System_Release(system);
+}
 
 TEST(MusicLibrary, WrongUseIsRefused)
 {

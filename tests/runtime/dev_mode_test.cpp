@@ -821,3 +821,72 @@ TEST(DevMode, PausedAfterASeekShowsTheCapturedFrameOfThatTime)
     EXPECT_TRUE(shown == std::string(captured.begin(), captured.end()))
         << "the paused frame differs from the captured one";
 }
+
+namespace {
+
+// Where in `captured` the stretch of `music` from `frame` on first plays, and
+// for how many frames it then goes on alike; none when it never plays.
+std::optional<std::pair<size_t, size_t>> findPlayed(const std::vector<int16_t>& captured,
+                                                    const std::vector<int16_t>& music, size_t frame)
+{
+    constexpr size_t kMatch = 2400 * 2;  // 50 ms of stereo at 48 kHz: no chance likeness
+    const size_t from = frame * 2;
+    if (from + kMatch > music.size())
+        return std::nullopt;
+    const auto found = std::search(captured.begin(), captured.end(), music.begin() + static_cast<std::ptrdiff_t>(from),
+                                   music.begin() + static_cast<std::ptrdiff_t>(from + kMatch));
+    if (found == captured.end())
+        return std::nullopt;
+    const auto at = static_cast<size_t>(found - captured.begin());
+    const auto differs = std::mismatch(found, captured.end(), music.begin() + static_cast<std::ptrdiff_t>(from),
+                                       music.end());
+    return std::make_pair(at / 2, static_cast<size_t>(differs.first - found) / 2);
+}
+
+// "order 3 row 12" in a caption, as rows from the song's start (64 a pattern).
+std::optional<int> songRow(const std::string& caption)
+{
+    const size_t at = caption.find("| order ");
+    int order = 0, row = 0;
+    if (at == std::string::npos || std::sscanf(caption.c_str() + at, "| order %d row %d", &order, &row) != 2)
+        return std::nullopt;
+    return order * 64 + row;
+}
+
+}  // namespace
+
+// Late in a module, 10 s back: the caption names the row of the time it is
+// paused at, and what is heard from there is the song as played from its
+// start, sample for sample.
+TEST(DevMode, AModulesRowIsInTheCaptionAndASeekBackPlaysTheSongFromThere)
+{
+    ShowFolder show;
+    show.script(kSoundRibbonScript);
+    show.write("song.xm", longModule(40));
+    DiskCapture capture(Pace::RealTime);
+    Caption back, playing;
+    const PlayerResult result = playDev(
+        show,
+        [&](unsigned long window) {
+            playing = waitForCaption(window, [](const Caption& c) { return c.timeMs > 20500 && !c.paused; });
+            x11::sendKey(window, "space");
+            const Caption paused = waitForCaption(window, [](const Caption& c) { return c.paused; });
+            x11::sendShiftedKey(window, "Left");
+            back = waitForCaption(window, [&](const Caption& c) { return c.paused && c.timeMs < paused.timeMs; });
+            x11::sendKey(window, "space");
+            waitForCaption(window, [&](const Caption& c) { return c.timeMs > back.timeMs + 1500; });
+        },
+        capture.environment(), {"--start", "20"});
+    ASSERT_EQ(result.status, 0) << result.stdErr;
+
+    constexpr double kRowMs = 6 * 2.5 / 125 * 1000;  // speed 6, tempo 125
+    const std::optional<int> row = songRow(back.text);
+    ASSERT_TRUE(row) << back.text;
+    EXPECT_NEAR(*row, back.timeMs / kRowMs, 1) << back.text;
+    EXPECT_TRUE(songRow(playing.text)) << playing.text;
+
+    const std::vector<int16_t> song = decodeAll(show.dataPath("song.xm"));
+    const std::optional<std::pair<size_t, size_t>> heard = findPlayed(capture.samples(), song, back.timeMs * 48);
+    ASSERT_TRUE(heard) << "the song from " << back.timeMs << " ms was not heard";
+    EXPECT_GE(heard->second, 48000u) << "the song broke off within a second";
+}

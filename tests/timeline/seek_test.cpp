@@ -69,7 +69,8 @@ void loadShow(const std::string& text)
 }
 
 // Seeks to every time in `times` and compares with a play that advances at
-// every frame of the grid; `times` ascending.
+// every frame of the grid; `times` ascending. The seeks go forth, then back,
+// each from the checkpoints that the seeks before it left.
 void expectSeeksMatchPlay(const std::vector<int32_t>& times, int fps)
 {
     std::map<int32_t, std::vector<std::string>> played;
@@ -84,6 +85,10 @@ void expectSeeksMatchPlay(const std::vector<int32_t>& times, int fps)
     for (const int32_t time : times) {
         const ShowProgress sought = seekShow(time, fps);
         EXPECT_EQ(showState(sought), played[time]) << "seek to " << time << " at " << fps << " fps";
+    }
+    for (auto i = static_cast<std::ptrdiff_t>(times.size()) - 1; i >= 0; i -= 5) {
+        const int32_t time = times[static_cast<size_t>(i)];
+        EXPECT_EQ(showState(seekShow(time, fps)), played[time]) << "seek back to " << time << " at " << fps << " fps";
     }
 }
 
@@ -151,6 +156,23 @@ TEST(Seek, GivesThePlayedStateOnOtherGrids)
             times.push_back(t);
         expectSeeksMatchPlay(times, fps);
     }
+}
+
+// A script read again is replayed afresh: nothing of the seeks in the one
+// before it is taken for it, even when the same file is read.
+TEST(Seek, AScriptReadAgainIsNotSoughtFromTheCheckpointsOfTheOneBefore)
+{
+    loadShow(busyTimelineScript(400, 40));
+    seekShow(30000);
+    seekShow(10000);
+    loadShow(tangledScript(7));
+    expectSeeksMatchPlay({9000, 20000, 30000}, 60);
+    loadShow(busyTimelineScript(400, 40));
+    seekShow(30000);
+    const std::vector<std::string> sought = showState(ShowProgress::GoesOn);
+    loadShow(busyTimelineScript(400, 40));
+    expectSeeksMatchPlay({30000}, 60);
+    EXPECT_EQ(showState(seekShow(30000)), sought);
 }
 
 TEST(Seek, StopsAtTheEndAsAPlayDoes)

@@ -40,7 +40,8 @@ void CSound::init(const char* path)
     stream = nullptr;
     FMOD_System_Create(&system);
     FMOD_System_Init(system, kMaxChannels, kNoInitFlags, nullptr);
-    const FMOD_RESULT opened = FMOD_System_CreateSound(system, path, kStreamMode, nullptr, &stream);
+    const FMOD_MODE mode = renderingAhead ? kStreamMode | FMOD_RENDERAHEAD : kStreamMode;
+    const FMOD_RESULT opened = FMOD_System_CreateSound(system, path, mode, nullptr, &stream);
     unplayable = {};
     if (opened == FMOD_ERR_FILE || opened == FMOD_ERR_FORMAT)
         unplayable = {path, musicCannotBePlayed(opened)};
@@ -95,6 +96,15 @@ std::optional<int32_t> CSound::playedMs() const
     if (FMOD_Channel_GetPosition(channel, &heard, FMOD_TIMEUNIT_MS) != FMOD_OK)
         return std::nullopt;
     return static_cast<int32_t>(std::min<unsigned int>(heard, std::numeric_limits<int32_t>::max()));
+}
+
+std::optional<ModuleRow> CSound::moduleRowAt(int32_t showMs) const
+{
+    ModuleRow at;
+    if (!einit.soundEnabled || stream == nullptr || showMs < 0 ||
+        FMOD_Sound_GetModuleRow(stream, static_cast<unsigned int>(showMs), &at.order, &at.row) != FMOD_OK)
+        return std::nullopt;
+    return at;
 }
 
 // A new system and stream, as at start-up: a stream reads its file as it
