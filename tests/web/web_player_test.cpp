@@ -104,7 +104,7 @@ std::vector<uint8_t> capturedFrame(const fs::path& folder, int frame)
     char start[32];
     std::snprintf(start, sizeof start, "%.3f", (frame * 1000 / 60) / 1000.0);
     const fs::path pngs = folder / ("capture-" + std::to_string(frame));
-    const std::string command = std::string(VORMIX_CAPTURE) + " --start " + start + " --duration 0.001 --png " +
+    const std::string command = std::string(VORMIX_CAPTURE) + " --start " + start + " --duration 0.02 --png " +
                                 quoted(pngs) + " " + quoted(fs::path(VORMIX_SOURCE_DIR) / "examples") + " >/dev/null";
     if (run(command) != 0)
         return {};
