@@ -59,6 +59,12 @@ std::optional<int32_t> CSound::playedMs() const
     return heard;
 }
 
+// The soundtrack is rendered: no module plays in the page.
+std::optional<ModuleRow> CSound::moduleRowAt(int32_t) const
+{
+    return std::nullopt;
+}
+
 void CSound::reopen(const char*) {}
 
 void CSound::close() {}
