@@ -21,7 +21,7 @@ endfunction()
 # a folder of their own (web/ in the build), which vormix-export copies whole.
 function(vormix_web_engine target)
   target_link_options(${target} PRIVATE
-    -sUSE_SDL=1 -sLEGACY_GL_EMULATION=1 -sGL_UNSAFE_OPTS=0 --profiling-funcs
+    -sUSE_SDL=1 -sLEGACY_GL_EMULATION=1 -sGL_UNSAFE_OPTS=0
     -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
     -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sINVOKE_RUN=0
     -sFORCE_FILESYSTEM=1 -sMODULARIZE=1 -sEXPORT_NAME=createVormix
