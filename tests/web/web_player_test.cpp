@@ -184,10 +184,10 @@ TEST(WebPlayer, ExampleShowMatchesTheCaptureFrameByFrameAndSampleBySample)
             }
     }
 
-    // The whole show's soundtrack; one frame a second draws little, and the
-    // samples do not depend on the frame rate.
+    // The whole show's soundtrack, at the export's 60 frames a second: the
+    // music is rendered a frame at a time.
     const fs::path wavPath = temp.path / "whole.wav";
-    ASSERT_EQ(run(std::string(VORMIX_CAPTURE) + " --fps 1 --wav " + quoted(wavPath) + " " +
+    ASSERT_EQ(run(std::string(VORMIX_CAPTURE) + " --wav " + quoted(wavPath) + " " +
                   quoted(fs::path(VORMIX_SOURCE_DIR) / "examples") + " >/dev/null"),
               0);
     const std::vector<int16_t> wav = wavSamples(wavPath);
