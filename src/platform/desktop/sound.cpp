@@ -130,15 +130,6 @@ void CSound::close()
     started = wasStarted;
 }
 
-void CSound::exit()
-{
-    if (!einit.soundEnabled)
-        return;
-    release();
-    pausedWanted = false;
-    startMs = 0;
-}
-
 void CSound::release()
 {
     if (stream != nullptr)

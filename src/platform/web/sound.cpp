@@ -69,15 +69,6 @@ void CSound::reopen(const char*) {}
 
 void CSound::close() {}
 
-void CSound::exit()
-{
-    if (!einit.soundEnabled)
-        return;
-    release();
-    pausedWanted = false;
-    startMs = 0;
-}
-
 void CSound::release()
 {
     if (started)
