@@ -47,12 +47,6 @@ try {
   // Shaders that the GL emulation fails to build are said, with their log.
   await page.addInitScript(() => {
     const proto = WebGLRenderingContext.prototype;
-    const draw = proto.drawArrays;
-    let said = false;
-    proto.drawArrays = function (...args) {
-      if (!said && !this.getParameter(this.CURRENT_PROGRAM)) { said = true; console.error('no program: ' + new Error().stack); }
-      return draw.apply(this, args);
-    };
     const link = proto.linkProgram;
     proto.linkProgram = function (program) {
       link.call(this, program);
