@@ -1,7 +1,8 @@
 // Plays an exported show in headless Chromium and writes what the page
 // gives back: result.json (exit status, messages, frame size, timings), the
 // kept frames as raw RGBA rows bottom-up (frame-N.rgba) and, when asked, the
-// soundtrack as the page decodes it (soundtrack.f32, interleaved floats).
+// soundtrack as the page decodes it (soundtrack.f32, interleaved floats),
+// and the show clock beside the playback position at each frame (clock.txt).
 // Usage: node play.mjs FOLDER OUT [--frames 0,300] [--fixed] [--soundtrack] [--seconds N]
 import { chromium } from 'playwright-core';
 import { createServer } from 'node:http';
@@ -72,6 +73,7 @@ try {
   await mkdir(out, { recursive: true });
   for (const [frame, base64] of Object.entries(result.frames))
     await writeFile(join(out, `frame-${frame}.rgba`), Buffer.from(base64, 'base64'));
+  await writeFile(join(out, 'clock.txt'), result.clock.map(([clock, position]) => `${clock} ${position}\n`).join(''));
   if (option('--soundtrack')) {
     const samples = await page.evaluate(() => window.vormixSoundtrackSamples());
     await writeFile(join(out, 'soundtrack.f32'), Buffer.from(samples, 'base64'));

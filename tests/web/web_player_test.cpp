@@ -1,6 +1,8 @@
 // The exported example show played in headless Chromium on the page's fixed
 // clock, its frames compared with vormix-capture's and its soundtrack with
-// the capture's WAV; and a show with a fault, whose message the page shows.
+// the capture's WAV; played in real time with its Ogg soundtrack, the show
+// clock held against the playback position; and a show with a fault, whose
+// message the page shows.
 #include "png_pixels.h"
 #include "show_folder.h"
 
@@ -15,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -195,6 +198,42 @@ TEST(WebPlayer, ExampleShowMatchesTheCaptureFrameByFrameAndSampleBySample)
     ASSERT_FALSE(wav.empty());
     EXPECT_EQ(page.size(), wav.size());
     EXPECT_TRUE(page == wav) << "the page's soundtrack differs from the capture's";
+}
+
+// The show clock and the playback position at each frame, in ms, from the
+// frames drawn once the soundtrack is heard: before that, the show waits at
+// its start.
+std::vector<std::pair<double, double>> heardClockReadings(const fs::path& file)
+{
+    std::ifstream in(file);
+    std::vector<std::pair<double, double>> readings;
+    for (double clock, position; in >> clock >> position;)
+        if (position >= 0)
+            readings.emplace_back(clock, position);
+    return readings;
+}
+
+TEST(WebPlayer, WithAnOggSoundtrackTheShowClockKeepsToThePlaybackPosition)
+{
+    const TempFolder temp;
+    const fs::path site = temp.path / "site";
+    const fs::path played = temp.path / "played";
+    ASSERT_EQ(run(exportShow(fs::path(VORMIX_SOURCE_DIR) / "examples", site, "")), 0);
+    ASSERT_NE(readFile((site / "show.json").string()).find(".ogg\""), std::string::npos);
+    ASSERT_EQ(run(playCommand(site, played, "--seconds 300")), 0);
+    const std::string result = readFile((played / "result.json").string());
+    EXPECT_NE(result.find("\"status\": 0"), std::string::npos) << result;
+
+    const std::vector<std::pair<double, double>> readings = heardClockReadings(played / "clock.txt");
+    ASSERT_FALSE(readings.empty());
+    EXPECT_GE(readings.back().first, 35000) << "the readings end before the show does";
+    double drift = 0;
+    for (const auto& [clock, position] : readings)
+        drift = std::max(drift, std::abs(clock - position));
+    std::printf("%zu frames in real time: show clock within %.2f ms of the playback position\n", readings.size(),
+                drift);
+    RecordProperty("clock_drift_ms", std::to_string(drift));
+    EXPECT_LE(drift, 20.0);
 }
 
 TEST(WebPlayer, AFaultyShowShowsThePlayersMessageInThePage)

@@ -13,8 +13,9 @@
   const startButton = document.getElementById('start');
   const messages = document.getElementById('messages');
 
-  // What a test reads back once the show is over.
-  const result = { done: false, status: null, messages: [], frames: {}, width: 0, height: 0 };
+  // What a test reads back once the show is over. clock holds, for each frame
+  // while the soundtrack plays, the show clock and the playback position.
+  const result = { done: false, status: null, messages: [], frames: {}, width: 0, height: 0, clock: [] };
   window.vormixResult = result;
   // The soundtrack as decoded, interleaved, for a test to read back.
   window.vormixSoundtrackSamples = () => {
@@ -64,6 +65,13 @@
       const latency = this.context.outputLatency || 0;
       const since = this.context.currentTime - latency - this.startedAt;
       return Math.floor(this.offsetMs + Math.max(since, 0) * 1000);
+    },
+    // The position being output now, read from Web Audio's output timestamp
+    // rather than its clock: a second reading to hold the show clock against.
+    outputMs() {
+      const stamp = this.context.getOutputTimestamp();
+      const now = stamp.contextTime + (performance.now() - stamp.performanceTime) / 1000;
+      return this.offsetMs + (now - this.startedAt) * 1000;
     },
     stopSource() {
       if (this.source) {
@@ -145,6 +153,7 @@
       }
       await nextAnimationFrame();
       const heard = soundtrack.heardMs();
+      if (soundtrack.playing) result.clock.push([heard, soundtrack.outputMs()]);
       return heard >= 0 ? heard : Math.floor(performance.now() - this.clockBase);
     },
     // Full screen as the script asks: the canvas fills the window, and the
