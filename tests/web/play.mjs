@@ -3,7 +3,11 @@
 // kept frames as raw RGBA rows bottom-up (frame-N.rgba) and, when asked, the
 // soundtrack as the page decodes it (soundtrack.f32, interleaved floats),
 // and the show clock beside the playback position at each frame (clock.txt).
+// With --dev the show plays in dev mode and --keys is played to it once it
+// starts: a number waits that many ms, "shot" keeps the canvas as seen
+// (shot-N.png) and the page's title then, anything else is a key press.
 // Usage: node play.mjs FOLDER OUT [--frames 0,300] [--fixed] [--soundtrack] [--seconds N]
+//                                 [--dev] [--keys "3000 Space shot Escape"]
 import { chromium } from 'playwright-core';
 import { createServer } from 'node:http';
 import { readFile, writeFile, mkdir } from 'node:fs/promises';
@@ -42,7 +46,8 @@ let status = 0;
 const console = [];
 let page;
 try {
-  page = await browser.newPage();
+  // The window has the example's mode, so a full-window canvas is seen pixel for pixel.
+  page = await browser.newPage({ viewport: { width: 640, height: 480 } });
   page.on('console', (message) => console.push(message.text()));
   page.on('pageerror', (error) => console.push('page error: ' + error.stack));
   // Shaders that the GL emulation fails to build are said, with their log.
@@ -61,16 +66,25 @@ try {
   const params = new URLSearchParams();
   if (option('--fixed')) params.set('clock', 'fixed');
   if (value('--frames')) params.set('frames', value('--frames'));
+  if (option('--dev')) params.set('dev', '');
   const { port } = server.address();
   await page.goto(`http://127.0.0.1:${port}/?${params}`);
   await page.waitForFunction(() => !document.getElementById('start').disabled || window.vormixResult.done);
   const started = Date.now();
   if (!(await page.evaluate(() => window.vormixResult.done))) await page.click('#start');
+  await mkdir(out, { recursive: true });
+  const titles = [];
+  for (const step of (value('--keys') || '').split(' ').filter((s) => s !== '')) {
+    if (/^[0-9]+$/.test(step)) await page.waitForTimeout(Number(step));
+    else if (step === 'shot') {
+      await page.locator('#canvas').screenshot({ path: join(out, `shot-${titles.length}.png`) });
+      titles.push(await page.title());
+    } else await page.keyboard.press(step);
+  }
   const seconds = Number(value('--seconds') || 600);
   await page.waitForFunction(() => window.vormixResult.done, null, { timeout: seconds * 1000, polling: 200 });
   const elapsed = (Date.now() - started) / 1000;
   const result = await page.evaluate(() => window.vormixResult);
-  await mkdir(out, { recursive: true });
   for (const [frame, base64] of Object.entries(result.frames))
     await writeFile(join(out, `frame-${frame}.rgba`), Buffer.from(base64, 'base64'));
   await writeFile(join(out, 'clock.txt'), result.clock.map(([clock, position]) => `${clock} ${position}\n`).join(''));
@@ -80,7 +94,7 @@ try {
   }
   await writeFile(join(out, 'result.json'), JSON.stringify({
     status: result.status, messages: result.messages, width: result.width, height: result.height,
-    drawn: result.drawn, shown: result.shown, seconds: elapsed, console,
+    drawn: result.drawn, shown: result.shown, seconds: elapsed, titles, console,
   }, null, 1));
 } catch (error) {
   const drawn = page ? await page.evaluate(() => window.vormixResult && window.vormixResult.drawn).catch(() => '?') : '?';

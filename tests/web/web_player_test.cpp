@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -101,17 +102,23 @@ std::string quoted(const fs::path& path)
     return "'" + path.string() + "'";
 }
 
-// vormix-capture's frame `frame` of the example show, top row first.
-std::vector<uint8_t> capturedFrame(const fs::path& folder, int frame)
+// vormix-capture's first frame of the example show from `start` seconds
+// (as the caption writes it), top row first.
+std::vector<uint8_t> capturedFrameFrom(const fs::path& folder, const std::string& start)
 {
-    char start[32];
-    std::snprintf(start, sizeof start, "%.3f", (frame * 1000 / 60) / 1000.0);
-    const fs::path pngs = folder / ("capture-" + std::to_string(frame));
+    const fs::path pngs = folder / ("capture-" + start);
     const std::string command = std::string(VORMIX_CAPTURE) + " --start " + start + " --duration 0.02 --png " +
                                 quoted(pngs) + " " + quoted(fs::path(VORMIX_SOURCE_DIR) / "examples") + " >/dev/null";
     if (run(command) != 0)
         return {};
     return topDown(readPngPixels((pngs / "frame000000.png").string()));
+}
+
+std::vector<uint8_t> capturedFrame(const fs::path& folder, int frame)
+{
+    char start[32];
+    std::snprintf(start, sizeof start, "%.3f", (frame * 1000 / 60) / 1000.0);
+    return capturedFrameFrom(folder, start);
 }
 
 std::string exportShow(const fs::path& show, const fs::path& out, const std::string& options)
@@ -234,6 +241,36 @@ TEST(WebPlayer, WithAnOggSoundtrackTheShowClockKeepsToThePlaybackPosition)
                 drift);
     RecordProperty("clock_drift_ms", std::to_string(drift));
     EXPECT_LE(drift, 20.0);
+}
+
+// Dev mode's keys reach the player in the page: a pause, a seek, a frame
+// step, the inspector in the console and Escape; the paused frame is the one
+// the capture writes from the time the caption (the page's title) shows.
+TEST(WebPlayer, DevModeInThePageTakesItsKeys)
+{
+    const TempFolder temp;
+    const fs::path site = temp.path / "site";
+    const fs::path played = temp.path / "played";
+    ASSERT_EQ(run(exportShow(fs::path(VORMIX_SOURCE_DIR) / "examples", site, "")), 0);
+    ASSERT_EQ(run(playCommand(site, played,
+                              "--dev --seconds 120 --keys '3000 Space 500 Shift+ArrowRight 1000 Period 1000 shot "
+                              "i 500 Escape'")),
+              0);
+    const std::string result = readFile((played / "result.json").string());
+    EXPECT_NE(result.find("\"status\": 0"), std::string::npos) << result;
+    EXPECT_NE(result.find("scenes alive, in drawing order"), std::string::npos) << result;
+
+    std::smatch caption;
+    ASSERT_TRUE(std::regex_search(result, caption, std::regex(R"(\| ([0-9]+\.[0-9]{3}) s \|[^"]*paused)"))) << result;
+    const double shown = std::stod(caption[1]);
+    EXPECT_GT(shown, 10.0) << "the seek did not move the show";
+    const std::vector<uint8_t> page = topDown(readPngPixels((played / "shot-0.png").string()));
+    const std::vector<uint8_t> captured = capturedFrameFrom(temp.path, caption[1]);
+    ASSERT_EQ(page.size(), static_cast<std::size_t>(kWidth) * kHeight * 3);
+    ASSERT_EQ(captured.size(), page.size());
+    const double whole = psnr(page, captured, 0, 0, kWidth, kHeight);
+    std::printf("paused in dev mode at %.3f s: PSNR %.2f dB\n", shown, whole);
+    EXPECT_GE(whole, kLeastPsnr);
 }
 
 TEST(WebPlayer, AFaultyShowShowsThePlayersMessageInThePage)

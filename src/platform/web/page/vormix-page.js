@@ -1,9 +1,9 @@
 // The page around the web engine: fetches the exported show into the
 // engine's file system, starts it on a click (browsers allow sound only
 // then), keeps the show clock on the soundtrack that is heard, and shows the
-// player's messages. Page parameters, for tests: clock=fixed (frame n at
-// n/60 s, as the capture steps) and frames=0,300,... (frames kept for
-// reading back, with the fixed clock).
+// player's messages. Page parameters: dev (the show in dev mode, with its
+// keys); for tests, clock=fixed (frame n at n/60 s, as the capture steps)
+// and frames=0,300,... (frames kept for reading back, with the fixed clock).
 'use strict';
 
 (function () {
@@ -120,6 +120,7 @@
   };
 
   const fixedClock = params.get('clock') === 'fixed';
+  const devMode = params.has('dev');
   const keptFrames = new Set((params.get('frames') || '').split(',').filter((f) => f !== '').map(Number));
 
   // What the engine's platform calls (src/platform/web).
@@ -214,7 +215,7 @@
     engine.FS.chdir('/show');
     canvas.focus();
     try {
-      engine.callMain([]);
+      engine.callMain(devMode ? ['--dev'] : []);
     } catch (error) {
       if (!(error && error.name === 'ExitStatus')) {
         say('vormix: ' + error);
