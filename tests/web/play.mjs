@@ -6,6 +6,7 @@
 // With --dev the show plays in dev mode and --keys is played to it once it
 // starts: a number waits that many ms, "shot" keeps the canvas as seen
 // (shot-N.png) and the page's title then, anything else is a key press.
+// Files the page offers for download are saved in OUT.
 // Usage: node play.mjs FOLDER OUT [--frames 0,300] [--fixed] [--soundtrack] [--seconds N]
 //                                 [--dev] [--keys "3000 Space shot Escape"]
 import { chromium } from 'playwright-core';
@@ -45,10 +46,12 @@ const browser = await chromium.launch({
 let status = 0;
 const console = [];
 let page;
+const downloads = [];
 try {
   // The window has the example's mode, so a full-window canvas is seen pixel for pixel.
   page = await browser.newPage({ viewport: { width: 640, height: 480 } });
   page.on('console', (message) => console.push(message.text()));
+  page.on('download', (download) => downloads.push(download.saveAs(join(out, download.suggestedFilename()))));
   page.on('pageerror', (error) => console.push('page error: ' + error.stack));
   // Shaders that the GL emulation fails to build are said, with their log.
   await page.addInitScript(() => {
@@ -85,6 +88,7 @@ try {
   await page.waitForFunction(() => window.vormixResult.done, null, { timeout: seconds * 1000, polling: 200 });
   const elapsed = (Date.now() - started) / 1000;
   const result = await page.evaluate(() => window.vormixResult);
+  await Promise.all(downloads);
   for (const [frame, base64] of Object.entries(result.frames))
     await writeFile(join(out, `frame-${frame}.rgba`), Buffer.from(base64, 'base64'));
   await writeFile(join(out, 'clock.txt'), result.clock.map(([clock, position]) => `${clock} ${position}\n`).join(''));

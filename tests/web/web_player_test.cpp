@@ -244,8 +244,9 @@ TEST(WebPlayer, WithAnOggSoundtrackTheShowClockKeepsToThePlaybackPosition)
 }
 
 // Dev mode's keys reach the player in the page: a pause, a seek, a frame
-// step, the inspector in the console and Escape; the paused frame is the one
-// the capture writes from the time the caption (the page's title) shows.
+// step, the inspector in the console, a shot and Escape; the paused frame,
+// as seen and as shot, is the one the capture writes from the time the
+// caption (the page's title) shows.
 TEST(WebPlayer, DevModeInThePageTakesItsKeys)
 {
     const TempFolder temp;
@@ -254,7 +255,7 @@ TEST(WebPlayer, DevModeInThePageTakesItsKeys)
     ASSERT_EQ(run(exportShow(fs::path(VORMIX_SOURCE_DIR) / "examples", site, "")), 0);
     ASSERT_EQ(run(playCommand(site, played,
                               "--dev --seconds 120 --keys '3000 Space 500 Shift+ArrowRight 1000 Period 1000 shot "
-                              "i 500 Escape'")),
+                              "i p 1000 Escape'")),
               0);
     const std::string result = readFile((played / "result.json").string());
     EXPECT_NE(result.find("\"status\": 0"), std::string::npos) << result;
@@ -271,6 +272,13 @@ TEST(WebPlayer, DevModeInThePageTakesItsKeys)
     const double whole = psnr(page, captured, 0, 0, kWidth, kHeight);
     std::printf("paused in dev mode at %.3f s: PSNR %.2f dB\n", shown, whole);
     EXPECT_GE(whole, kLeastPsnr);
+
+    // The shot comes as a download named after the time.
+    const std::vector<uint8_t> shot = topDown(readPngPixels((played / ("shot-" + caption[1].str() + ".png")).string()));
+    ASSERT_EQ(shot.size(), captured.size()) << result;
+    const double shotPsnr = psnr(shot, captured, 0, 0, kWidth, kHeight);
+    std::printf("its shot: PSNR %.2f dB\n", shotPsnr);
+    EXPECT_GE(shotPsnr, kLeastPsnr);
 }
 
 TEST(WebPlayer, AFaultyShowShowsThePlayersMessageInThePage)

@@ -4,6 +4,7 @@
 #include "platform/web/widelines.h"
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 // This file calls the emulation's own functions: the renames stop here.
@@ -23,6 +24,7 @@
 #undef glTexCoord2f
 #undef glVertex3f
 #undef glMatrixMode
+#undef glReadPixels
 
 namespace {
 
@@ -415,4 +417,24 @@ GLint vxBuild2DMipmaps(GLenum target, GLint, GLsizei width, GLsizei height, GLen
         glTexImage2D(target, level++, GL_RGBA, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      image.rgba.data());
     return 0;
+}
+
+// WebGL reads bytes only as RGBA: RGB rows are packed from them, at the pack
+// alignment the caller set.
+void vxReadPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum format, GLenum type, GLvoid* pixels)
+{
+    if (format != GL_RGB || type != GL_UNSIGNED_BYTE) {
+        glReadPixels(x, y, width, height, format, type, pixels);
+        return;
+    }
+    GLint alignment = 4;
+    glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
+    std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
+    glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    const size_t stride = (static_cast<size_t>(width) * 3 + alignment - 1) / alignment * alignment;
+    auto* rgb = static_cast<uint8_t*>(pixels);
+    for (GLsizei row = 0; row < height; ++row)
+        for (GLsizei column = 0; column < width; ++column)
+            for (int c = 0; c < 3; ++c)
+                rgb[row * stride + column * 3 + c] = rgba[(static_cast<size_t>(row) * width + column) * 4 + c];
 }

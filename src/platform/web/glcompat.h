@@ -1,8 +1,8 @@
 // What WebGL's fixed-function emulation lacks, supplied for the browser
 // build. Every engine source is compiled with this header included first, so
 // the engine's GL calls below reach these stand-ins instead of the
-// emulation: attribute stacks, mipmaps, sphere-map coordinates, wire frames
-// and lines wider than one pixel. The desktop build never sees it.
+// emulation: attribute stacks, mipmaps, sphere-map coordinates, wire frames,
+// lines wider than one pixel and frames read back as RGB. The desktop build never sees it.
 #pragma once
 
 #include <GL/gl.h>
@@ -37,6 +37,7 @@ void vxVertex2f(GLfloat x, GLfloat y);
 void vxVertex2d(GLdouble x, GLdouble y);
 void vxVertex3f(GLfloat x, GLfloat y, GLfloat z);
 void vxLightfv(GLenum light, GLenum name, const GLfloat* values);
+void vxReadPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum format, GLenum type, GLvoid* pixels);
 GLint vxBuild2DMipmaps(GLenum target, GLint components, GLsizei width, GLsizei height, GLenum format,
                        GLenum type, const void* pixels);
 }
@@ -71,4 +72,5 @@ GLint vxBuild2DMipmaps(GLenum target, GLint components, GLsizei width, GLsizei h
 #define glVertex2d vxVertex2d
 #define glVertex3f vxVertex3f
 #define glLightfv vxLightfv
+#define glReadPixels vxReadPixels
 #define gluBuild2DMipmaps vxBuild2DMipmaps

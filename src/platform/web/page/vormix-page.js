@@ -165,7 +165,30 @@
       const stage = document.getElementById('stage');
       if (stage.requestFullscreen) stage.requestFullscreen().catch(() => {});
     },
-    playSound(ms, paused) { soundtrack.play(ms, paused); },
+    // A dev-mode shot: RGB rows from the bottom up, as the GL reads them.
+    savePng(name, width, height, rgb) {
+      const shot = document.createElement('canvas');
+      shot.width = width;
+      shot.height = height;
+      const context = shot.getContext('2d');
+      if (!context) return false;
+      const image = context.createImageData(width, height);
+      for (let y = 0; y < height; y++)
+        for (let x = 0; x < width; x++) {
+          const from = ((height - 1 - y) * width + x) * 3;
+          image.data.set([rgb[from], rgb[from + 1], rgb[from + 2], 255], (y * width + x) * 4);
+        }
+      context.putImageData(image, 0, 0);
+      shot.toBlob((png) => {
+        const link = document.createElement('a');
+        link.href = URL.createObjectURL(png);
+        link.download = name;
+        link.click();
+        setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+      }, 'image/png');
+      return true;
+    },
+        playSound(ms, paused) { soundtrack.play(ms, paused); },
     pauseSound(paused) { soundtrack.pause(paused); },
     seekSound(ms) { soundtrack.seek(ms); },
     heardMs() { return soundtrack.heardMs(); },
@@ -203,6 +226,12 @@
   async function start(files) {
     cover.classList.add('gone');
     if (soundtrack.context) await soundtrack.context.resume();
+    // Dev mode's shots read the frame on screen after the browser has
+    // shown it, so the canvas keeps its frame until the next one.
+    if (devMode) {
+      const getContext = canvas.getContext.bind(canvas);
+      canvas.getContext = (kind, attributes) => getContext(kind, { ...attributes, preserveDrawingBuffer: true });
+    }
     engine = await createVormix({
       canvas,
       vormixPage: page,
