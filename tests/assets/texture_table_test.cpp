@@ -30,25 +30,6 @@ std::string solidPicture(int width, int height, std::vector<uint8_t> rgb)
     return jpegBytes({width, height, JCS_RGB, JCS_UNKNOWN, true, false, solid(std::move(rgb))});
 }
 
-// Every mipmap level of a texture, read back as RGBA bytes.
-std::vector<std::vector<uint8_t>> textureLevels(GLuint id)
-{
-    glBindTexture(GL_TEXTURE_2D, id);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    std::vector<std::vector<uint8_t>> levels;
-    for (GLint level = 0;; ++level) {
-        GLint width = 0, height = 0;
-        glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_WIDTH, &width);
-        glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_HEIGHT, &height);
-        if (width == 0 || height == 0)
-            break;
-        levels.emplace_back(static_cast<std::size_t>(width) * height * 4);
-        glGetTexImage(GL_TEXTURE_2D, level, GL_RGBA, GL_UNSIGNED_BYTE, levels.back().data());
-    }
-    glBindTexture(GL_TEXTURE_2D, 0);
-    return levels;
-}
-
 // The texture a grey picture made when it was spread to R, G and B first.
 std::vector<std::vector<uint8_t>> levelsOfRgbCopy(const std::string& path)
 {

@@ -36,3 +36,21 @@ std::vector<uint8_t> readFrameRgb(int width, int height)
 {
     return readPixels(width, height, 0, 0, GL_RGB, 3);
 }
+
+std::vector<std::vector<uint8_t>> textureLevels(uint32_t id)
+{
+    glBindTexture(GL_TEXTURE_2D, id);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    std::vector<std::vector<uint8_t>> levels;
+    for (GLint level = 0;; ++level) {
+        GLint width = 0, height = 0;
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_WIDTH, &width);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_HEIGHT, &height);
+        if (width == 0 || height == 0)
+            break;
+        levels.emplace_back(static_cast<std::size_t>(width) * height * 4);
+        glGetTexImage(GL_TEXTURE_2D, level, GL_RGBA, GL_UNSIGNED_BYTE, levels.back().data());
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return levels;
+}

@@ -19,3 +19,6 @@ Rgba readPixel(int x, int y);
 
 // The whole frame, RGB rows from the bottom row up, as OpenGL reads them.
 std::vector<uint8_t> readFrameRgb(int width, int height);
+
+// Every mipmap level of a texture, read back as RGBA bytes; unbinds it.
+std::vector<std::vector<uint8_t>> textureLevels(uint32_t id);

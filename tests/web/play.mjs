@@ -6,9 +6,11 @@
 // With --dev the show plays in dev mode and --keys is played to it once it
 // starts: a number waits that many ms, "shot" keeps the canvas as seen
 // (shot-N.png) and the page's title then, anything else is a key press.
-// Files the page offers for download are saved in OUT.
+// Files the page offers for download are saved in OUT. With --textures the
+// mipmapped RGBA textures are read back as they are uploaded:
+// texels-N-L.rgba, level L of the Nth texture.
 // Usage: node play.mjs FOLDER OUT [--frames 0,300] [--fixed] [--soundtrack] [--seconds N]
-//                                 [--dev] [--keys "3000 Space shot Escape"]
+//                                 [--dev] [--keys "3000 Space shot Escape"] [--textures]
 import { chromium } from 'playwright-core';
 import { createServer } from 'node:http';
 import { readFile, writeFile, mkdir } from 'node:fs/promises';
@@ -66,6 +68,47 @@ try {
       }
     };
   });
+  // Each RGBA mipmapped texture read back from WebGL, level by level through
+  // a framebuffer, once its last level (1x1) is uploaded: WebGL attaches a
+  // level past 0 (with OES_fbo_render_mipmap) only of a complete texture.
+  if (option('--textures')) await page.addInitScript(() => {
+    window.vormixTexels = [];
+    const base64 = (bytes) => {
+      let text = '';
+      for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+      return btoa(text);
+    };
+    const readBack = (gl, target, level, width, height) => {
+      if (level > 0 && !gl.getExtension('OES_fbo_render_mipmap')) return null;
+      const previous = gl.getParameter(gl.FRAMEBUFFER_BINDING);
+      const framebuffer = gl.createFramebuffer();
+      gl.bindFramebuffer(gl.FRAMEBUFFER, framebuffer);
+      gl.framebufferTexture2D(gl.FRAMEBUFFER, gl.COLOR_ATTACHMENT0, target, gl.getParameter(gl.TEXTURE_BINDING_2D), level);
+      let texels = null;
+      if (gl.checkFramebufferStatus(gl.FRAMEBUFFER) === gl.FRAMEBUFFER_COMPLETE) {
+        texels = new Uint8Array(width * height * 4);
+        gl.readPixels(0, 0, width, height, gl.RGBA, gl.UNSIGNED_BYTE, texels);
+      }
+      gl.bindFramebuffer(gl.FRAMEBUFFER, previous);
+      gl.deleteFramebuffer(framebuffer);
+      return texels;
+    };
+    let levels = [];  // of the texture being uploaded
+    const proto = WebGLRenderingContext.prototype;
+    const upload = proto.texImage2D;
+    proto.texImage2D = function (...args) {
+      upload.apply(this, args);
+      const [target, level, , width, height, , format, type, pixels] = args;
+      if (args.length !== 9 || !pixels || format !== this.RGBA || type !== this.UNSIGNED_BYTE) return;
+      if (level === 0) levels = [];
+      levels.push({ level, width, height });
+      if (width !== 1 || height !== 1) return;
+      for (const l of levels) {
+        const texels = readBack(this, target, l.level, l.width, l.height);
+        if (texels) window.vormixTexels.push({ level: l.level, texels: base64(texels) });
+      }
+    };
+  });
   const params = new URLSearchParams();
   if (option('--fixed')) params.set('clock', 'fixed');
   if (value('--frames')) params.set('frames', value('--frames'));
@@ -89,6 +132,13 @@ try {
   const elapsed = (Date.now() - started) / 1000;
   const result = await page.evaluate(() => window.vormixResult);
   await Promise.all(downloads);
+  if (option('--textures')) {
+    let texture = -1;
+    for (const { level, texels } of await page.evaluate(() => window.vormixTexels)) {
+      if (level === 0) texture += 1;
+      await writeFile(join(out, `texels-${texture}-${level}.rgba`), Buffer.from(texels, 'base64'));
+    }
+  }
   for (const [frame, base64] of Object.entries(result.frames))
     await writeFile(join(out, `frame-${frame}.rgba`), Buffer.from(base64, 'base64'));
   await writeFile(join(out, 'clock.txt'), result.clock.map(([clock, position]) => `${clock} ${position}\n`).join(''));

@@ -1,8 +1,12 @@
 // The exported example show played in headless Chromium on the page's fixed
 // clock, its frames compared with vormix-capture's and its soundtrack with
 // the capture's WAV; played in real time with its Ogg soundtrack, the show
-// clock held against the playback position; and a show with a fault, whose
-// message the page shows.
+// clock held against the playback position, and in dev mode through its
+// keys; its textures read back in the page and on the desktop; and a show
+// with a fault, whose message the page shows.
+#include "assets/texturetable.h"
+
+#include "gl_window.h"
 #include "png_pixels.h"
 #include "show_folder.h"
 
@@ -279,6 +283,46 @@ TEST(WebPlayer, DevModeInThePageTakesItsKeys)
     const double shotPsnr = psnr(shot, captured, 0, 0, kWidth, kHeight);
     std::printf("its shot: PSNR %.2f dB\n", shotPsnr);
     EXPECT_GE(shotPsnr, kLeastPsnr);
+}
+
+// The example's pictures in the page's textures, every level read back from
+// WebGL as they are uploaded, equal the desktop's, read back from its GL:
+// the same decoder's texels and the same mipmaps. The page loads the pictures in name order, as the
+// player does.
+TEST(WebPlayer, PicturesBecomeTheDesktopsTexelsInThePage)
+{
+    const TempFolder temp;
+    const fs::path site = temp.path / "site";
+    const fs::path played = temp.path / "played";
+    ASSERT_EQ(run(exportShow(fs::path(VORMIX_SOURCE_DIR) / "examples", site, "")), 0);
+    ASSERT_EQ(run(playCommand(site, played, "--textures --seconds 120 --keys '3000 Escape'")), 0);
+
+    std::vector<std::string> pictures;
+    for (const fs::directory_entry& entry : fs::directory_iterator(site / "data"))
+        if (entry.path().extension() == ".jpg")
+            pictures.push_back(entry.path().filename().string());
+    std::sort(pictures.begin(), pictures.end());
+    ASSERT_FALSE(pictures.empty());
+
+    openTestWindow(64, 64);
+    const fs::path before = fs::current_path();
+    fs::current_path(site);
+    int compared = 0;
+    for (std::size_t n = 0; n < pictures.size(); ++n) {
+        const TextureReading reading = readTexture(("data/" + pictures[n]).c_str());
+        ASSERT_TRUE(reading.record) << pictures[n];
+        const std::vector<std::vector<uint8_t>> desktop = textureLevels(reading.record->textureId);
+        for (std::size_t level = 0; level < desktop.size(); ++level) {
+            const std::string texels = readFile(
+                (played / ("texels-" + std::to_string(n) + "-" + std::to_string(level) + ".rgba")).string());
+            ASSERT_EQ(texels.size(), desktop[level].size()) << pictures[n] << " level " << level;
+            EXPECT_EQ(std::memcmp(texels.data(), desktop[level].data(), texels.size()), 0)
+                << pictures[n] << " level " << level;
+            ++compared;
+        }
+    }
+    fs::current_path(before);
+    std::printf("%zu pictures: all %d texture levels read back equal the desktop's\n", pictures.size(), compared);
 }
 
 TEST(WebPlayer, AFaultyShowShowsThePlayersMessageInThePage)
