@@ -3,9 +3,10 @@
 // kept frames as raw RGBA rows bottom-up (frame-N.rgba) and, when asked, the
 // soundtrack as the page decodes it (soundtrack.f32, interleaved floats),
 // and the show clock beside the playback position at each frame (clock.txt).
-// With --dev the show plays in dev mode and --keys is played to it once it
-// starts: a number waits that many ms, "shot" keeps the canvas as seen
-// (shot-N.png) and the page's title then, anything else is a key press.
+// With --dev the show plays in dev mode. --keys is played to the show once
+// its window is open: a number waits that many ms, "shot" keeps the canvas
+// as seen (shot-N.png) and the page's title then, anything else is a key
+// press.
 // Files the page offers for download are saved in OUT. With --textures the
 // mipmapped RGBA textures are read back as they are uploaded:
 // texels-N-L.rgba, level L of the Nth texture.
@@ -120,6 +121,8 @@ try {
   if (!(await page.evaluate(() => window.vormixResult.done))) await page.click('#start');
   await mkdir(out, { recursive: true });
   const titles = [];
+  if (value('--keys'))
+    await page.waitForFunction(() => window.vormixResult.windowOpen || window.vormixResult.done, null, { timeout: 120000 });
   for (const step of (value('--keys') || '').split(' ').filter((s) => s !== '')) {
     if (/^[0-9]+$/.test(step)) await page.waitForTimeout(Number(step));
     else if (step === 'shot') {

@@ -160,6 +160,7 @@
     // Full screen as the script asks: the canvas fills the window, and the
     // browser's full screen is asked for while the click still counts.
     presentMode(fullScreen) {
+      result.windowOpen = true;  // the engine takes keys from now on
       if (!fullScreen) return;
       document.body.classList.add('full');
       const stage = document.getElementById('stage');
