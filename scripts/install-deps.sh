@@ -16,7 +16,12 @@ for arg in "$@"; do
   case "$arg" in
     --test) packages+=(libgtest-dev libx11-dev libexpat1-dev libmp3lame-dev clang libclang-rt-14-dev dpkg-dev file man-db) ;;
     --bench) packages+=(libbenchmark-dev libmp3lame-dev libassimp-dev mpg123 vorbis-tools openmpt123 apitrace) ;;
-    --web) packages+=(emscripten chromium nodejs curl ca-certificates) ;;
+    # Debian's npm only where Node.js came without one: it conflicts with
+    # Node.js packages that bring their own.
+    --web)
+      packages+=(emscripten chromium nodejs curl ca-certificates)
+      command -v npm >/dev/null || packages+=(npm)
+      ;;
     *) echo "install-deps: unknown option $arg" >&2; exit 2 ;;
   esac
 done
