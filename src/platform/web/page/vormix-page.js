@@ -174,10 +174,15 @@
       const context = shot.getContext('2d');
       if (!context) return false;
       const image = context.createImageData(width, height);
+      const rgba = image.data;
       for (let y = 0; y < height; y++)
         for (let x = 0; x < width; x++) {
           const from = ((height - 1 - y) * width + x) * 3;
-          image.data.set([rgb[from], rgb[from + 1], rgb[from + 2], 255], (y * width + x) * 4);
+          const to = (y * width + x) * 4;
+          rgba[to] = rgb[from];
+          rgba[to + 1] = rgb[from + 1];
+          rgba[to + 2] = rgb[from + 2];
+          rgba[to + 3] = 255;
         }
       context.putImageData(image, 0, 0);
       shot.toBlob((png) => {
