@@ -26,6 +26,12 @@ SDL_Surface* openWindow(int32_t width, int32_t height, uint32_t flags, bool wind
 // SDL has done all of it.
 void presentMode(bool fullScreen);
 
+// Shows the frame just drawn: swaps the buffers. In the browser, a frame
+// after one that nothing waited for also waits for the page's next
+// animation frame, so a loop that does not wait itself (dev mode's) draws no
+// more frames than the page shows.
+void showFrame();
+
 // The largest window the display offers, from SDL started and stopped again
 // for the question; nothing when SDL cannot tell.
 struct DisplaySize {

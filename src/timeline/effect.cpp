@@ -2,6 +2,7 @@
 
 #include "assets/modeldrawing.h"
 #include "effects/ribbon.h"
+#include "platform/window.h"
 #include "script/scriptstore.h"
 #include "timeline/frustum.h"
 #include "timeline/layer.h"
@@ -9,7 +10,6 @@
 #include "timeline/sync.h"
 
 #include <GL/gl.h>
-#include <SDL.h>
 
 #include <algorithm>
 #include <optional>
@@ -150,6 +150,6 @@ ShowProgress CEffect::DrawGLScene(int32_t now, const std::function<void()>& over
     drawScenes(now);
     if (over)
         over();
-    SDL_GL_SwapBuffers();
+    showFrame();
     return ShowProgress::GoesOn;
 }

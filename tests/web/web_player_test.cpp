@@ -248,9 +248,10 @@ TEST(WebPlayer, WithAnOggSoundtrackTheShowClockKeepsToThePlaybackPosition)
 }
 
 // Dev mode's keys reach the player in the page: a pause, a seek, a frame
-// step, the inspector in the console, a shot and Escape; the paused frame,
-// as seen and as shot, is the one the capture writes from the time the
-// caption (the page's title) shows.
+// step, the inspector in the console, a shot and Escape. It draws at the
+// page's frame rate, not faster, and the paused frame, as seen and as shot,
+// is the one the capture writes from the time the caption (the page's
+// title) shows.
 TEST(WebPlayer, DevModeInThePageTakesItsKeys)
 {
     const TempFolder temp;
@@ -258,18 +259,24 @@ TEST(WebPlayer, DevModeInThePageTakesItsKeys)
     const fs::path played = temp.path / "played";
     ASSERT_EQ(run(exportShow(fs::path(VORMIX_SOURCE_DIR) / "examples", site, "")), 0);
     ASSERT_EQ(run(playCommand(site, played,
-                              "--dev --seconds 120 --keys '3000 Space 500 Shift+ArrowRight 1000 Period 1000 shot "
-                              "i p 1000 Escape'")),
+                              "--dev --seconds 120 --keys '3000 shot Space 500 Shift+ArrowRight 1000 Period 1000 "
+                              "shot i p 1000 Escape'")),
               0);
     const std::string result = readFile((played / "result.json").string());
     EXPECT_NE(result.find("\"status\": 0"), std::string::npos) << result;
     EXPECT_NE(result.find("scenes alive, in drawing order"), std::string::npos) << result;
 
+    // Dev mode's loop does not wait on its own: its frames wait for the page's.
+    std::smatch running;
+    ASSERT_TRUE(std::regex_search(result, running, std::regex(R"(\| ([0-9.]+) fps")"))) << result;
+    std::printf("dev mode running: %s fps\n", running[1].str().c_str());
+    EXPECT_LE(std::stod(running[1]), 75.0) << "more frames drawn than the page shows";
+
     std::smatch caption;
     ASSERT_TRUE(std::regex_search(result, caption, std::regex(R"(\| ([0-9]+\.[0-9]{3}) s \|[^"]*paused)"))) << result;
     const double shown = std::stod(caption[1]);
     EXPECT_GT(shown, 10.0) << "the seek did not move the show";
-    const std::vector<uint8_t> page = topDown(readPngPixels((played / "shot-0.png").string()));
+    const std::vector<uint8_t> page = topDown(readPngPixels((played / "shot-1.png").string()));
     const std::vector<uint8_t> captured = capturedFrameFrom(temp.path, caption[1]);
     ASSERT_EQ(page.size(), static_cast<std::size_t>(kWidth) * kHeight * 3);
     ASSERT_EQ(captured.size(), page.size());

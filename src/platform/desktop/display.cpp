@@ -34,3 +34,8 @@ std::optional<DisplaySize> displaySize()
 }
 
 void presentMode(bool) {}
+
+void showFrame()
+{
+    SDL_GL_SwapBuffers();
+}

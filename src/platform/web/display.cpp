@@ -6,6 +6,7 @@
 namespace {
 
 EM_JS(void, pagePresentMode, (int fullScreen), { Module.vormixPage.presentMode(fullScreen != 0); });
+EM_ASYNC_JS(void, pageShowFrame, (), { await Module.vormixPage.showFrame(); });
 
 }  // namespace
 
@@ -24,4 +25,10 @@ std::optional<DisplaySize> displaySize()
 void presentMode(bool fullScreen)
 {
     pagePresentMode(fullScreen ? 1 : 0);
+}
+
+void showFrame()
+{
+    SDL_GL_SwapBuffers();
+    pageShowFrame();
 }

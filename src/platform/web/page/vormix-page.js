@@ -128,6 +128,7 @@
     fixedClock,
     clockBase: 0,
     drawn: 0,  // frames drawn since the clock started
+    frameWaited: true,  // the player's loop waits in nextFrameMs; dev mode's does not
 
     startClock(showMs) {
       this.clockBase = performance.now() - showMs;
@@ -148,6 +149,7 @@
       if (keptFrames.has(this.drawn)) this.keepFrame(engine.ctx);
       this.drawn += 1;
       result.drawn = this.drawn;
+      this.frameWaited = true;
       if (fixedClock) {
         await new Promise((resolve) => setTimeout(resolve, 0));
         return 0;
@@ -156,6 +158,10 @@
       const heard = soundtrack.heardMs();
       if (soundtrack.playing) result.clock.push([heard, soundtrack.outputMs()]);
       return heard >= 0 ? heard : Math.floor(performance.now() - this.clockBase);
+    },
+    async showFrame() {
+      if (!this.frameWaited) await nextAnimationFrame();
+      this.frameWaited = false;
     },
     // Full screen as the script asks: the canvas fills the window, and the
     // browser's full screen is asked for while the click still counts.
