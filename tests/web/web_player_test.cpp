@@ -167,17 +167,35 @@ std::vector<int16_t> pageSamples(const fs::path& path)
     return samples;
 }
 
-TEST(WebPlayer, ExampleShowMatchesTheCaptureFrameByFrameAndSampleBySample)
-{
+// A show played in the page, in folders of the test's own: the exported site
+// and what the page gave back.
+class WebPlayer : public ::testing::Test {
+protected:
     const TempFolder temp;
     const fs::path site = temp.path / "site";
     const fs::path played = temp.path / "played";
-    ASSERT_EQ(run(exportShow(fs::path(VORMIX_SOURCE_DIR) / "examples", site, "--lossless")), 0);
+    std::string result;  // the page's result.json
+
+    // Exports the example show with `exportOptions`, then plays it.
+    void playExample(const std::string& exportOptions, const std::string& playOptions)
+    {
+        ASSERT_EQ(run(exportShow(fs::path(VORMIX_SOURCE_DIR) / "examples", site, exportOptions)), 0);
+        play(playOptions);
+    }
+
+    void play(const std::string& options)
+    {
+        ASSERT_EQ(run(playCommand(site, played, options)), 0);
+        result = readFile((played / "result.json").string());
+    }
+};
+
+TEST_F(WebPlayer, ExampleShowMatchesTheCaptureFrameByFrameAndSampleBySample)
+{
     std::string frames;
     for (int frame : kFrames)
         frames += (frames.empty() ? "" : ",") + std::to_string(frame);
-    ASSERT_EQ(run(playCommand(site, played, "--fixed --soundtrack --frames " + frames)), 0);
-    const std::string result = readFile((played / "result.json").string());
+    ASSERT_NO_FATAL_FAILURE(playExample("--lossless", "--fixed --soundtrack --frames " + frames));
     EXPECT_NE(result.find("\"status\": 0"), std::string::npos) << result;
 
     std::map<int, std::vector<uint8_t>> captured;
@@ -224,15 +242,10 @@ std::vector<std::pair<double, double>> heardClockReadings(const fs::path& file)
     return readings;
 }
 
-TEST(WebPlayer, WithAnOggSoundtrackTheShowClockKeepsToThePlaybackPosition)
+TEST_F(WebPlayer, WithAnOggSoundtrackTheShowClockKeepsToThePlaybackPosition)
 {
-    const TempFolder temp;
-    const fs::path site = temp.path / "site";
-    const fs::path played = temp.path / "played";
-    ASSERT_EQ(run(exportShow(fs::path(VORMIX_SOURCE_DIR) / "examples", site, "")), 0);
+    ASSERT_NO_FATAL_FAILURE(playExample("", "--seconds 300"));
     ASSERT_NE(readFile((site / "show.json").string()).find(".ogg\""), std::string::npos);
-    ASSERT_EQ(run(playCommand(site, played, "--seconds 300")), 0);
-    const std::string result = readFile((played / "result.json").string());
     EXPECT_NE(result.find("\"status\": 0"), std::string::npos) << result;
 
     const std::vector<std::pair<double, double>> readings = heardClockReadings(played / "clock.txt");
@@ -252,17 +265,10 @@ TEST(WebPlayer, WithAnOggSoundtrackTheShowClockKeepsToThePlaybackPosition)
 // page's frame rate, not faster, and the paused frame, as seen and as shot,
 // is the one the capture writes from the time the caption (the page's
 // title) shows.
-TEST(WebPlayer, DevModeInThePageTakesItsKeys)
+TEST_F(WebPlayer, DevModeInThePageTakesItsKeys)
 {
-    const TempFolder temp;
-    const fs::path site = temp.path / "site";
-    const fs::path played = temp.path / "played";
-    ASSERT_EQ(run(exportShow(fs::path(VORMIX_SOURCE_DIR) / "examples", site, "")), 0);
-    ASSERT_EQ(run(playCommand(site, played,
-                              "--dev --seconds 120 --keys '3000 shot Space 500 Shift+ArrowRight 1000 Period 1000 "
-                              "shot i p 1000 Escape'")),
-              0);
-    const std::string result = readFile((played / "result.json").string());
+    ASSERT_NO_FATAL_FAILURE(playExample("", "--dev --seconds 120 --keys '3000 shot Space 500 Shift+ArrowRight 1000 "
+                                            "Period 1000 shot i p 1000 Escape'"));
     EXPECT_NE(result.find("\"status\": 0"), std::string::npos) << result;
     EXPECT_NE(result.find("scenes alive, in drawing order"), std::string::npos) << result;
 
@@ -294,15 +300,11 @@ TEST(WebPlayer, DevModeInThePageTakesItsKeys)
 
 // The example's pictures in the page's textures, every level read back from
 // WebGL as they are uploaded, equal the desktop's, read back from its GL:
-// the same decoder's texels and the same mipmaps. The page loads the pictures in name order, as the
-// player does.
-TEST(WebPlayer, PicturesBecomeTheDesktopsTexelsInThePage)
+// the same decoder's texels and the same mipmaps. The page loads the
+// pictures in name order, as the player does.
+TEST_F(WebPlayer, PicturesBecomeTheDesktopsTexelsInThePage)
 {
-    const TempFolder temp;
-    const fs::path site = temp.path / "site";
-    const fs::path played = temp.path / "played";
-    ASSERT_EQ(run(exportShow(fs::path(VORMIX_SOURCE_DIR) / "examples", site, "")), 0);
-    ASSERT_EQ(run(playCommand(site, played, "--textures --seconds 120 --keys '3000 Escape'")), 0);
+    ASSERT_NO_FATAL_FAILURE(playExample("", "--textures --seconds 120 --keys '3000 Escape'"));
 
     std::vector<std::string> pictures;
     for (const fs::directory_entry& entry : fs::directory_iterator(site / "data"))
@@ -332,11 +334,8 @@ TEST(WebPlayer, PicturesBecomeTheDesktopsTexelsInThePage)
     std::printf("%zu pictures: all %d texture levels read back equal the desktop's\n", pictures.size(), compared);
 }
 
-TEST(WebPlayer, AFaultyShowShowsThePlayersMessageInThePage)
+TEST_F(WebPlayer, AFaultyShowShowsThePlayersMessageInThePage)
 {
-    const TempFolder temp;
-    const fs::path site = temp.path / "site";
-    const fs::path played = temp.path / "played";
     // The export refuses a faulty show, so the page gets one by hand.
     fs::create_directories(site / "data");
     for (const fs::directory_entry& entry : fs::directory_iterator(VORMIX_WEB_ENGINE))
@@ -345,8 +344,7 @@ TEST(WebPlayer, AFaultyShowShowsThePlayersMessageInThePage)
     writeFile((site / "show.json").string(),
               "{\"format\": 1, \"files\": [\"data/script.txt\"], \"soundtrack\": null, \"sampleRate\": 44100, "
               "\"channels\": 2}\n");
-    ASSERT_EQ(run(playCommand(site, played, "--fixed --seconds 120")), 0);
-    const std::string result = readFile((played / "result.json").string());
+    ASSERT_NO_FATAL_FAILURE(play("--fixed --seconds 120"));
     EXPECT_NE(result.find("\"status\": 1"), std::string::npos) << result;
     EXPECT_NE(result.find("vormix: data/script.txt"), std::string::npos) << result;
     EXPECT_NE(result.find("\"shown\": true"), std::string::npos) << result;
