@@ -2,7 +2,8 @@
 // build. Every engine source is compiled with this header included first, so
 // the engine's GL calls below reach these stand-ins instead of the
 // emulation: attribute stacks, mipmaps, sphere-map coordinates, wire frames,
-// lines wider than one pixel and frames read back as RGB. The desktop build never sees it.
+// lines wider than one pixel and frames read back as RGB. The desktop build
+// never sees it.
 #pragma once
 
 #include <GL/gl.h>

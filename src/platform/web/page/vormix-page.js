@@ -159,6 +159,7 @@
       if (soundtrack.playing) result.clock.push([heard, soundtrack.outputMs()]);
       return heard >= 0 ? heard : Math.floor(performance.now() - this.clockBase);
     },
+    // After a frame that nothing waited for, the next waits for the page's.
     async showFrame() {
       if (!this.frameWaited) await nextAnimationFrame();
       this.frameWaited = false;
@@ -200,7 +201,7 @@
       }, 'image/png');
       return true;
     },
-        playSound(ms, paused) { soundtrack.play(ms, paused); },
+    playSound(ms, paused) { soundtrack.play(ms, paused); },
     pauseSound(paused) { soundtrack.pause(paused); },
     seekSound(ms) { soundtrack.seek(ms); },
     heardMs() { return soundtrack.heardMs(); },
