@@ -29,7 +29,5 @@ echo "== AddressSanitizer and UndefinedBehaviorSanitizer, leaks included"
 # The sanitizer options, leak suppressions included, come with each test.
 run_suite "$top/build-asan" -DVORMIX_SANITIZE=ON
 
-if [ -x "$top/fuzz/run-regression.sh" ]; then
-  echo "== fuzz seed corpus"
-  "$top/fuzz/run-regression.sh" "$top/build-fuzz"
-fi
+echo "== fuzz targets: their seeds, then a minute of fuzzing each"
+"$top/fuzz/run-fuzzers.sh" "$top/build-fuzz" 60

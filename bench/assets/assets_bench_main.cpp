@@ -13,6 +13,7 @@ int main(int argc, char** argv)
     einit.window();
     einit.opengl();
     registerModelBenchmarks();
+    registerModelListBenchmarks();
     registerTextureBenchmarks();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

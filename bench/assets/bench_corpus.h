@@ -9,5 +9,6 @@ inline std::string corpusFile(const std::string& relative)
 }
 
 void registerModelBenchmarks();
+void registerModelListBenchmarks();
 void removeGeneratedModels();
 void registerTextureBenchmarks();

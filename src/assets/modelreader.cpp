@@ -1,12 +1,15 @@
 // The 3DS chunk reader: one header after another, without nesting, acting on
 // the few chunks the show needs. Every count is checked against the bytes
-// left in its chunk and in the file.
+// left in its chunk and in the file, and the model against its bounds.
 #include "assets/modelreader.h"
 
 #include "assets/threedschunks.h"
+#include "base/regularfile.h"
+#include "platform/stopsignal.h"
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_set>
 
 VECTOR tmpXYZ;
 polygon_type tmppolygon;
@@ -55,18 +58,19 @@ struct Chunk {
 
 class ChunkReader {
 public:
-    ChunkReader(const unsigned char* bytes, std::size_t size, SObjects& model)
-        : bytes_(bytes), size_(size), model_(model)
+    ChunkReader(const unsigned char* bytes, std::size_t size, SObjects& model, const ModelBounds& bounds)
+        : bytes_(bytes), size_(size), model_(model), bounds_(bounds)
     {
     }
 
-    void run()
+    std::optional<std::string> run()
     {
         if (size_ < kHeaderSize || readU16(bytes_) != kChunkMain)
-            return;
+            return std::nullopt;
         std::size_t pos = 0;
-        while (pos < size_)
+        while (pos < size_ && !refusal_ && !stopRequested())
             pos = step(pos);
+        return refusal_;
     }
 
 private:
@@ -99,7 +103,8 @@ private:
             startMesh();
             return chunk.data;
         case kChunkMaterial:
-            model_.materials.emplace_back();
+            if (within(model_.materials.size() + 1, bounds_.materials, "materials"))
+                model_.materials.emplace_back();
             return chunk.data;
         case kChunkObjectBlock:
             return readName(chunk, objectName_);
@@ -108,8 +113,6 @@ private:
         case kChunkFaceList:
             return readFaces(chunk);
         case kChunkMappingList:
-            model_.hasMapcoords = true;
-            currentMesh().hasMapcoords = true;
             return dataOnly(chunk, readMapcoords(chunk));
         case kChunkCamera:
             return skipData(chunk, kCameraSize);
@@ -133,10 +136,22 @@ private:
         return chunk.cut() ? kStop : chunk.end;
     }
 
+    // Whether a count stays within its bound; past it the model is refused
+    // and the reading ends.
+    bool within(std::size_t count, std::size_t bound, const char* what)
+    {
+        if (count > bound && !refusal_)
+            refusal_ = "holds more than " + std::to_string(bound) + " " + what + " (the most a model may hold)";
+        return !refusal_;
+    }
+
     // Each triangle mesh is an object of its own, named by the object block
     // around it; lists met before any mesh belong to one without a name.
     void startMesh()
     {
+        if (!within(model_.meshes.size() + 1, bounds_.objects, "objects"))
+            return;
+        meshMaterials_.clear();
         MeshObject mesh;
         mesh.name = objectName_;
         mesh.firstVertex = model_.vertices.size();
@@ -145,11 +160,12 @@ private:
         model_.meshes.push_back(std::move(mesh));
     }
 
-    MeshObject& currentMesh()
+    // Null only when the model has been refused.
+    MeshObject* currentMesh()
     {
         if (model_.meshes.empty())
             startMesh();
-        return model_.meshes.back();
+        return model_.meshes.empty() ? nullptr : &model_.meshes.back();
     }
 
     std::size_t readMapFileName(const Chunk& chunk)
@@ -174,9 +190,12 @@ private:
     {
         std::string name;
         readName(chunk, name);
-        std::vector<std::string>& named = currentMesh().materials;
-        if (std::find(named.begin(), named.end(), name) == named.end())
-            named.push_back(name);
+        MeshObject* mesh = currentMesh();
+        if (!mesh || meshMaterials_.count(name) != 0 ||
+            !within(mesh->materials.size() + 1, bounds_.materials, "materials"))
+            return;
+        meshMaterials_.insert(name);
+        mesh->materials.push_back(name);
     }
 
     // A chunk with nothing after its data ends the reading when the file
@@ -237,13 +256,16 @@ private:
         return {bytes_ + start, count, next};
     }
 
-    // Each element of the list decoded into `scratch` and then appended to `into`.
+    // Each element of the list decoded into `scratch` and then appended to
+    // `into`, whose growth stays geometric so that many lists cost no more
+    // than one long one. Nothing is appended past the bound.
     template <typename Element, typename Decode>
     List appendList(const Chunk& chunk, std::size_t elementSize, std::vector<Element>& into, Element& scratch,
-                    Decode decode) const
+                    std::size_t bound, const char* what, Decode decode)
     {
-        const List list = listIn(chunk, elementSize);
-        into.reserve(into.size() + list.count);
+        List list = listIn(chunk, elementSize);
+        if (!within(into.size() + list.count, bound, what))
+            return {nullptr, 0, kStop};
         for (std::size_t i = 0; i < list.count; ++i) {
             scratch = decode(list.first + i * elementSize);
             into.push_back(scratch);
@@ -251,55 +273,78 @@ private:
         return list;
     }
 
+    // The mesh a list belongs to is found before the list is appended: a
+    // mesh started for it begins where the list does.
     std::size_t readVertices(const Chunk& chunk)
     {
-        const List list = appendList(chunk, kVertexSize, model_.vertices, tmpXYZ, [](const unsigned char* p) {
-            return VECTOR{readFloat(p), readFloat(p + 4), readFloat(p + 8)};
-        });
-        currentMesh().vertexCount += list.count;
+        MeshObject* mesh = currentMesh();
+        if (!mesh)
+            return kStop;
+        const List list = appendList(chunk, kVertexSize, model_.vertices, tmpXYZ, bounds_.vertices, "vertices",
+                                     [](const unsigned char* p) {
+                                         return VECTOR{readFloat(p), readFloat(p + 4), readFloat(p + 8)};
+                                     });
+        mesh->vertexCount += list.count;
         return list.next;
     }
 
     // The flag word of each face is not needed.
     std::size_t readFaces(const Chunk& chunk)
     {
-        const List list = appendList(chunk, kFaceSize, model_.polygons, tmppolygon, [](const unsigned char* p) {
-            return polygon_type{readU16(p), readU16(p + 2), readU16(p + 4)};
-        });
+        MeshObject* mesh = currentMesh();
+        if (!mesh)
+            return kStop;
+        const List list = appendList(chunk, kFaceSize, model_.polygons, tmppolygon, bounds_.faces, "faces",
+                                     [](const unsigned char* p) {
+                                         return polygon_type{readU16(p), readU16(p + 2), readU16(p + 4)};
+                                     });
         model_.polygonCount = static_cast<int>(list.count);
-        MeshObject& mesh = currentMesh();
-        mesh.polygonsHeld += list.count;
-        mesh.polygonCount = static_cast<int>(list.count);
+        mesh->polygonsHeld += list.count;
+        mesh->polygonCount = static_cast<int>(list.count);
         return list.next;
     }
 
+    // A mapping list counts as read even when it holds no pairs.
     std::size_t readMapcoords(const Chunk& chunk)
     {
-        const List list = appendList(chunk, kMapcoordSize, model_.mapcoords, tmpmapcoord,
-                                     [](const unsigned char* p) { return mapcoord_type{readFloat(p), readFloat(p + 4)}; });
-        currentMesh().mapcoordCount += list.count;
+        MeshObject* mesh = currentMesh();
+        if (!mesh)
+            return kStop;
+        model_.hasMapcoords = true;
+        mesh->hasMapcoords = true;
+        const List list = appendList(chunk, kMapcoordSize, model_.mapcoords, tmpmapcoord, bounds_.vertices,
+                                     "mapping coordinates", [](const unsigned char* p) {
+                                         return mapcoord_type{readFloat(p), readFloat(p + 4)};
+                                     });
+        mesh->mapcoordCount += list.count;
         return list.next;
     }
 
     const unsigned char* bytes_;
     std::size_t size_;
     SObjects& model_;
-    std::string objectName_;  // of the object block read last
+    const ModelBounds bounds_;
+    std::string objectName_;                          // of the object block read last
+    std::unordered_set<std::string> meshMaterials_;   // named by the current mesh's faces
+    std::optional<std::string> refusal_;
 };
 
 }  // namespace
 
-void read3DS(const unsigned char* data, std::size_t size, SObjects& model)
+std::optional<std::string> read3DS(const unsigned char* data, std::size_t size, SObjects& model,
+                                   const ModelBounds& bounds)
 {
-    ChunkReader(data, size, model).run();
+    return ChunkReader(data, size, model, bounds).run();
 }
 
-std::vector<unsigned char> readWhole(std::FILE* file)
+std::optional<std::vector<unsigned char>> readModelBytes(std::FILE* file)
 {
-    const long size = filelength(fileno(file));
-    std::vector<unsigned char> bytes(size > 0 ? static_cast<std::size_t>(size) : 0);
-    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
-    return bytes;
+    return readAtMost(file, kMaxModelBytes);
+}
+
+std::string tooManyModelBytes()
+{
+    return "holds more than " + std::to_string(kMaxModelBytes >> 20) + " MB (the most a model may hold)";
 }
 
 std::optional<uint32_t> mainChunkLength(const unsigned char* data, std::size_t size)

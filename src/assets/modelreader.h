@@ -9,19 +9,38 @@
 #include <cstdint>
 #include <cstdio>
 #include <optional>
+#include <string>
 #include <vector>
 
 extern VECTOR tmpXYZ;
 extern polygon_type tmppolygon;
 extern mapcoord_type tmpmapcoord;
 
+// The most a model may hold. A file past any of them is refused whole, so
+// that no model can take minutes or gigabytes; real models stay far below.
+constexpr std::size_t kMaxModelBytes = std::size_t{256} << 20;
+
+struct ModelBounds {
+    std::size_t objects;
+    std::size_t vertices;   // mapping coordinates count alike
+    std::size_t faces;
+    std::size_t materials;  // material blocks, and materials one object's faces name
+};
+constexpr ModelBounds kModelBounds{65535, std::size_t{16} << 20, std::size_t{16} << 20, 65535};
+
 // Reads the chunks of a 3DS file held in memory into model. Any bytes are
 // safe: what cannot be read ends the reading and the model keeps the rest.
-void read3DS(const unsigned char* data, std::size_t size, SObjects& model);
+// Returns why the model is refused when it holds more than the bounds allow,
+// and nothing otherwise; a stop request ends the reading early.
+std::optional<std::string> read3DS(const unsigned char* data, std::size_t size, SObjects& model,
+                                   const ModelBounds& bounds = kModelBounds);
 
-// The whole file in one read, as long as the file says it is: the chunk walk
-// then jumps about in memory.
-std::vector<unsigned char> readWhole(std::FILE* file);
+// The whole file, for the chunk walk to jump about in memory; nothing when
+// it holds more than kMaxModelBytes.
+std::optional<std::vector<unsigned char>> readModelBytes(std::FILE* file);
+
+// Why a file of more than kMaxModelBytes is refused.
+std::string tooManyModelBytes();
 
 // The length the main chunk at the start of the bytes declares; nothing when
 // they do not begin with a 3DS main chunk.

@@ -3,6 +3,8 @@
 #include "assets/assetfile.h"
 #include "assets/gfx.h"
 #include "assets/modelreader.h"
+#include "base/report.h"
+#include "platform/stopsignal.h"
 
 #include <sys/stat.h>
 
@@ -21,11 +23,17 @@ std::unique_ptr<SObjects> readModel(const char* path)
     File file = openAsset(path);
     if (!file)
         return nullptr;
+    const std::optional<std::vector<unsigned char>> bytes = readModelBytes(file.get());
+    file.reset();
     auto model = std::make_unique<SObjects>();
     model->name = nameInData(path);
-    const std::vector<unsigned char> bytes = readWhole(file.get());
-    file.reset();
-    read3DS(bytes.data(), bytes.size(), *model);
+    const std::optional<std::string> refusal = bytes ? read3DS(bytes->data(), bytes->size(), *model)
+                                                     : tooManyModelBytes();
+    if (refusal)
+        reportWarning(path, *refusal + "; the show goes on without it");
+    // A model cut short by a stop request is not worth keeping: the program is on its way out.
+    if (refusal || stopRequested())
+        return nullptr;
     return model;
 }
 

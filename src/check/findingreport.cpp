@@ -125,13 +125,16 @@ std::string quoted(std::string_view word)
     return "\"" + std::string(word) + "\"";
 }
 
-std::string quotedList(const std::vector<std::string>& words)
+std::string quotedList(const std::vector<std::string>& words, std::size_t most)
 {
+    const std::size_t shown = std::min(words.size(), most);
     std::string list;
-    for (std::size_t i = 0; i < words.size(); ++i) {
+    for (std::size_t i = 0; i < shown; ++i) {
         if (i > 0)
             list += i + 1 == words.size() ? " and " : ", ";
         list += quoted(words[i]);
     }
+    if (shown < words.size())
+        list += " and " + std::to_string(words.size() - shown) + " more";
     return list;
 }

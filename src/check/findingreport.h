@@ -5,6 +5,7 @@
 #include "check/writtenscript.h"
 
 #include <cstdio>
+#include <cstdint>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -50,5 +51,6 @@ std::string findingPlace(const Finding& finding, const std::string& path);
 
 // A word of the script in quotes, as messages show it.
 std::string quoted(std::string_view word);
-// "a", "b" and "c".
-std::string quotedList(const std::vector<std::string>& words);
+// "a", "b" and "c"; past `most` words, "a", "b" and 5 more, so that a line
+// stays readable whatever a file holds.
+std::string quotedList(const std::vector<std::string>& words, std::size_t most = SIZE_MAX);

@@ -2,11 +2,14 @@
 // case it shows.
 #include "assets/modelreader.h"
 #include "assets/threedschunks.h"
+#include "platform/stopsignal.h"
 
 #include "chunk_writer.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <tuple>
 
@@ -248,4 +251,94 @@ TEST(ModelReader, DataChunkLongerThanTheFileEndsTheReading)
     const SObjects model = readModel(file(object("o", longVertexList + faceList({{0, 1, 2}}))));
     EXPECT_EQ(model.vertices.size(), 3u) << "its own data is read";
     EXPECT_TRUE(model.polygons.empty()) << "what follows lies inside it, as declared";
+}
+
+// Lists met before any triangle mesh make a mesh of their own, and that mesh
+// holds them: its ranges start where its first list does.
+TEST(ModelReader, ListsBeforeAnyMeshBelongToTheMeshTheyStart)
+{
+    const SObjects model = readModel(file(vertexList(kTriangle) + faceList({{0, 1, 2}}) + mappingList(kTriangleUvs) +
+                                          object("b", triangleMesh())));
+    ASSERT_EQ(model.meshes.size(), 2u);
+    const MeshObject& first = model.meshes[0];
+    EXPECT_EQ(std::make_tuple(first.firstVertex, first.vertexCount, first.firstPolygon, first.polygonsHeld,
+                              first.firstMapcoord, first.mapcoordCount),
+              std::make_tuple(0u, 3u, 0u, 1u, 0u, 3u));
+    EXPECT_EQ(model.meshes[1].firstVertex, 3u);
+    for (const MeshObject& mesh : model.meshes) {
+        EXPECT_LE(mesh.firstVertex + mesh.vertexCount, model.vertices.size());
+        EXPECT_LE(mesh.firstPolygon + mesh.polygonsHeld, model.polygons.size());
+        EXPECT_LE(mesh.firstMapcoord + mesh.mapcoordCount, model.mapcoords.size());
+    }
+}
+
+// Past any bound the model is refused, with what it holds too much of; at
+// the bound it is read.
+TEST(ModelReader, ModelsPastTheirBoundsAreRefused)
+{
+    constexpr ModelBounds kSmall{2, 4, 2, 2};
+    const std::vector<Point> fourPoints = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}};
+    const std::vector<Uv> fourUvs = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* refusal;  // empty: read
+    } cases[] = {
+        {"objects at the bound", file(object("a", "") + object("b", "")), ""},
+        {"objects past it", file(object("a", "") + object("b", "") + object("c", "")), "holds more than 2 objects"},
+        {"vertices at the bound, over two lists", file(object("a", vertexList(kTriangle) + vertexList({{2, 2, 2}}))),
+         ""},
+        {"vertices past it", file(object("a", vertexList(fourPoints) + vertexList({{2, 2, 2}}))),
+         "holds more than 4 vertices"},
+        {"mapping coordinates past it", file(object("a", mappingList(fourUvs) + mappingList({{0, 0}}))),
+         "holds more than 4 mapping coordinates"},
+        {"faces past it", file(object("a", faceList({{0, 1, 2}, {0, 1, 2}, {0, 1, 2}}))), "holds more than 2 faces"},
+        {"materials past it", file(material("a.jpg", "a") + material("b.jpg", "b") + material("c.jpg", "c")),
+         "holds more than 2 materials"},
+        {"one object's face materials past it",
+         file(object("a", faceList({}, faceMaterial("x") + faceMaterial("y") + faceMaterial("x") + faceMaterial("z")))),
+         "holds more than 2 materials"},
+        {"a face material named again is one material",
+         file(object("a", faceList({}, faceMaterial("x") + faceMaterial("y") + faceMaterial("x")))), ""},
+    };
+    for (const auto& c : cases) {
+        SObjects model;
+        const std::optional<std::string> refusal =
+            read3DS(reinterpret_cast<const unsigned char*>(c.bytes.data()), c.bytes.size(), model, kSmall);
+        if (*c.refusal == '\0')
+            EXPECT_FALSE(refusal) << c.name << ": " << refusal.value_or("");
+        else
+            EXPECT_EQ(refusal.value_or("").rfind(c.refusal, 0), 0u) << c.name << ": " << refusal.value_or("");
+    }
+}
+
+// Many small chunks, as a hostile file has them: each kind past the real
+// bound is refused, and the model's records stay within it.
+TEST(ModelReader, ManyEmptyChunksAreRefusedAtTheRealBounds)
+{
+    for (const uint16_t id : {kChunkTriangleMesh, kChunkMaterial}) {
+        std::string chunks;
+        for (std::size_t i = 0; i <= kModelBounds.objects; ++i)
+            chunks += chunk(id, "");
+        SObjects model;
+        const std::string bytes = file(chunks);
+        const std::optional<std::string> refusal =
+            read3DS(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), model);
+        EXPECT_TRUE(refusal) << std::hex << id;
+        EXPECT_LE(model.meshes.size(), kModelBounds.objects);
+        EXPECT_LE(model.materials.size(), kModelBounds.materials);
+    }
+}
+
+// A stop request ends the reading at the next chunk.
+TEST(ModelReader, StopRequestEndsTheReading)
+{
+    EXPECT_EXIT(
+        {
+            catchStopSignals();
+            std::raise(SIGTERM);
+            const SObjects model = readModel(file(object("a", triangleMesh())));
+            std::exit(model.vertices.empty() && model.meshes.empty() ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }

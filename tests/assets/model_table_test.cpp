@@ -1,5 +1,6 @@
 // The model table: Load3DS on files of a data folder, and lookups by name.
 #include "assets/gfx.h"
+#include "assets/threedschunks.h"
 
 #include "chunk_writer.h"
 #include "show_folder.h"
@@ -67,6 +68,26 @@ TEST_F(ModelTable, FilesThatCannotBeOpenedAreLeftOutWithOneLine)
     EXPECT_EQ(getObjectNum("gone.3ds"), -1);
     EXPECT_EQ(getObjectNum("folder.3ds"), -1);
     EXPECT_EQ(gfx.objects->next, nullptr);
+}
+
+TEST_F(ModelTable, ModelsPastTheirBoundsAreLeftOutWithOneLine)
+{
+    using namespace chunks;
+    std::string meshes;
+    for (int i = 0; i <= 65535; ++i)
+        meshes += chunk(kChunkTriangleMesh, "");
+    show.write("many.3ds", file(meshes));
+    show.write("huge.3ds", triangleFile());
+    std::filesystem::resize_file(show.dataPath("huge.3ds"), (std::uintmax_t{256} << 20) + 1);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Load3DS("data/many.3ds"), 0);
+    EXPECT_EQ(Load3DS("data/huge.3ds"), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "vormix: data/many.3ds: holds more than 65535 objects (the most a model may hold); the show goes on "
+              "without it\n"
+              "vormix: data/huge.3ds: holds more than 256 MB (the most a model may hold); the show goes on without "
+              "it\n");
+    EXPECT_EQ(gfx.objects, nullptr);
 }
 
 TEST_F(ModelTable, AFileThatIsNoModelGivesAnEmptyModel)

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <functional>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -63,15 +64,17 @@ bool drawsAnyFace(const SObjects& model)
                        [](const MeshObject& mesh) { return mesh.polygonCount > 0 && mesh.vertexCount > 0; });
 }
 
-// The map file of the material of that name; the last block of the name
-// counts, as it does for the texture.
-std::string mapFileOf(const SObjects& model, const std::string& material)
+// At most this many materials, and objects of each, are named in one line.
+constexpr std::size_t kMostNamed = 8;
+
+// The map file of each material by name; the last block of a name counts,
+// as it does for the texture.
+std::unordered_map<std::string, std::string> mapFilesByMaterial(const SObjects& model)
 {
-    std::string mapFile;
+    std::unordered_map<std::string, std::string> mapFiles;
     for (const ModelMaterial& m : model.materials)
-        if (m.name == material)
-            mapFile = m.mapFile;
-    return mapFile;
+        mapFiles[m.name] = m.mapFile;
+    return mapFiles;
 }
 
 std::string describedMap(const std::string& mapFile)
@@ -103,13 +106,13 @@ struct NamedMaterial {
 std::vector<NamedMaterial> materialsNamed(const SObjects& model)
 {
     std::vector<NamedMaterial> named;
+    std::unordered_map<std::string, std::size_t> positions;
     for (const MeshObject& mesh : model.meshes) {
         for (const std::string& material : mesh.materials) {
-            auto it = std::find_if(named.begin(), named.end(),
-                                   [&material](const NamedMaterial& m) { return m.name == material; });
-            if (it == named.end())
-                it = named.insert(named.end(), NamedMaterial{material, {}});
-            it->objects.push_back(mesh.name);
+            const auto [it, added] = positions.emplace(material, named.size());
+            if (added)
+                named.push_back(NamedMaterial{material, {}});
+            named[it->second].objects.push_back(mesh.name);
         }
     }
     return named;
@@ -120,15 +123,21 @@ std::vector<NamedMaterial> materialsNamed(const SObjects& model)
 void checkMaterials(const std::string& name, const SObjects& model, Report& report)
 {
     const std::vector<NamedMaterial> named = materialsNamed(model);
+    const std::unordered_map<std::string, std::string> mapFiles = mapFilesByMaterial(model);
     std::vector<std::string> maps;
-    for (const NamedMaterial& m : named)
-        maps.push_back(mapFileOf(model, m.name));
+    for (const NamedMaterial& m : named) {
+        const auto found = mapFiles.find(m.name);
+        maps.push_back(found == mapFiles.end() ? std::string() : found->second);
+    }
     if (std::adjacent_find(maps.begin(), maps.end(), std::not_equal_to<>()) == maps.end())
         return;
     std::string list;
-    for (std::size_t i = 0; i < named.size(); ++i)
+    const std::size_t shown = std::min(named.size(), kMostNamed);
+    for (std::size_t i = 0; i < shown; ++i)
         list += (i == 0 ? "" : "; ") + quoted(named[i].name) + " (" + describedMap(maps[i]) + ") in " +
-                quotedList(named[i].objects);
+                quotedList(named[i].objects, kMostNamed);
+    if (shown < named.size())
+        list += "; and " + std::to_string(named.size() - shown) + " more materials";
     report.assetWarning(name, "its objects name materials of different texture maps: " + list +
                                   "; the player draws the whole model with one texture, " + usedTexture(model) +
                                   "; give the objects one material, or make each its own model");
@@ -142,7 +151,12 @@ void checkModel(const std::string& name, Report& report)
         report.assetError(name, "cannot be opened: " + why + "; the player leaves the model out");
         return;
     }
-    const std::vector<unsigned char> bytes = readWhole(file.get());
+    const std::optional<std::vector<unsigned char>> read = readModelBytes(file.get());
+    if (!read) {
+        report.assetError(name, tooManyModelBytes() + "; the player leaves the model out");
+        return;
+    }
+    const std::vector<unsigned char>& bytes = *read;
     const std::optional<uint32_t> declared = mainChunkLength(bytes.data(), bytes.size());
     if (!declared) {
         report.assetError(name, "is not a 3DS file (it does not begin with a 3DS main chunk); the player draws "
@@ -150,7 +164,10 @@ void checkModel(const std::string& name, Report& report)
         return;
     }
     SObjects model;
-    read3DS(bytes.data(), bytes.size(), model);
+    if (const std::optional<std::string> refusal = read3DS(bytes.data(), bytes.size(), model)) {
+        report.assetError(name, *refusal + "; the player leaves the model out");
+        return;
+    }
     std::string cut;
     if (*declared > bytes.size())
         cut = "is cut short (its main chunk declares " + std::to_string(*declared) + " bytes, the file holds " +
