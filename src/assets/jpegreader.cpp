@@ -2,6 +2,7 @@
 #include "assets/jpegreader.h"
 
 #include "base/report.h"
+#include "platform/stopsignal.h"
 
 #include <jpeglib.h>
 
@@ -164,8 +165,9 @@ bool chooseOutput(Decompressor& jpeg, const char* path, int maxTextureSide)
 }
 
 // The row pointers belong to the caller, so that nothing here needs freeing
-// when the library's error exit jumps over this frame.
-void readScanlines(Decompressor& jpeg, tImageJPG& image, std::vector<JSAMPROW>& rows)
+// when the library's error exit jumps over this frame. False when a stop
+// request ended the decoding: a large picture takes seconds.
+bool readScanlines(Decompressor& jpeg, tImageJPG& image, std::vector<JSAMPROW>& rows)
 {
     image.width = static_cast<int>(jpeg->output_width);
     image.height = static_cast<int>(jpeg->output_height);
@@ -175,9 +177,12 @@ void readScanlines(Decompressor& jpeg, tImageJPG& image, std::vector<JSAMPROW>& 
     for (int i = 0; i < image.height; ++i)
         rows[i] = image.pixels.data() + static_cast<std::size_t>(i) * image.rowBytes;
     while (jpeg->output_scanline < jpeg->output_height) {
+        if (stopRequested())
+            return false;
         const JDIMENSION first = jpeg->output_scanline;
         jpeg_read_scanlines(jpeg.get(), rows.data() + first, jpeg->output_height - first);
     }
+    return true;
 }
 
 // Adobe's writers store CMYK inverted (255 means no ink); others store ink.
@@ -217,7 +222,8 @@ JpegReading readJpeg(std::FILE* file, const char* path, int maxTextureSide)
     if (!chooseOutput(jpeg, path, maxTextureSide))
         return reading;
     jpeg_start_decompress(jpeg.get());
-    readScanlines(jpeg, image, rows);
+    if (!readScanlines(jpeg, image, rows))
+        return reading;
     image.pictureWidth = static_cast<int>(jpeg->image_width);
     image.pictureHeight = static_cast<int>(jpeg->image_height);
     jpeg_finish_decompress(jpeg.get());

@@ -33,5 +33,6 @@ struct JpegReading {
 // and the texture stays within a fixed memory bound. A picture libjpeg cannot
 // decode gives the library's message
 // as an error and is undecodable; a refused one gives one warning and no
-// picture. Either way nothing is left allocated.
+// picture; a stop request ends the decoding with no picture and no message.
+// Either way nothing is left allocated.
 JpegReading readJpeg(std::FILE* file, const char* path, int maxTextureSide);

@@ -339,7 +339,7 @@ std::optional<std::string> read3DS(const unsigned char* data, std::size_t size, 
 
 std::optional<std::vector<unsigned char>> readModelBytes(std::FILE* file)
 {
-    return readAtMost(file, kMaxModelBytes);
+    return readAtMost(file, kMaxModelBytes, stopRequested);
 }
 
 std::string tooManyModelBytes()

@@ -36,7 +36,7 @@ std::optional<std::string> read3DS(const unsigned char* data, std::size_t size, 
                                    const ModelBounds& bounds = kModelBounds);
 
 // The whole file, for the chunk walk to jump about in memory; nothing when
-// it holds more than kMaxModelBytes.
+// it holds more than kMaxModelBytes. A stop request ends the reading early.
 std::optional<std::vector<unsigned char>> readModelBytes(std::FILE* file);
 
 // Why a file of more than kMaxModelBytes is refused.

@@ -69,7 +69,7 @@ File openRegularFile(const char* path, std::string& why)
     return file;
 }
 
-std::optional<std::vector<unsigned char>> readAtMost(std::FILE* file, std::size_t limit)
+std::optional<std::vector<unsigned char>> readAtMost(std::FILE* file, std::size_t limit, bool (*stop)())
 {
     constexpr std::size_t kChunk = std::size_t{1} << 20;
     struct stat status {};
@@ -85,7 +85,7 @@ std::optional<std::vector<unsigned char>> readAtMost(std::FILE* file, std::size_
         bytes.resize(start + std::fread(bytes.data() + start, 1, bytes.size() - start, file));
         if (bytes.size() > limit)
             return std::nullopt;
-        if (bytes.size() == start)
+        if (bytes.size() == start || (stop && stop()))
             return bytes;
     }
 }

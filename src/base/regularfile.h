@@ -16,5 +16,7 @@ File openRegularFile(const char* path, std::string& why);
 
 // The rest of the file when it holds at most limit bytes; nullopt when it
 // holds more, having read no more than one byte past the limit, so that a
-// file still growing cannot take the memory.
-std::optional<std::vector<unsigned char>> readAtMost(std::FILE* file, std::size_t limit);
+// file still growing cannot take the memory. When `stop` is given it is asked
+// between reads of a megabyte, and a yes ends the reading with what was read.
+std::optional<std::vector<unsigned char>> readAtMost(std::FILE* file, std::size_t limit,
+                                                    bool (*stop)() = nullptr);

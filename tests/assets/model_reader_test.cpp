@@ -330,15 +330,24 @@ TEST(ModelReader, ManyEmptyChunksAreRefusedAtTheRealBounds)
     }
 }
 
-// A stop request ends the reading at the next chunk.
+// A stop request ends the reading of the file after its first megabyte,
+// and the chunk walk at the next chunk.
 TEST(ModelReader, StopRequestEndsTheReading)
 {
     EXPECT_EXIT(
         {
             catchStopSignals();
             std::raise(SIGTERM);
+            std::FILE* large = std::tmpfile();
+            const std::string megabyte(std::size_t{1} << 20, 'x');
+            for (int i = 0; i < 8; ++i)
+                std::fwrite(megabyte.data(), 1, megabyte.size(), large);
+            std::rewind(large);
+            const std::optional<std::vector<unsigned char>> bytes = readModelBytes(large);
             const SObjects model = readModel(file(object("a", triangleMesh())));
-            std::exit(model.vertices.empty() && model.meshes.empty() ? 0 : 1);
+            std::exit(bytes && bytes->size() <= megabyte.size() && model.vertices.empty() && model.meshes.empty()
+                          ? 0
+                          : 1);
         },
         testing::ExitedWithCode(0), "");
 }
