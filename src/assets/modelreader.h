@@ -3,7 +3,7 @@
 // passes through on its way into the model's arrays.
 #pragma once
 
-#include "assets/modeltable.h"
+#include "assets/modelrecord.h"
 
 #include <cstddef>
 #include <cstdint>

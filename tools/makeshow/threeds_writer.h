@@ -3,7 +3,7 @@
 // 3DS readers expect.
 #pragma once
 
-#include "assets/modeltable.h"
+#include "assets/modelrecord.h"
 
 #include <string>
 #include <vector>
