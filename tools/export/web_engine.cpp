@@ -53,11 +53,16 @@ std::vector<std::string> defaultWebEngineDirs()
     return {installedWebEngineDir()};
 }
 
-std::string noDefaultWebEngine(const std::vector<std::string>& looked)
+std::string webEnginePlaces(const std::vector<std::string>& folders)
 {
     std::string places;
-    for (const std::string& folder : looked)
+    for (const std::string& folder : folders)
         places += (places.empty() ? "" : " or ") + folder;
-    return "no web engine in " + places +
+    return places;
+}
+
+std::string noDefaultWebEngine(const std::vector<std::string>& looked)
+{
+    return "no web engine in " + webEnginePlaces(looked) +
            "; name one with --engine DIR (scripts/build-web.sh builds one), or install vormix with its web engine";
 }

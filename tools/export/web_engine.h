@@ -25,5 +25,8 @@ std::string installedWebEngineDir();
 // scripts/build-web.sh builds by default) and then where the build installs.
 std::vector<std::string> defaultWebEngineDirs();
 
+// "a or b".
+std::string webEnginePlaces(const std::vector<std::string>& folders);
+
 // Why no engine was found in `looked`, and the ways out.
 std::string noDefaultWebEngine(const std::vector<std::string>& looked);
