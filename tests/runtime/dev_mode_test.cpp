@@ -737,8 +737,9 @@ std::vector<int> differingRows(const std::string& a, const std::string& b, int w
 // click or a drag on the strip seeks to the time under the pointer (time
 // runs from 0 at the left edge), and the wheel zooms about the pointer: the
 // time under it stays and the rest comes closer. The pointer on a bar names
-// its scene in the caption: the top row is the highest track, the example's
-// template of beat3.jpg, alive all along.
+// its scene in the caption: going down from the top row, the highest track,
+// the first bar at half the show is the example's torus on track 4 (its
+// templates are folded into the bottom row).
 TEST(DevMode, TimelineStripCoversOnlyItsPartAndClicksSeek)
 {
     ShowFolder show;
@@ -804,7 +805,7 @@ TEST(DevMode, TimelineStripCoversOnlyItsPartAndClicksSeek)
     EXPECT_GT(half, 1000);
     EXPECT_NEAR(quarter * 2, half, 2 * kFrameMs);
     EXPECT_NEAR(dragged, half + kFrameMs, kFrameMs) << "the drag did not end where it was let go";
-    EXPECT_NE(pointed.find("beat3.jpg"), std::string::npos) << pointed;
+    EXPECT_NE(pointed.find("torus.3ds"), std::string::npos) << pointed;
     EXPECT_NEAR(quarterZoomed, quarter, kFrameMs);
     EXPECT_LT(halfZoomed, half - (half - quarter) / 4) << "the wheel did not zoom in";
     EXPECT_GT(halfZoomed, quarter);
