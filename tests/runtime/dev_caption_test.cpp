@@ -36,7 +36,8 @@ TEST(DevLoop, ABackwardsSectionDoesNotLoopAndTheCaptionSaysWhy)
     EXPECT_FALSE(backwards.looping());
     for (const int32_t time : {9000, 12000, 16000})
         EXPECT_FALSE(backwards.left(time)) << time;
-    EXPECT_EQ(captionWith(backwards), "demo | 12.000 s | 0.0 fps | not looping: ] at 9.498 s is not after [ at 15.733 s");
+    EXPECT_EQ(captionWith(backwards),
+              "demo | 12.000 s | 0.0 fps | not looping: ] at 9.498 s is not after [ at 15.733 s");
     EXPECT_FALSE(loop(5000, 5000).looping()) << "a section of no length";
 }
 
