@@ -176,8 +176,8 @@ void TimelineStrip::setMap(ShowMap map)
     keepViewInShow();
 }
 
-// A row for each track that draws, highest first; the templates on one row
-// under them; past what fits, the last row takes the rest.
+// A row for each track that draws, highest first, and the tracks that hold
+// only templates on one row under them.
 void TimelineStrip::layOutRows()
 {
     std::map<int32_t, bool, std::greater<>> onlyTemplates;
@@ -196,19 +196,25 @@ void TimelineStrip::layOutRows()
     }
     if (!templates.tracks.empty())
         rows_.push_back(std::move(templates));
-    const int fit = rowsThatFit();
-    if (rowCount() > fit) {
-        Row folded{"", {}};
-        for (auto row = rows_.begin() + (fit - 1); row != rows_.end(); ++row)
-            folded.tracks.insert(folded.tracks.end(), row->tracks.begin(), row->tracks.end());
-        folded.label = "+" + std::to_string(folded.tracks.size());
-        rows_.erase(rows_.begin() + (fit - 1), rows_.end());
-        rows_.push_back(std::move(folded));
-    }
+    foldRowsPastFit();
     rowOfTrack_.clear();
     for (int row = 0; row < rowCount(); ++row)
         for (const int32_t track : rows_[row].tracks)
             rowOfTrack_[track] = row;
+}
+
+// The last row that fits takes the tracks of the rows past it, "+N" for N.
+void TimelineStrip::foldRowsPastFit()
+{
+    const int fit = rowsThatFit();
+    if (rowCount() <= fit)
+        return;
+    Row folded{"", {}};
+    for (auto row = rows_.begin() + (fit - 1); row != rows_.end(); ++row)
+        folded.tracks.insert(folded.tracks.end(), row->tracks.begin(), row->tracks.end());
+    folded.label = "+" + std::to_string(folded.tracks.size());
+    rows_.erase(rows_.begin() + (fit - 1), rows_.end());
+    rows_.push_back(std::move(folded));
 }
 
 int TimelineStrip::rowsThatFit() const

@@ -60,6 +60,7 @@ private:
     double fullSpan() const;
     void keepViewInShow();
     void layOutRows();
+    void foldRowsPastFit();
     void drawBars() const;
     void drawLabels() const;
     void drawAxis() const;
