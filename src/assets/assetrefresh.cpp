@@ -15,8 +15,6 @@
 #include <utility>
 #include <vector>
 
-namespace {
-
 FileStamp stampOf(const std::string& path)
 {
     struct stat status {};
@@ -25,6 +23,8 @@ FileStamp stampOf(const std::string& path)
     return {static_cast<uint64_t>(status.st_ino), static_cast<int64_t>(status.st_size),
             static_cast<int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec};
 }
+
+namespace {
 
 // A table's records taken out of it, by name.
 template <typename Record>

@@ -22,6 +22,9 @@ struct FileStamp {
     bool operator!=(const FileStamp& other) const { return !(*this == other); }
 };
 
+// The stamp of one file; all zero when it cannot be found.
+FileStamp stampOf(const std::string& path);
+
 // The stamps of the pictures, models and music files of data/, by name.
 using FolderStamps = std::map<std::string, FileStamp>;
 

@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,6 +40,18 @@ std::string wholeNumberFix(const KeywordUse& use, std::string_view operand)
         return "; write a whole number";
     return "; a macro's seconds at the end of a line are not turned into milliseconds: write " +
            std::to_string(secondsToMilliseconds(operand)) + " in the macro, or move the macro off the line's end";
+}
+
+// The symbolic constants' values; the store keeps them only while it reads.
+std::optional<int32_t> constantValue(std::string_view name)
+{
+    static const std::map<std::string, int32_t, std::less<>> constants = [] {
+        CScript table;
+        table.defineInit();
+        return table.constants;
+    }();
+    const auto found = constants.find(name);
+    return found == constants.end() ? std::nullopt : std::optional<int32_t>(found->second);
 }
 
 using Uses = std::vector<KeywordUse>;
@@ -140,6 +153,8 @@ private:
     const SceneKeyword* checkUnknownWord(std::string_view word);
     void checkUse(const KeywordUse& use);
     void checkNumber(const KeywordUse& use, std::string_view operand);
+    std::string unreplacedConstantFix(std::string_view word) const;
+    bool checkBlankInName(std::string_view name);
     void checkObjectName(std::string_view name);
     void checkMaskName(std::string_view name);
     void checkSync(const KeywordUse& use);
@@ -162,6 +177,7 @@ private:
     int latestLine_ = 0;    // file line of the latest start time so far
     bool batchHasObject_ = false;  // a line of the batch so far named its object
     std::set<int32_t> pictureTracks_;  // tracks of the image layers so far
+    std::vector<std::string> namePieces_;  // of the line: words of a file name with blanks, already reported
 };
 
 std::set<int32_t> SceneChecker::run()
@@ -180,6 +196,7 @@ std::set<int32_t> SceneChecker::run()
             continue;
         }
         checkStartTime(i, reader.timeToken());
+        namePieces_.clear();
         const Uses uses = usesOf(reader);
         // The player stops at "end" and reads nothing after it.
         const auto end = std::find_if(uses.begin(), uses.end(), [](const KeywordUse& use) {
@@ -258,6 +275,11 @@ std::vector<const SceneKeyword*> SceneChecker::checkUses(Uses::const_iterator us
 // The keyword the word most likely misspells, if any.
 const SceneKeyword* SceneChecker::checkUnknownWord(std::string_view word)
 {
+    const auto piece = std::find(namePieces_.begin(), namePieces_.end(), word);
+    if (piece != namePieces_.end()) {
+        namePieces_.erase(piece);
+        return nullptr;
+    }
     if (const WrittenMacro* later = written_.definedOnlyAfter(word, first_)) {
         report_.warning(lineOf(word), "macro " + quoted(word) + " is used before its definition in line " +
                                           std::to_string(later->line) + "; the player leaves the word as it stands");
@@ -317,10 +339,25 @@ void SceneChecker::checkNumber(const KeywordUse& use, std::string_view operand)
                                                               : leadingFloat(operand).has_value();
     const std::string subject = "operand " + quoted(operand) + " of " + quoted(use.keyword->name);
     if (!number)
-        reportWord(Severity::Warning, operand, subject + " is not a number; the player keeps the value it had");
+        reportWord(Severity::Warning, operand,
+                   subject + " is not a number; the player keeps the value it had" + unreplacedConstantFix(operand));
     else if (use.keyword->kind == OperandKind::Int && !isWholeInt(operand))
         reportWord(Severity::Warning, operand,
                    subject + " is read as " + std::to_string(*leadingInt(operand)) + wholeNumberFix(use, operand));
+}
+
+// A constant stays a name when a macro that ends the line brought it in as
+// its own last word: the replacement's last word is not read again.
+std::string SceneChecker::unreplacedConstantFix(std::string_view word) const
+{
+    const std::optional<int32_t> value = constantValue(word);
+    if (!value || written_.writes(first_, word))
+        return "";
+    const WrittenMacro* macro = written_.macroHolding(word, first_);
+    return ": " + quoted(word) + " is a constant left unreplaced, because it is the last word of " +
+           (macro ? "macro " + quoted(macro->name) : std::string("a macro")) +
+           " at the end of the line; end the \"Define\" with another word, or write the number " +
+           std::to_string(*value);
 }
 
 void SceneChecker::checkObjectName(std::string_view name)
@@ -337,7 +374,7 @@ void SceneChecker::checkObjectName(std::string_view name)
                                                             : " is not in data/");
         reportWord(Severity::Error, name, problem + lookAlikeHint(name, false));
         return;
-    } else if (leadingInt(name)) {
+    } else if (leadingInt(name) || checkBlankInName(name)) {
         return;
     } else {
         problem = "object " + quoted(name) + " is no number and names no picture or model: those end in \".jpg\", \".JPG\", \".3ds\" or \".3DS\"";
@@ -352,12 +389,34 @@ void SceneChecker::checkMaskName(std::string_view name)
         if (data_.loads(name, AssetKind::Texture))
             return;
         problem = "picture " + quoted(name) + " is not in data/";
-    } else if (leadingInt(name)) {
+    } else if (leadingInt(name) || checkBlankInName(name)) {
         return;
     } else {
         problem = "mask " + quoted(name) + " is no number and names no picture: those end in \".jpg\" or \".JPG\"";
     }
     reportWord(Severity::Error, name, problem + lookAlikeHint(name, true));
+}
+
+// A file of data/ whose name holds blanks loads, but a line splits at blanks,
+// so `name` is only its first word: the file is named, and the words after
+// `name` in the line are taken for the rest of its name.
+bool SceneChecker::checkBlankInName(std::string_view name)
+{
+    for (const std::string& entry : data_.names()) {
+        const std::size_t blank = entry.find_first_of(" \t");
+        const AssetKind kind = data_.kindOf(entry);
+        if (blank == std::string::npos || std::string_view(entry).substr(0, blank) != name ||
+            (kind != AssetKind::Texture && kind != AssetKind::Model))
+            continue;
+        reportWord(Severity::Error, name,
+                   quoted("data/" + entry) + " has a blank in its name, and a line splits at blanks, so no line " +
+                       "can name it; rename it");
+        std::size_t pos = blank;
+        for (std::string_view piece = nextToken(entry, pos); !piece.empty(); piece = nextToken(entry, pos))
+            namePieces_.emplace_back(piece);
+        return true;
+    }
+    return false;
 }
 
 // What the parser finds by this name.

@@ -18,6 +18,15 @@ std::string asciiOnly(std::string text)
     return text;
 }
 
+// "loop 10.000-12.000 s", "loop 10.000-end" with no end marked, or what
+// keeps a backwards section from looping.
+std::string loopText(const LoopSection& loop)
+{
+    if (loop.backwards())
+        return "not looping: ] at " + secondsText(*loop.end) + " s is not after [ at " + secondsText(loop.start) + " s";
+    return "loop " + secondsText(loop.start) + "-" + (loop.end ? secondsText(*loop.end) + " s" : "end");
+}
+
 }  // namespace
 
 std::string devCaption(const CaptionState& state)
@@ -29,8 +38,11 @@ std::string devCaption(const CaptionState& state)
         caption += " | order " + std::to_string(state.musicRow->order) + " row " + std::to_string(state.musicRow->row);
     if (state.paused)
         caption += " | paused";
-    if (state.looping)
-        caption += " | loop " + secondsText(state.loopStartMs) + "-" + secondsText(state.loopEndMs) + " s";
+    if (state.loop.enabled)
+        caption += " | " + loopText(state.loop);
+    if (state.brokenScriptLine)
+        caption += " | script broken" +
+                   (*state.brokenScriptLine > 0 ? ": line " + std::to_string(*state.brokenScriptLine) : std::string());
     if (!state.pointed.empty())
         caption += " | " + asciiOnly(state.pointed);
     return caption;

@@ -1,10 +1,13 @@
 // The window caption in dev mode: where the show is and what the author has
 // set, e.g. "demo | 12.345 s | 59.9 fps | order 3 row 12 | paused | loop
-// 10.000-12.000 s" (order and row with module music only).
+// 10.000-12.000 s | script broken: line 41" (order and row with module
+// music only; the script's state from the last reload, which the author
+// watching the window would miss on the terminal).
 // Plain ASCII: a caption with other characters stalled the window system
 // connection of SDL 1.2 in a window (Xvfb).
 #pragma once
 
+#include "dev/loopsection.h"
 #include "platform/sound.h"
 
 #include <cstdint>
@@ -18,10 +21,9 @@ struct CaptionState {
     double framesPerSecond = 0;
     std::optional<ModuleRow> musicRow;  // the module's at timeMs
     bool paused = false;
-    bool looping = false;
-    int32_t loopStartMs = 0;
-    int32_t loopEndMs = 0;
+    LoopSection loop;
     std::string pointed;  // the scene under the pointer on the strip, or empty
+    std::optional<int> brokenScriptLine;  // the script no longer loads; 0 for no one line
 };
 
 std::string devCaption(const CaptionState& state);

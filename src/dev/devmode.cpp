@@ -5,6 +5,7 @@
 #include "dev/devclock.h"
 #include "dev/devkeys.h"
 #include "dev/devshot.h"
+#include "dev/loopsection.h"
 #include "dev/devstrip.h"
 #include "dev/showreload.h"
 #include "platform/showwatch.h"
@@ -23,6 +24,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -33,14 +35,6 @@ constexpr int32_t kLongSeekMs = 10000;
 // A paused show only waits for keys and files; no need to spin.
 constexpr uint32_t kPausedWaitMs = 10;
 
-struct LoopSection {
-    bool enabled = false;
-    int32_t start = 0;
-    int32_t end = 0;
-
-    bool active() const { return enabled && end > start; }
-};
-
 class DevSession {
 public:
     explicit DevSession(int32_t startMs);
@@ -48,7 +42,7 @@ public:
 
 private:
     void turn();
-    void drawFrame(int32_t now);
+    void drawFrame(int32_t now, const std::function<void()>& showDrawn = nullptr);
     void reachEnd(int32_t now);
     void handleEvents();
     void apply(DevCommand command);
@@ -71,7 +65,7 @@ private:
     DevClock clock_;
     LoopSection loop_;
     ShowWatch watch_;
-    FolderStamps stamps_ = stampDataFolder();
+    ShowStamps stamps_;
     CaptionWriter caption_;
     std::string showName_ = std::filesystem::current_path().filename().string();
     int32_t shownTime_ = 0;   // the time of the frame on screen
@@ -80,6 +74,7 @@ private:
     bool dragging_ = false;   // the left button went down on the strip and is held
     std::string pointed_;     // the scene under the pointer on the strip
     bool quit_ = false;       // Escape, a close request or a stop signal
+    std::optional<int> brokenScriptLine_;  // since a reload found the script broken; 0 for no one line
 };
 
 DevSession::DevSession(int32_t startMs)
@@ -109,7 +104,7 @@ void DevSession::turn()
     if (const std::optional<int32_t> heard = sound.playedMs())
         clock_.follow(*heard, ticks);
     int32_t time = clock_.now(ticks);
-    if (loop_.active() && (time < loop_.start || time >= loop_.end)) {
+    if (loop_.left(time)) {
         seekTo(loop_.start);
         time = loop_.start;
     }
@@ -128,13 +123,21 @@ void DevSession::turn()
 }
 
 // The frame that meets "end" is not drawn, so the one before it stays.
-void DevSession::drawFrame(int32_t time)
+// `showDrawn` sees the show's frame before the strip goes over it.
+void DevSession::drawFrame(int32_t time, const std::function<void()>& showDrawn)
 {
     frameDue_ = false;
     timer.now = time;
-    const TimelineStrip::Marks marks{time, loop_.active(), loop_.start, loop_.end};
-    const ShowProgress progress = strip_.shown() ? effect.DrawGLScene(time, [&] { strip_.draw(marks); })
-                                                 : effect.DrawGLScene(time);
+    const TimelineStrip::Marks marks{time, loop_.looping() && loop_.end.has_value(), loop_.start,
+                                     loop_.end.value_or(0)};
+    const auto over = [&] {
+        if (showDrawn)
+            showDrawn();
+        if (strip_.shown())
+            strip_.draw(marks);
+    };
+    const ShowProgress progress =
+        showDrawn || strip_.shown() ? effect.DrawGLScene(time, over) : effect.DrawGLScene(time);
     if (progress == ShowProgress::Ended) {
         reachEnd(time);
         return;
@@ -145,7 +148,7 @@ void DevSession::drawFrame(int32_t time)
 
 void DevSession::reachEnd(int32_t time)
 {
-    if (loop_.enabled && loop_.start < time) {
+    if (loop_.looping() && loop_.start < time) {
         seekTo(loop_.start);
         return;
     }
@@ -286,14 +289,17 @@ void DevSession::stepFrames(int64_t frames)
 }
 
 // The grid frame at or before the one on screen, drawn afresh from a seek:
-// a shot is the frame a capture writes at its time, and a frame shown a while
-// ago need not be in the buffer any more. A playing show goes on from there.
+// a shot is the frame a capture writes at its time, so it is read before the
+// strip goes over it, and a frame shown a while ago need not be in the
+// buffer any more. A playing show goes on from there.
 void DevSession::takeShot()
 {
     const bool playing = !clock_.paused();
     setPaused(true);
-    drawFrame(now());
-    writeShot(shownTime_);
+    std::vector<uint8_t> frame;
+    drawFrame(now(), [&] { frame = readDrawnFrame(); });
+    if (!frame.empty())
+        writeShot(shownTime_, frame);
     if (playing)
         setPaused(false);
 }
@@ -369,7 +375,11 @@ void DevSession::reload()
     // the clock, which follows the music heard, would wait for it to catch up.
     if (!sound.playedMs())
         sound.seek(now());
-    if (reloadShow(stamps_, now())) {
+    const ReloadOutcome outcome = reloadShow(stamps_, now());
+    brokenScriptLine_.reset();
+    if (outcome.scriptFailure)
+        brokenScriptLine_ = outcome.scriptFailure->line;
+    if (outcome.showChanged) {
         strip_.setMap(mapShow(script));
         putShowAt(now());
     }
@@ -391,10 +401,9 @@ CaptionState DevSession::captionState() const
     state.timeMs = frameDue_ ? now() : shownTime_;
     state.musicRow = sound.moduleRowAt(state.timeMs);
     state.paused = clock_.paused();
-    state.looping = loop_.enabled;
-    state.loopStartMs = loop_.start;
-    state.loopEndMs = loop_.end;
+    state.loop = loop_;
     state.pointed = pointed_;
+    state.brokenScriptLine = brokenScriptLine_;
     return state;
 }
 

@@ -16,16 +16,14 @@
 
 namespace {
 
-// The frame just shown: the player draws into SDL's own framebuffer, so the
-// buffer read after the swap holds it, as the capture reads it.
-std::vector<uint8_t> readShownFrame(int width, int height)
+int frameWidth()
 {
-    std::vector<uint8_t> rgb(static_cast<size_t>(width) * height * 3);
-    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
-    glPopClientAttrib();
-    return rgb;
+    return einit.screen ? einit.screen->w : einit.modeWidth;
+}
+
+int frameHeight()
+{
+    return einit.screen ? einit.screen->h : einit.modeHeight;
 }
 
 }  // namespace
@@ -35,11 +33,21 @@ std::string shotName(int32_t timeMs)
     return "shot-" + secondsText(timeMs) + ".png";
 }
 
-void writeShot(int32_t timeMs)
+// The back buffer, which the frame is drawn into before it is shown.
+std::vector<uint8_t> readDrawnFrame()
 {
-    const int width = einit.screen ? einit.screen->w : einit.modeWidth;
-    const int height = einit.screen ? einit.screen->h : einit.modeHeight;
-    const std::vector<uint8_t> rgb = readShownFrame(width, height);
+    std::vector<uint8_t> rgb(static_cast<size_t>(frameWidth()) * frameHeight() * 3);
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, frameWidth(), frameHeight(), GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    glPopClientAttrib();
+    return rgb;
+}
+
+void writeShot(int32_t timeMs, const std::vector<uint8_t>& rgb)
+{
+    const int width = frameWidth();
+    const int height = frameHeight();
     std::error_code ignored;
     const std::string path = (std::filesystem::current_path(ignored) / shotName(timeMs)).string();
     File file(std::fopen(path.c_str(), "wb"));

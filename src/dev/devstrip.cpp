@@ -7,17 +7,28 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
+#include <iterator>
 #include <string>
 #include <utility>
 
 namespace {
 
-constexpr int kRowHeight = 7;
-constexpr int kBarHeight = 5;
-constexpr int kAxisHeight = 16;   // the band for batches, "end" and the time
+// A row holds a bar and a label of the glyphs' height; fewer pixels cannot
+// be read on a 640x480 window.
+constexpr int kRowHeight = 14;
+constexpr int kBarHeight = 12;
+// The band above the rows: the axis' seconds on top, the playhead's time
+// and "end" under them, the batches' ticks at its foot.
+constexpr int kAxisHeight = 30;
 constexpr int kMaxShare = 40;     // of the window's height, in per cent
-constexpr double kMinSpanMs = 100;
+constexpr double kFrameMs = 1000.0 / 60;
+// The whole show's view ends this much past the show, so that "end" and
+// its label stay inside the window.
+constexpr double kRoomPastEnd = 0.05;
 constexpr int kGlyphScale = 2;
+constexpr int kGlyphAdvance = 4 * kGlyphScale;
+constexpr int kMinAxisLabelGap = 56;  // pixels between the axis' seconds
 
 struct Colour {
     float r, g, b, a;
@@ -29,6 +40,9 @@ constexpr Colour kBatch{1, 0.85f, 0.2f, 1};
 constexpr Colour kEnd{0.9f, 0.2f, 0.2f, 1};
 constexpr Colour kPlayhead{1, 1, 1, 1};
 constexpr Colour kStep{1, 1, 1, 0.8f};
+constexpr Colour kLabelBack{0, 0, 0, 0.8f};
+constexpr Colour kLabel{0.85f, 0.85f, 0.85f, 1};
+constexpr Colour kAxis{0.7f, 0.7f, 0.7f, 1};
 
 Colour colourOf(BarKind kind)
 {
@@ -61,12 +75,14 @@ void rect(double x1, double y1, double x2, double y2, const Colour& c)
 // Three by five pixels, top row first: what the strip writes needs no more.
 const char* glyphOf(char c)
 {
-    static const std::array<std::pair<char, const char*>, 15> kGlyphs{{
+    static const std::array<std::pair<char, const char*>, 20> kGlyphs{{
         {'0', "111101101101111"}, {'1', "010110010010111"}, {'2', "111001111100111"},
         {'3', "111001111001111"}, {'4', "101101111001001"}, {'5', "111100111001111"},
         {'6', "111100111101111"}, {'7', "111001010010010"}, {'8', "111101111101111"},
         {'9', "111101111001111"}, {'.', "000000000000010"}, {'e', "000111111100111"},
         {'n', "000110101101101"}, {'d', "001001111101111"}, {'s', "000111110011111"},
+        {'t', "010111010010011"}, {'m', "000111111101101"}, {'p', "000111101111100"},
+        {'l', "100100100100011"}, {'+', "000010111010000"},
     }};
     for (const auto& [glyph, bits] : kGlyphs)
         if (glyph == c)
@@ -83,8 +99,24 @@ void text(double x, double y, const std::string& s, const Colour& c)
                     if (bits[row * 3 + col] == '1')
                         rect(x + col * kGlyphScale, y + (4 - row) * kGlyphScale, x + (col + 1) * kGlyphScale,
                              y + (5 - row) * kGlyphScale, c);
-        x += 4 * kGlyphScale;
+        x += kGlyphAdvance;
     }
+}
+
+double textWidth(const std::string& s)
+{
+    return static_cast<double>(s.size()) * kGlyphAdvance;
+}
+
+// "12" for whole seconds, "12.5" between them.
+std::string axisText(int64_t ms, int64_t step)
+{
+    char text[32];
+    if (step >= 1000)
+        std::snprintf(text, sizeof text, "%lld", static_cast<long long>(ms / 1000));
+    else
+        std::snprintf(text, sizeof text, "%.1f", static_cast<double>(ms) / 1000);
+    return text;
 }
 
 // Everything the strip sets, given back after it: the frame's matrices, its
@@ -129,26 +161,81 @@ void TimelineStrip::setWindow(int width, int height)
 {
     width_ = std::max(width, 1);
     windowHeight_ = std::max(height, 1);
+    layOutRows();
 }
 
 void TimelineStrip::setMap(ShowMap map)
 {
     const bool first = map_.bars.empty() && map_.batches.empty();
     map_ = std::move(map);
-    tracks_.clear();
-    for (const SceneBar& bar : map_.bars)
-        tracks_.push_back(bar.track);
-    std::sort(tracks_.begin(), tracks_.end(), std::greater<>());
-    tracks_.erase(std::unique(tracks_.begin(), tracks_.end()), tracks_.end());
+    layOutRows();
     if (first) {
         viewStart_ = 0;
-        viewSpan_ = std::max<double>(map_.length, 1000);
+        viewSpan_ = fullSpan();
     }
+    keepViewInShow();
+}
+
+// A row for each track that draws, highest first, and the tracks that hold
+// only templates on one row under them.
+void TimelineStrip::layOutRows()
+{
+    std::map<int32_t, bool, std::greater<>> onlyTemplates;
+    for (const SceneBar& bar : map_.bars) {
+        const auto [at, added] = onlyTemplates.emplace(bar.track, bar.kind == BarKind::Template);
+        if (!added)
+            at->second = at->second && bar.kind == BarKind::Template;
+    }
+    rows_.clear();
+    Row templates{"tmpl", {}};
+    for (const auto& [track, isTemplate] : onlyTemplates) {
+        if (isTemplate)
+            templates.tracks.push_back(track);
+        else
+            rows_.push_back({std::to_string(track), {track}});
+    }
+    if (!templates.tracks.empty())
+        rows_.push_back(std::move(templates));
+    foldRowsPastFit();
+    rowOfTrack_.clear();
+    for (int row = 0; row < rowCount(); ++row)
+        for (const int32_t track : rows_[row].tracks)
+            rowOfTrack_[track] = row;
+}
+
+// The last row that fits takes the tracks of the rows past it, "+N" for N.
+void TimelineStrip::foldRowsPastFit()
+{
+    const int fit = rowsThatFit();
+    if (rowCount() <= fit)
+        return;
+    Row folded{"", {}};
+    for (auto row = rows_.begin() + (fit - 1); row != rows_.end(); ++row)
+        folded.tracks.insert(folded.tracks.end(), row->tracks.begin(), row->tracks.end());
+    folded.label = "+" + std::to_string(folded.tracks.size());
+    rows_.erase(rows_.begin() + (fit - 1), rows_.end());
+    rows_.push_back(std::move(folded));
+}
+
+int TimelineStrip::rowsThatFit() const
+{
+    return std::max(1, (windowHeight_ * kMaxShare / 100 - kAxisHeight - 2) / kRowHeight);
 }
 
 int TimelineStrip::height() const
 {
     return std::min(windowHeight_ * kMaxShare / 100, kAxisHeight + rowCount() * kRowHeight + 2);
+}
+
+double TimelineStrip::fullSpan() const
+{
+    return std::max<double>(map_.length, 1000) * (1 + kRoomPastEnd);
+}
+
+void TimelineStrip::keepViewInShow()
+{
+    viewSpan_ = std::clamp(viewSpan_, kFrameMs, fullSpan());
+    viewStart_ = std::clamp(viewStart_, 0.0, fullSpan() - viewSpan_);
 }
 
 double TimelineStrip::xOf(int64_t time) const
@@ -158,7 +245,8 @@ double TimelineStrip::xOf(int64_t time) const
 
 int TimelineStrip::rowOf(int32_t track) const
 {
-    return static_cast<int>(std::find(tracks_.begin(), tracks_.end(), track) - tracks_.begin());
+    const auto found = rowOfTrack_.find(track);
+    return found == rowOfTrack_.end() ? -1 : found->second;
 }
 
 bool TimelineStrip::contains(int x, int y) const
@@ -171,6 +259,7 @@ int32_t TimelineStrip::timeAt(int x) const
     return static_cast<int32_t>(std::lround(viewStart_ + x * viewSpan_ / width_));
 }
 
+// In a folded row the bar of the highest track is named, as it is drawn last.
 const SceneBar* TimelineStrip::barAt(int x, int y) const
 {
     if (!contains(x, y))
@@ -181,17 +270,20 @@ const SceneBar* TimelineStrip::barAt(int x, int y) const
         return nullptr;
     const int row = fromTop / kRowHeight;
     const int32_t time = timeAt(x);
+    const SceneBar* found = nullptr;
     for (const SceneBar& bar : map_.bars)
-        if (rowOf(bar.track) == row && bar.start <= time && time < bar.end)
-            return &bar;
-    return nullptr;
+        if (rowOf(bar.track) == row && bar.start <= time && time < bar.end &&
+            (!found || bar.track >= found->track))
+            found = &bar;
+    return found;
 }
 
 void TimelineStrip::zoom(int x, double factor)
 {
     const double at = viewStart_ + x * viewSpan_ / width_;
-    viewSpan_ = std::max(kMinSpanMs, viewSpan_ * factor);
+    viewSpan_ = std::clamp(viewSpan_ * factor, kFrameMs, fullSpan());
     viewStart_ = at - x * viewSpan_ / width_;
+    keepViewInShow();
 }
 
 void TimelineStrip::draw(const Marks& marks) const
@@ -202,6 +294,8 @@ void TimelineStrip::draw(const Marks& marks) const
     if (marks.looping && marks.loopEnd > marks.loopStart)
         rect(xOf(marks.loopStart), 0, xOf(marks.loopEnd), height(), kLoop);
     drawBars();
+    drawLabels();
+    drawAxis();
     drawMarks(marks);
     glEnd();
 }
@@ -209,35 +303,77 @@ void TimelineStrip::draw(const Marks& marks) const
 void TimelineStrip::drawBars() const
 {
     const int top = height() - kAxisHeight;
-    for (const SceneBar& bar : map_.bars) {
-        const int row = rowOf(bar.track);
+    // Lower tracks first, so that a folded row shows its highest track on top.
+    std::vector<const SceneBar*> bars;
+    for (const SceneBar& bar : map_.bars)
+        bars.push_back(&bar);
+    std::stable_sort(bars.begin(), bars.end(),
+                     [](const SceneBar* a, const SceneBar* b) { return a->track < b->track; });
+    for (const SceneBar* bar : bars) {
+        const int row = rowOf(bar->track);
         const double y2 = top - row * kRowHeight - 1;
         const double y1 = y2 - kBarHeight;
-        if (y1 < 0)
-            continue;
         // At least a pixel wide, so that a short scene is seen.
-        const double x1 = xOf(bar.start);
-        const double x2 = std::max(xOf(bar.end), x1 + 1);
+        const double x1 = xOf(bar->start);
+        const double x2 = std::max(xOf(bar->end), x1 + 1);
         if (x2 < 0 || x1 > width_)
             continue;
-        rect(x1, y1, x2, y2, colourOf(bar.kind));
-        for (const int32_t step : bar.steps)
+        rect(x1, y1, x2, y2, colourOf(bar->kind));
+        for (const int32_t step : bar->steps)
             rect(xOf(step), y1, xOf(step) + 1, y2, kStep);
     }
 }
 
+// Each row's label at the left edge, on a backdrop that keeps it readable
+// over the bars.
+void TimelineStrip::drawLabels() const
+{
+    const int top = height() - kAxisHeight;
+    for (int row = 0; row < rowCount(); ++row) {
+        const double y2 = top - row * kRowHeight - 1;
+        const double y1 = y2 - kBarHeight;
+        rect(0, y1, textWidth(rows_[row].label) + 4, y2, kLabelBack);
+        text(2, y1 + 1, rows_[row].label, kLabel);
+    }
+}
+
+// Seconds along the top of the strip, as far apart as the zoom allows.
+void TimelineStrip::drawAxis() const
+{
+    static const int64_t kSteps[] = {100, 200, 500, 1000, 2000, 5000, 10000, 15000, 30000, 60000, 120000, 300000};
+    int64_t step = kSteps[std::size(kSteps) - 1];
+    for (const int64_t candidate : kSteps)
+        if (candidate * width_ / viewSpan_ >= kMinAxisLabelGap) {
+            step = candidate;
+            break;
+        }
+    const int top = height();
+    for (int64_t ms = static_cast<int64_t>(std::ceil(viewStart_ / step)) * step; ms <= viewStart_ + viewSpan_;
+         ms += step) {
+        const double x = xOf(ms);
+        const std::string label = axisText(ms, step);
+        rect(x, top - 4, x + 1, top, kAxis);
+        text(x + 3, top - 2 - 5 * kGlyphScale, label, kAxis);
+    }
+}
+
+// "end" stays inside the window: its label goes left of the line near the
+// right edge.
 void TimelineStrip::drawMarks(const Marks& marks) const
 {
     const int top = height();
     const int band = top - kAxisHeight;
+    const double labelY = band + 5;
     for (const int32_t batch : map_.batches)
         rect(xOf(batch), band, xOf(batch) + 1, band + 4, kBatch);
     if (map_.end) {
         const double x = xOf(*map_.end);
-        rect(x - 1, 0, x + 1, top, kEnd);
-        text(x + 3, band + 3, "end", kEnd);
+        rect(x - 1, 0, x + 2, top, kEnd);
+        const double labelX = x + 4 + textWidth("end") > width_ ? x - 3 - textWidth("end") : x + 4;
+        text(labelX, labelY, "end", kEnd);
     }
     const double x = xOf(marks.now);
     rect(x, 0, x + 1, top, kPlayhead);
-    text(x + 3, band + 3, secondsText(marks.now), kPlayhead);
+    const std::string now = secondsText(marks.now);
+    text(x + 3 + textWidth(now) > width_ ? x - 3 - textWidth(now) : x + 3, labelY, now, kPlayhead);
 }

@@ -1,12 +1,16 @@
 // Dev mode's timeline strip: the show's structure drawn over the lower part
-// of the frame, with the playhead, and the time under the pointer for
-// seeking by mouse. It touches no GL state that it does not give back.
+// of the frame, a labelled row for each track and a time axis in seconds,
+// with the playhead, and the time under the pointer for seeking by mouse.
+// It touches no GL state that it does not give back.
 #pragma once
 
 #include "timeline/showmap.h"
 
 #include <cstdint>
+#include <map>
 #include <optional>
+#include <string>
+#include <vector>
 
 class TimelineStrip {
 public:
@@ -32,21 +36,39 @@ public:
     int32_t timeAt(int x) const;
     // The bar under the pointer, if any.
     const SceneBar* barAt(int x, int y) const;
-    // Shows the time axis `factor` times as long, the time under x staying put.
+    // Shows the time axis `factor` times as long, the time under x staying
+    // put where it can: the view spans one frame at least and the whole show,
+    // with room for "end", at most.
     void zoom(int x, double factor);
 
     // The strip's height in pixels.
     int height() const;
 
+    // One row of bars: a track, or several folded into one. Templates share
+    // a row of their own, and the tracks past what fits share the last row.
+    struct Row {
+        std::string label;  // "12", "tmpl", or "+3" for three folded tracks
+        std::vector<int32_t> tracks;
+    };
+    const std::vector<Row>& rows() const { return rows_; }
+
 private:
     double xOf(int64_t time) const;
     int rowOf(int32_t track) const;
-    int rowCount() const { return static_cast<int>(tracks_.size()); }
+    int rowCount() const { return static_cast<int>(rows_.size()); }
+    int rowsThatFit() const;
+    double fullSpan() const;
+    void keepViewInShow();
+    void layOutRows();
+    void foldRowsPastFit();
     void drawBars() const;
+    void drawLabels() const;
+    void drawAxis() const;
     void drawMarks(const Marks& marks) const;
 
     ShowMap map_;
-    std::vector<int32_t> tracks_;  // in use, highest first: drawn first, top row
+    std::vector<Row> rows_;               // top row first
+    std::map<int32_t, int> rowOfTrack_;   // index into rows_
     int width_ = 640;
     int windowHeight_ = 480;
     double viewStart_ = 0;    // ms at the left edge

@@ -27,35 +27,45 @@ std::optional<ScriptFailure> readQuietly(CScript& fresh)
     return failure;
 }
 
-bool reloadScript()
+std::optional<ScriptFailure> reloadScript()
 {
     CScript fresh;
-    const std::optional<ScriptFailure> failure = readQuietly(fresh);
+    std::optional<ScriptFailure> failure = readQuietly(fresh);
     if (failure) {
         const std::string where =
             failure->line > 0 ? std::string(kScriptPath) + ":" + std::to_string(failure->line) : kScriptPath;
         reportWarning(where, failure->what + "; the show plays on as it was");
         reportScriptDiagnostics(failure);
-        return false;
+        return failure;
     }
     std::swap(script, fresh);
-    return true;
+    return std::nullopt;
+}
+
+// The files that changed; the script is read again on every reload all the
+// same, for R may be pressed after a change that the stamps do not show.
+void reportReloaded(bool scriptChanged, const AssetRefresh& assets, int32_t showMs)
+{
+    std::vector<std::string> files;
+    if (scriptChanged)
+        files.push_back(kScriptPath);
+    for (const std::string& name : assets.changedFiles)
+        files.push_back(dataPath(name));
+    std::string named;
+    for (const std::string& file : files)
+        named += (named.empty() ? " " : ", ") + file;
+    reportWarning("", "reloaded" + (files.empty() ? std::string(", no file changed") : named) +
+                          "; the show stays at " + secondsText(showMs) + " s");
 }
 
 }  // namespace
 
-// The script is read again on every reload, whatever else changed.
-void reportReloaded(const AssetRefresh& assets, int32_t showMs)
+ReloadOutcome reloadShow(ShowStamps& stamps, int32_t showMs)
 {
-    std::string files = kScriptPath;
-    for (const std::string& name : assets.changedFiles)
-        files += ", " + dataPath(name);
-    reportWarning("", "reloaded " + files + "; the show stays at " + secondsText(showMs) + " s");
-}
-
-bool reloadShow(FolderStamps& stamps, int32_t showMs)
-{
-    const AssetRefresh assets = refreshAssets(stamps);
+    const AssetRefresh assets = refreshAssets(stamps.assets);
+    const FileStamp scriptStamp = stampOf(kScriptPath);
+    const bool scriptChanged = scriptStamp != stamps.script;
+    stamps.script = scriptStamp;
     // Scenes read before name the pictures and models as they were.
     if (assets.changed)
         script.forgetParsed();
@@ -63,10 +73,12 @@ bool reloadShow(FolderStamps& stamps, int32_t showMs)
         sound.close();
     else if (assets.musicChanged)
         sound.reopen(assets.music.c_str());
-    const bool scriptLoaded = reloadScript();
-    if (scriptLoaded) {
-        reportReloaded(assets, showMs);
+    ReloadOutcome outcome;
+    outcome.scriptFailure = reloadScript();
+    if (!outcome.scriptFailure) {
+        reportReloaded(scriptChanged, assets, showMs);
         reportScriptDiagnostics();
     }
-    return scriptLoaded || assets.changed;
+    outcome.showChanged = !outcome.scriptFailure || assets.changed;
+    return outcome;
 }

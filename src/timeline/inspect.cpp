@@ -5,6 +5,7 @@
 #include "platform/settings.h"
 #include "script/scriptstore.h"
 #include "timeline/layer.h"
+#include "timeline/showmap.h"
 
 #include <cstdio>
 
@@ -91,6 +92,26 @@ std::string colourValues(const CScene& s)
     return text;
 }
 
+// A sync scene takes on its template's track with the rest of its
+// definitions; its own track is the one its line gives it.
+int32_t ownTrack(const CScene& s, const ShowMap& map)
+{
+    for (const SceneBar& bar : map.bars)
+        if (bar.line == s.line && bar.kind == BarKind::Sync)
+            return bar.track;
+    return s.track;
+}
+
+// "  template line 20 track 22": whose definitions a sync scene shows now,
+// the first scene of the list on that track that is not a sync scene.
+std::string templateText(const CScene& s)
+{
+    for (const CScene& other : script.scenes)
+        if (other.track == s.track && !other.sync)
+            return "  template line " + std::to_string(other.line) + " track " + std::to_string(other.track);
+    return "  template track " + std::to_string(s.track);
+}
+
 }  // namespace
 
 std::string sceneKindText(const CScene& s)
@@ -109,14 +130,17 @@ std::string sceneObjectText(const CScene& s)
     return std::to_string(s.objectId);
 }
 
-std::string describeScene(const CScene& scene, int32_t now)
+std::string describeScene(const CScene& scene, int32_t now, const ShowMap& map)
 {
     // A copy: the frame's own records are left as the frame left them.
     CScene s = scene;
     s.timeUpdate(now);
     s.typeUpdate();
-    std::string text = "line " + std::to_string(s.line) + "  track " + std::to_string(s.track) + "  " +
+    const int32_t track = s.sync ? ownTrack(s, map) : s.track;
+    std::string text = "line " + std::to_string(s.line) + "  track " + std::to_string(track) + "  " +
                        sceneKindText(s) + "  " + sceneObjectText(s);
+    if (s.sync)
+        text += templateText(s);
     if (s.sceneKind == 0 && s.type == kImageLayerType)
         text += layerValues(s);
     else if (s.sceneKind == 0 && s.type == kModelType)
@@ -126,11 +150,12 @@ std::string describeScene(const CScene& scene, int32_t now)
 
 std::string describeAliveScenes(int32_t now)
 {
+    const ShowMap map = mapShow(script);
     std::string lines;
     int alive = 0;
     for (const CScene& s : script.scenes)
         if (s.isRunning(now)) {
-            lines += "  " + describeScene(s, now) + "\n";
+            lines += "  " + describeScene(s, now, map) + "\n";
             ++alive;
         }
     return "vormix: " + secondsText(now) + " s: " + std::to_string(alive) + (alive == 1 ? " scene" : " scenes") +

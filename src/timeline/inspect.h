@@ -3,6 +3,7 @@
 #pragma once
 
 #include "script/scene.h"
+#include "timeline/showmap.h"
 
 #include <cstdint>
 #include <string>
@@ -14,8 +15,9 @@ std::string sceneObjectText(const CScene& s);
 
 // One line for a running scene at `now`: its script line, track, kind,
 // object and current values, e.g.
-// "line 4  track 2  picture layer  title.jpg  at 192 176-448 304  opacity 0.1".
-std::string describeScene(const CScene& s, int32_t now);
+// "line 4  track 2  picture layer  title.jpg  at 192 176-448 304  opacity 0.1";
+// a sync scene's own track (from `map`) and the line of the template it shows.
+std::string describeScene(const CScene& s, int32_t now, const ShowMap& map);
 
 // A heading line and one line for each scene of the list running at `now`,
 // in drawing order.

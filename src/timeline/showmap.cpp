@@ -33,7 +33,7 @@ std::string objectNamed(std::string_view line)
     KeywordUse use;
     while (reader.next(use))
         if (use.keyword && use.keyword->name == "object")
-            name = std::string(use.from[0]);
+            name = use.hasTo ? std::string(use.from[0]) + " to " + std::string(use.to[0]) : std::string(use.from[0]);
     return name;
 }
 

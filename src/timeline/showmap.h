@@ -21,7 +21,7 @@ struct SceneBar {
     int32_t track = 0;
     int line = 0;       // in the script file
     BarKind kind = BarKind::Nothing;
-    std::string object; // the picture or model named, a sync scene's track, or "-"
+    std::string object; // the picture or model named ("a.jpg to b.jpg" for both), a sync scene's track, or "-"
     std::vector<int32_t> steps;  // a sync scene's step changes, after its first step
 };
 

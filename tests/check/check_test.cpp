@@ -91,6 +91,10 @@ TEST(Check, EachKindOfFaultIsReportedOnceAtItsLine)
         {"model file ending in .3DS", {"m.3DS"}, {},
          "@sync\n0 track 1 type 0 duration 1.0 object m.3ds\n" + end,
          "data/script.txt:2: error: model \"m.3ds\" is not in data/ (data/ holds \"m.3DS\"", 1},
+        {"picture with a blank in its name", {"beat one.jpg"}, {},
+         "@sync\n0 track 1 type 1 duration 1.0 object beat one.jpg\n" + end,
+         "data/script.txt:2: error: \"data/beat one.jpg\" has a blank in its name, and a line splits at blanks, so "
+         "no line can name it; rename it", 1},
         {"mask that names no picture", {"a.jpg"}, {},
          "@sync\n0 track 1 type 1 duration 1.0 object a.jpg mask m.png\n" + end,
          "data/script.txt:2: error: mask \"m.png\" is no number and names no picture", 1},
@@ -264,6 +268,30 @@ TEST(Check, FaultInAMacroIsReportedAtItsDefinitionOnceAndAtEachUse)
     };
     EXPECT_EQ(findingLines(result.stdErr), expected) << result.stdErr;
     EXPECT_EQ(result.status, 1);
+}
+
+// A constant that a macro ends the line with stays a name; the warning says
+// why and what to write, at the use and at the definition.
+TEST(Check, ConstantLeftUnreplacedByAMacroAtTheLineEndIsExplained)
+{
+    ShowFolder show;
+    show.write("a.jpg", pictureBytes());
+    show.script("Define SEE_THROUGH blendFunc GL_SRC_ALPHA GL_ONE_MINUS_SRC_ALPHA\n"
+                "@sync\n"
+                "0 track 1 type 1 duration 1.0 object a.jpg SEE_THROUGH\n"
+                "0.5 track 2 type 1 duration 1.0 SEE_THROUGH object a.jpg\n"
+                "9.0 end\n");
+    const PlayerResult result = runCheck(show);
+    const std::string warning =
+        "operand \"GL_ONE_MINUS_SRC_ALPHA\" of \"blendFunc\" is not a number; the player keeps the value it had: "
+        "\"GL_ONE_MINUS_SRC_ALPHA\" is a constant left unreplaced, because it is the last word of macro "
+        "\"SEE_THROUGH\" at the end of the line; end the \"Define\" with another word, or write the number 771";
+    const std::vector<std::string> expected = {
+        "data/script.txt:1: warning: in macro \"SEE_THROUGH\": " + warning,
+        "data/script.txt:3: warning: " + warning,
+    };
+    EXPECT_EQ(findingLines(result.stdErr), expected) << result.stdErr;
+    EXPECT_EQ(result.status, 0);
 }
 
 // Each fault that stops or blanks the show, and each that does not, in one

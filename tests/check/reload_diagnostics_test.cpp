@@ -7,6 +7,7 @@
 #include "assets/assetrefresh.h"
 #include "base/report.h"
 #include "dev/showreload.h"
+#include "script/scriptstore.h"
 
 #include <gtest/gtest.h>
 
@@ -39,8 +40,10 @@ std::vector<std::string> reloadMessages(const ShowFolder& show, bool loads = fal
     std::vector<std::string> lines;
     const MessageSink previous =
         setMessageSink([&lines](const Message& message) { lines.push_back(messageLine(message)); });
-    FolderStamps stamps = stampDataFolder();
-    EXPECT_EQ(reloadShow(stamps, 1500), loads) << "whether the script was taken";
+    // Stamps from before the script was written.
+    ShowStamps stamps;
+    stamps.script = {};
+    EXPECT_EQ(!reloadShow(stamps, 1500).scriptFailure, loads) << "whether the script was taken";
     setMessageSink(previous);
     return lines;
 }
@@ -105,4 +108,25 @@ TEST(ReloadDiagnostics, StopAfterTenWithHowManyMore)
     const std::vector<std::string> printed = reloadMessages(show);
     ASSERT_EQ(printed.size(), 12u);
     EXPECT_EQ(printed.back(), "vormix: data/script.txt: 4 more findings; vormix-check lists them all\n");
+}
+
+// Nothing changed since the last reload, and R pressed: no file is named.
+// A script that broke is said with its line until a good reload.
+TEST(ReloadDiagnostics, NamesOnlyWhatChangedAndGivesTheBrokenLine)
+{
+    ShowFolder show;
+    show.script("Default !sound\n@sync\n9.0 end\n");
+    const InFolder inShow(show.path());
+    std::vector<std::string> lines;
+    const MessageSink previous =
+        setMessageSink([&lines](const Message& message) { lines.push_back(messageLine(message)); });
+    ShowStamps stamps;
+    EXPECT_FALSE(reloadShow(stamps, 1500).scriptFailure);
+    show.script("Default !sound\n9.0 end\n");
+    const ReloadOutcome broken = reloadShow(stamps, 1500);
+    setMessageSink(previous);
+    ASSERT_TRUE(broken.scriptFailure);
+    EXPECT_EQ(broken.scriptFailure->line, 2);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), "vormix: reloaded, no file changed; the show stays at 1.500 s\n");
 }

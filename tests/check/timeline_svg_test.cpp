@@ -6,6 +6,7 @@
 #include <expat.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <optional>
@@ -235,6 +236,34 @@ TEST(TimelinePicture, MusicRowHasTheMusicsLengthWhenItPlays)
             EXPECT_NEAR(number(*music[0], "x") + number(*music[0], "width"), picture->x(8), kPixel);
         }
     }
+}
+
+// The legend names every colour; the music's row names its file and length;
+// a scene that goes from one picture to another names both; what runs past
+// "end" lies under a veil from the end on.
+TEST(TimelinePicture, LegendMusicNameBothPicturesAndWhatRunsPastTheEnd)
+{
+    ShowFolder show;
+    show.copyIn(corpusPath("music/test.xm"), "music.xm");
+    show.script("Default !fullscreen\n@sync\n0 track 1 type 1 duration 4.0 object a.jpg to b.jpg\n2.0 end\n");
+    const std::optional<Picture> picture = timelineOf(show);
+    ASSERT_TRUE(picture);
+    std::vector<std::string> legend;
+    for (const Element* key : picture->withClass("text", "key"))
+        legend.push_back(key->text);
+    EXPECT_EQ(legend, (std::vector<std::string>{"picture layer", "model", "ribbon", "sync scene", "template",
+                                                "draws nothing", "music", "lines read", "end", "after the end"}));
+    const std::vector<const Element*> musicName = picture->withClass("text", "music-name");
+    ASSERT_EQ(musicName.size(), 1u);
+    EXPECT_EQ(musicName[0]->text, "data/music.xm, 8.000 s");
+    std::vector<std::string> labels;
+    for (const Element* label : picture->withClass("text", "label"))
+        labels.push_back(label->text);
+    EXPECT_NE(std::find(labels.begin(), labels.end(), "a.jpg to b.jpg :3"), labels.end());
+    const std::vector<const Element*> veil = picture->withClass("rect", "past-end");
+    ASSERT_EQ(veil.size(), 1u);
+    EXPECT_NEAR(number(*veil[0], "x"), picture->x(2), kPixel);
+    EXPECT_GE(number(*veil[0], "x") + number(*veil[0], "width"), picture->x(8));
 }
 
 TEST(TimelinePicture, AFileThatCannotBeWrittenIsReportedWithStatusTwo)

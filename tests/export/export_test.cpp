@@ -229,6 +229,34 @@ TEST(Export, UnusableShowEngineOrFolderIsOneLineAndAFailure)
     }
 }
 
+// Without --engine, an installed export takes the engine installed beside
+// it; one run from the build folder takes the build's engine, or else names
+// the places it looked and the ways out.
+TEST(Export, WithoutEngineTheInstalledOneOrTheBuildsIsTaken)
+{
+    ShowFolder show;
+    makeSmallShow(show);
+    fs::create_directories(show.path() + "/bin");
+    fs::copy_file(VORMIX_EXPORT, show.path() + "/bin/vormix-export");
+    makeEngine(show, "bin/" VORMIX_WEB_ENGINE_FROM_BIN);
+    PlayerOptions installed;
+    installed.program = show.path() + "/bin/vormix-export";
+    installed.args = {"--web", "web"};
+    const PlayerResult fromInstalled = runPlayer(show.path(), installed);
+    EXPECT_EQ(fromInstalled.status, 0) << fromInstalled.stdErr;
+    EXPECT_EQ(readFile(show.path() + "/web/css/page.css"), kEngineFiles.back().second);
+
+    const PlayerResult fromBuild = runExport(show.path(), {"--web", "built"});
+    if (fs::exists(std::string(VORMIX_BUILT_WEB_ENGINE) + "/vormix.wasm")) {
+        EXPECT_EQ(fromBuild.status, 0) << fromBuild.stdErr;
+        return;
+    }
+    EXPECT_EQ(fromBuild.status, 2);
+    EXPECT_EQ(fromBuild.stdErr, "vormix-export: no web engine in " VORMIX_BUILT_WEB_ENGINE " or " VORMIX_WEB_ENGINE_DIR
+                                "; name one with --engine DIR (scripts/build-web.sh builds one), or install vormix "
+                                "with its web engine\n");
+}
+
 TEST(Export, ShowWithoutSoundHasNoSoundtrack)
 {
     const struct {

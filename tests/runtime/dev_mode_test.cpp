@@ -261,7 +261,8 @@ TEST(DevMode, APausedFrameIsDrawnAgainWhenUncovered)
 }
 
 // A picture, then the script, changed while the show plays; then a script that
-// no longer loads, which leaves the show as it was and says where and why.
+// no longer loads, which leaves the show as it was and says where and why, on
+// the terminal and in the caption until the script loads again.
 TEST(DevMode, ChangedFilesReloadAndABrokenScriptKeepsTheShow)
 {
     ShowFolder show;
@@ -271,7 +272,8 @@ TEST(DevMode, ChangedFilesReloadAndABrokenScriptKeepsTheShow)
     show.script(std::string("Default !fullscreen !sound\n@sync\n") + layer + "1 1 1\n");
     std::string diagnostics;
     bool redAfterBreak = false;
-    const PlayerResult result = playDev(show, [&](unsigned long) {
+    std::string brokenCaption, mendedCaption;
+    const PlayerResult result = playDev(show, [&](unsigned long window) {
         EXPECT_TRUE(waitUntil([&] { return centreIs(show, {255, 255, 255}); }));
         saveByRename(show, "pic.jpg", solidJpeg({255, 0, 255}));
         EXPECT_TRUE(waitUntil([&] { return centreIs(show, {255, 0, 255}); })) << "the picture was not reloaded";
@@ -286,6 +288,14 @@ TEST(DevMode, ChangedFilesReloadAndABrokenScriptKeepsTheShow)
         });
         pause(300);
         redAfterBreak = centreIs(show, {255, 0, 0});
+        brokenCaption = waitForCaption(window, [](const Caption& c) {
+            return c.text.find("| script broken") != std::string::npos;
+        }).text;
+        saveByRename(show, "script.txt", std::string("Default !fullscreen !sound\n@sync\n") + layer + "0 0 1\n");
+        EXPECT_TRUE(waitUntil([&] { return centreIs(show, {0, 0, 255}); })) << "the mended script was not reloaded";
+        mendedCaption = waitForCaption(window, [](const Caption& c) {
+            return c.text.find("script broken") == std::string::npos;
+        }).text;
     });
     EXPECT_EQ(result.status, 0) << result.stdErr;
     // Each reload that worked said so in a line of its own, with what changed.
@@ -294,15 +304,16 @@ TEST(DevMode, ChangedFilesReloadAndABrokenScriptKeepsTheShow)
     std::istringstream lines(diagnostics);
     for (std::string line; std::getline(lines, line);)
         (line.rfind("vormix: reloaded ", 0) == 0 ? reloaded : broken) += line + "\n";
-    EXPECT_NE(reloaded.find("vormix: reloaded data/script.txt, data/pic.jpg; the show stays at "), std::string::npos)
-        << reloaded;
-    EXPECT_NE(reloaded.find("vormix: reloaded data/script.txt; the show stays at "), std::string::npos) << reloaded;
+    EXPECT_EQ(reloaded.rfind("vormix: reloaded data/pic.jpg; the show stays at ", 0), 0u) << reloaded;
+    EXPECT_NE(reloaded.find("\nvormix: reloaded data/script.txt; the show stays at "), std::string::npos) << reloaded;
     EXPECT_EQ(broken, "vormix: data/script.txt:2: no \"@sync\" ends the option section; "
                            "the show plays on as it was\n"
                            "vormix: data/script.txt:1: warning: the file begins with a UTF-8 byte order mark "
                            "(the bytes EF BB BF), which the player reads as part of the first word; save the "
                            "script without it\n");
     EXPECT_TRUE(redAfterBreak) << "a script that does not load replaced the show";
+    EXPECT_NE(brokenCaption.find("| script broken: line 2"), std::string::npos) << brokenCaption;
+    EXPECT_FALSE(mendedCaption.empty());
 }
 
 // An editor or a sync tool may delete data/ and make it again: the new
@@ -645,7 +656,8 @@ std::vector<std::string> shotFiles(const ShowFolder& show)
 }
 
 // P while playing writes the grid frame of the time in the shot's name, the
-// frame a capture from that time writes, and the show plays on.
+// frame a capture from that time writes, and the show plays on. The strip on
+// screen is no part of the show's frame, nor of the shot.
 TEST(DevMode, AShotIsTheCapturedFrameOfTheTimeInItsName)
 {
     ShowFolder show;
@@ -653,6 +665,7 @@ TEST(DevMode, AShotIsTheCapturedFrameOfTheTimeInItsName)
     Caption later;
     int shotAt = 0;
     const PlayerResult result = playDev(show, [&](unsigned long window) {
+        x11::sendKey(window, "t");
         waitForCaption(window, [](const Caption& c) { return c.timeMs > 5300; });
         x11::sendKey(window, "p");
         EXPECT_TRUE(waitUntil([&] { return !shotFiles(show).empty(); })) << "no shot was written";
@@ -676,18 +689,21 @@ TEST(DevMode, AShotIsTheCapturedFrameOfTheTimeInItsName)
 
 // I prints the scenes of the frame on screen in drawing order, each with its
 // script line and the values the frame draws it with; a scene that has ended
-// is not among them.
+// is not among them. A sync scene keeps its own track and names the line of
+// the template it shows.
 TEST(DevMode, InspectorPrintsTheScenesAliveWithTheirLinesAndValues)
 {
     ShowFolder show;
     const std::string examples = std::string(VORMIX_SOURCE_DIR) + "/examples/data/";
     show.copyIn(examples + "title.jpg", "title.jpg");
     show.copyIn(examples + "torus.3ds", "torus.3ds");
-    show.script("Default 640x480 !fullscreen !sound\n@sync\n"
-                "# a picture fading in, a model turning, a layer over by 1 s\n"
+    show.script("Default 640x480 !fullscreen !sound\nSync 9 5.0\n@sync\n"
+                "# a picture fading in, a model turning, a layer over by 1 s, a sync scene\n"
                 "0 track 2 type 1 duration 10.0 object title.jpg center opacity 0 to 1\n"
                 "0 track 1 type 0 duration 10.0 object torus.3ds translate 0 0 -6 angle 0 to 100 rotate 0 1 0\n"
-                "0.5 track 3 type 1 duration 0.2 object title.jpg\n");
+                "0.5 track 3 type 1 duration 0.2 object title.jpg\n"
+                "0.6 track 9 type 1 duration 100 object title.jpg insync\n"
+                "0.6 track 4 type 1 sync 0 duration 5.0 object title.jpg\n");
     const PlayerResult result = playDev(show, [&](unsigned long window) {
         waitForCaption(window, [](const Caption&) { return true; });
         x11::sendKey(window, "space");
@@ -698,9 +714,11 @@ TEST(DevMode, InspectorPrintsTheScenesAliveWithTheirLinesAndValues)
         EXPECT_TRUE(waitUntil([&] { return readFile(show.path() + "/.stdout").find("alive") != std::string::npos; }));
     });
     ASSERT_EQ(result.status, 0) << result.stdErr;
-    EXPECT_EQ(result.stdOut, "vormix: 1.000 s: 2 scenes alive, in drawing order\n"
-                             "  line 4  track 2  picture layer  title.jpg  at 192 208-448 272  opacity 0.1\n"
-                             "  line 5  track 1  model  torus.3ds  translate 0 0 -6  angle 10 axis 0 1 0\n");
+    EXPECT_EQ(result.stdOut, "vormix: 1.000 s: 3 scenes alive, in drawing order\n"
+                             "  line 9  track 4  sync scene, now picture layer  title.jpg  template line 8 track 9"
+                             "  at 0 0-256 64\n"
+                             "  line 5  track 2  picture layer  title.jpg  at 192 208-448 272  opacity 0.1\n"
+                             "  line 6  track 1  model  torus.3ds  translate 0 0 -6  angle 10 axis 0 1 0\n");
 }
 
 // The rows of an RGB frame, bottom row first, that differ between a and b.
@@ -719,8 +737,9 @@ std::vector<int> differingRows(const std::string& a, const std::string& b, int w
 // click or a drag on the strip seeks to the time under the pointer (time
 // runs from 0 at the left edge), and the wheel zooms about the pointer: the
 // time under it stays and the rest comes closer. The pointer on a bar names
-// its scene in the caption: the top row is the highest track, the example's
-// template of beat3.jpg, alive all along.
+// its scene in the caption: going down from the top row, the highest track,
+// the first bar at half the show is the example's torus on track 4 (its
+// templates are folded into the bottom row).
 TEST(DevMode, TimelineStripCoversOnlyItsPartAndClicksSeek)
 {
     ShowFolder show;
@@ -786,7 +805,7 @@ TEST(DevMode, TimelineStripCoversOnlyItsPartAndClicksSeek)
     EXPECT_GT(half, 1000);
     EXPECT_NEAR(quarter * 2, half, 2 * kFrameMs);
     EXPECT_NEAR(dragged, half + kFrameMs, kFrameMs) << "the drag did not end where it was let go";
-    EXPECT_NE(pointed.find("beat3.jpg"), std::string::npos) << pointed;
+    EXPECT_NE(pointed.find("torus.3ds"), std::string::npos) << pointed;
     EXPECT_NEAR(quarterZoomed, quarter, kFrameMs);
     EXPECT_LT(halfZoomed, half - (half - quarter) / 4) << "the wheel did not zoom in";
     EXPECT_GT(halfZoomed, quarter);

@@ -100,7 +100,11 @@ int cannotRead(const std::string& file, const std::string& what)
 // music file gives it.
 bool writeTimeline(const std::string& path, const CScript& store, bool withMusic)
 {
-    const std::string svg = timelineSvg(mapShow(store), withMusic ? showMusicLength() : std::nullopt);
+    std::optional<TimelineMusic> music;
+    const std::optional<std::string> musicPath = withMusic ? showMusicPath() : std::nullopt;
+    if (const std::optional<int32_t> length = withMusic ? showMusicLength() : std::nullopt; musicPath && length)
+        music = TimelineMusic{*musicPath, *length};
+    const std::string svg = timelineSvg(mapShow(store), music);
     File file(std::fopen(path.c_str(), "wb"));
     if (!file || std::fwrite(svg.data(), 1, svg.size(), file.get()) != svg.size() || std::fflush(file.get()) != 0) {
         cannotRead(path, std::strerror(errno));

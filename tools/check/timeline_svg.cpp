@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <map>
 #include <vector>
 
@@ -16,6 +17,28 @@ constexpr double kBarHeight = 16;
 constexpr double kMaxWidth = 12000;  // a long show is drawn narrower
 constexpr double kMaxPixelsPerSecond = 40;
 constexpr double kMinTickGap = 50;   // pixels between the axis' labels
+constexpr double kLegendItemWidth = 118;
+
+// How each kind of mark looks, for the picture's style and its legend.
+struct Look {
+    const char* cls;
+    const char* css;
+    const char* meaning;
+    bool line;  // a line rather than an area
+};
+
+constexpr Look kLooks[] = {
+    {"picture", "fill:#4e79a7", "picture layer", false},
+    {"model", "fill:#f28e2b", "model", false},
+    {"ribbon", "fill:#59a14f", "ribbon", false},
+    {"sync", "fill:#b07aa1", "sync scene", false},
+    {"template", "fill:none;stroke:#888;stroke-dasharray:4 3", "template", false},
+    {"nothing", "fill:#bab0ac", "draws nothing", false},
+    {"music", "fill:#edc948", "music", false},
+    {"batch", "stroke:#ccc", "lines read", true},
+    {"end", "stroke:#e15759;stroke-width:2", "end", true},
+    {"past-end", "fill:white;fill-opacity:0.6", "after the end", false},
+};
 
 std::string escaped(const std::string& text)
 {
@@ -53,9 +76,9 @@ struct Row {
 
 class SvgPicture {
 public:
-    SvgPicture(const ShowMap& map, std::optional<int32_t> musicMs) : map_(map), musicMs_(musicMs)
+    SvgPicture(const ShowMap& map, const std::optional<TimelineMusic>& music) : map_(map), music_(music)
     {
-        const int32_t axis = std::max({map.length, musicMs.value_or(0), int32_t{1000}});
+        const int32_t axis = std::max({map.length, music ? music->lengthMs : 0, int32_t{1000}});
         perMs_ = std::min(kMaxPixelsPerSecond, kMaxWidth * 1000.0 / axis) / 1000.0;
         axisMs_ = axis;
         layOutRows();
@@ -63,14 +86,14 @@ public:
 
     std::string text() const
     {
-        const double width = x(axisMs_) + 40;
+        const double width = std::max(x(axisMs_) + 40, kLeft + kLegendItemWidth * std::size(kLooks));
         const std::string size = "width=\"" + num(width) + "\" height=\"" + num(height_) + "\" viewBox=\"0 0 " +
                                  num(width) + " " + num(height_) + "\"";
         std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                           "<svg xmlns=\"http://www.w3.org/2000/svg\" " +
                           size + " font-family=\"sans-serif\" font-size=\"11\">\n" + style() +
                           "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
-        svg += axis() + rows() + batches() + bars() + music() + end();
+        svg += axis() + rows() + batches() + bars() + music() + pastEnd() + end() + legend();
         return svg + "</svg>\n";
     }
 
@@ -79,12 +102,10 @@ private:
 
     static std::string style()
     {
-        return "<style>\n"
-               ".picture{fill:#4e79a7}.model{fill:#f28e2b}.ribbon{fill:#59a14f}.sync{fill:#b07aa1}\n"
-               ".template{fill:none;stroke:#888;stroke-dasharray:4 3}.nothing{fill:#bab0ac}\n"
-               ".music{fill:#edc948}.step{stroke:white;stroke-width:1.5}.batch{stroke:#ccc}\n"
-               ".end{stroke:#e15759;stroke-width:2}.tick{stroke:#999}.label{fill:#222}\n"
-               "</style>\n";
+        std::string out = "<style>\n";
+        for (const Look& look : kLooks)
+            out += "." + std::string(look.cls) + "{" + look.css + "}\n";
+        return out + ".step{stroke:white;stroke-width:1.5}.tick{stroke:#999}.label{fill:#222}\n</style>\n";
     }
 
     void layOutRows()
@@ -113,7 +134,9 @@ private:
             top += kLaneHeight * static_cast<double>(rows_[track].laneEnds.size());
         }
         musicTop_ = top;
-        height_ = top + (musicMs_ ? kLaneHeight : 0) + 10;
+        bodyHeight_ = top + (music_ ? kLaneHeight : 0);
+        legendTop_ = bodyHeight_ + 14;
+        height_ = legendTop_ + kLaneHeight + 6;
     }
 
     std::string axis() const
@@ -128,7 +151,7 @@ private:
         std::string out;
         for (int64_t s = 0; s * 1000 <= axisMs_; s += step)
             out += "<line class=\"tick\" x1=\"" + num(x(s * 1000)) + "\" y1=\"" + num(kTop - 8) + "\" x2=\"" +
-                   num(x(s * 1000)) + "\" y2=\"" + num(height_) + "\" stroke-opacity=\"0.3\"/>\n<text x=\"" +
+                   num(x(s * 1000)) + "\" y2=\"" + num(bodyHeight_) + "\" stroke-opacity=\"0.3\"/>\n<text x=\"" +
                    num(x(s * 1000)) + "\" y=\"" + num(kTop - 12) + "\" text-anchor=\"middle\">" +
                    std::to_string(s) + " s</text>\n";
         return out;
@@ -140,7 +163,7 @@ private:
         for (const auto& [track, row] : rows_)
             out += "<text class=\"track\" x=\"4\" y=\"" + num(row.top + kBarHeight - 3) + "\">track " +
                    std::to_string(track) + "</text>\n";
-        if (musicMs_)
+        if (music_)
             out += "<text class=\"track\" x=\"4\" y=\"" + num(musicTop_ + kBarHeight - 3) + "\">music</text>\n";
         return out;
     }
@@ -150,7 +173,7 @@ private:
         std::string out;
         for (const int32_t at : map_.batches)
             out += "<line class=\"batch\" x1=\"" + num(x(at)) + "\" y1=\"" + num(kTop - 4) + "\" x2=\"" + num(x(at)) +
-                   "\" y2=\"" + num(height_) + "\"><title>batch at " + secondsText(at) + " s</title></line>\n";
+                   "\" y2=\"" + num(bodyHeight_) + "\"><title>batch at " + secondsText(at) + " s</title></line>\n";
         return out;
     }
 
@@ -181,11 +204,45 @@ private:
 
     std::string music() const
     {
-        if (!musicMs_)
+        if (!music_)
             return "";
+        const std::string label = music_->name + ", " + secondsText(music_->lengthMs) + " s";
         return "<rect class=\"music\" x=\"" + num(x(0)) + "\" y=\"" + num(musicTop_) + "\" width=\"" +
-               num(x(*musicMs_) - x(0)) + "\" height=\"" + num(kBarHeight) + "\"><title>music " +
-               secondsText(*musicMs_) + " s</title></rect>\n";
+               num(x(music_->lengthMs) - x(0)) + "\" height=\"" + num(kBarHeight) + "\"><title>music " +
+               escaped(label) + "</title></rect>\n<text class=\"label music-name\" x=\"" + num(x(0) + 3) +
+               "\" y=\"" + num(musicTop_ + kBarHeight - 4) + "\">" + escaped(label) + "</text>\n";
+    }
+
+    // What lies past "end" is never shown: dimmed, not hidden, so that the
+    // author sees what the end cuts off.
+    std::string pastEnd() const
+    {
+        if (!map_.end || *map_.end >= axisMs_)
+            return "";
+        return "<rect class=\"past-end\" x=\"" + num(x(*map_.end)) + "\" y=\"" + num(kTop - 8) + "\" width=\"" +
+               num(x(axisMs_) + 40 - x(*map_.end)) + "\" height=\"" + num(bodyHeight_ - kTop + 8) +
+               "\"><title>after the end: never shown</title></rect>\n";
+    }
+
+    // The marks' looks written out rather than by class, so that the legend
+    // is no part of what the classes pick out.
+    std::string legend() const
+    {
+        std::string out = "<g class=\"legend\">\n";
+        double left = kLeft;
+        for (const Look& look : kLooks) {
+            const std::string css = look.css;
+            if (look.line)
+                out += "<line x1=\"" + num(left + 7) + "\" y1=\"" + num(legendTop_) + "\" x2=\"" + num(left + 7) +
+                       "\" y2=\"" + num(legendTop_ + kBarHeight) + "\" style=\"" + css + "\"/>\n";
+            else
+                out += "<rect x=\"" + num(left) + "\" y=\"" + num(legendTop_) + "\" width=\"14\" height=\"" +
+                       num(kBarHeight) + "\" stroke=\"#ccc\" style=\"" + css + "\"/>\n";
+            out += "<text class=\"label key\" x=\"" + num(left + 18) + "\" y=\"" + num(legendTop_ + kBarHeight - 4) +
+                   "\">" + look.meaning + "</text>\n";
+            left += kLegendItemWidth;
+        }
+        return out + "</g>\n";
     }
 
     std::string end() const
@@ -193,23 +250,25 @@ private:
         if (!map_.end)
             return "";
         return "<line class=\"end\" x1=\"" + num(x(*map_.end)) + "\" y1=\"" + num(kTop - 8) + "\" x2=\"" +
-               num(x(*map_.end)) + "\" y2=\"" + num(height_) + "\"/>\n<text class=\"end\" x=\"" +
+               num(x(*map_.end)) + "\" y2=\"" + num(bodyHeight_) + "\"/>\n<text class=\"end\" x=\"" +
                num(x(*map_.end) + 3) + "\" y=\"" + num(kTop - 2) + "\">end</text>\n";
     }
 
     const ShowMap& map_;
-    std::optional<int32_t> musicMs_;
+    std::optional<TimelineMusic> music_;
     double perMs_ = 0;
     int32_t axisMs_ = 0;
     std::map<int32_t, Row, std::greater<>> rows_;  // highest track first, as drawn first
     std::vector<size_t> lanes_;                     // beside map_.bars
     double musicTop_ = 0;
+    double bodyHeight_ = 0;  // the rows and the music, down to the legend
+    double legendTop_ = 0;
     double height_ = 0;
 };
 
 }  // namespace
 
-std::string timelineSvg(const ShowMap& map, std::optional<int32_t> musicMs)
+std::string timelineSvg(const ShowMap& map, const std::optional<TimelineMusic>& music)
 {
-    return SvgPicture(map, musicMs).text();
+    return SvgPicture(map, music).text();
 }

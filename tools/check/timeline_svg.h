@@ -1,6 +1,7 @@
 // The whole show as an SVG picture: a time axis in seconds, a row for each
 // track in use, a bar for each scene labelled with its object and script
-// line, sync steps, batches, "end", and the music's length when known.
+// line, sync steps, batches, "end" with what lies past it dimmed, the music
+// with its name and length when known, and a legend of the colours.
 #pragma once
 
 #include "timeline/showmap.h"
@@ -9,4 +10,9 @@
 #include <optional>
 #include <string>
 
-std::string timelineSvg(const ShowMap& map, std::optional<int32_t> musicMs);
+struct TimelineMusic {
+    std::string name;  // as the player opens it, "data/song.xm"
+    int32_t lengthMs = 0;
+};
+
+std::string timelineSvg(const ShowMap& map, const std::optional<TimelineMusic>& music);

@@ -20,7 +20,7 @@ std::string exportHelp()
            "  --lossless    the soundtrack as FLAC (soundtrack.flac) instead of Ogg\n"
            "                Vorbis (soundtrack.ogg)\n"
            "  --engine DIR  the web engine's folder (index.html, vormix.js, vormix.wasm)\n"
-           "                instead of the installed one, " + installedWebEngineDir() + "\n"
+           "                instead of " + webEnginePlaces(defaultWebEngineDirs()) + "\n"
            "  --help        print this and exit\n"
            "  --version     print the version and exit\n";
 }

@@ -136,14 +136,21 @@ Manifest manifestOf(const std::vector<ShowFile>& files, const Soundtrack& soundt
 int exportShow(const ExportOptions& options)
 {
     const fs::path out = absolutePath(options.outFolder);
-    const std::string engineName = options.engineFolder.empty() ? installedWebEngineDir() : options.engineFolder;
-    const fs::path engineFolder = absolutePath(engineName);
+    const std::vector<std::string> engineNames =
+        options.engineFolder.empty() ? defaultWebEngineDirs() : std::vector<std::string>{options.engineFolder};
+    std::vector<fs::path> engineFolders;
+    for (const std::string& name : engineNames)
+        engineFolders.push_back(absolutePath(name));
     std::string where;
     if (const auto why = enterShow(options, where))
         return fail(where, *why, kUnusable);
-    const std::optional<WebEngine> engine = findWebEngine(engineFolder);
+    std::optional<WebEngine> engine;
+    for (auto folder = engineFolders.begin(); !engine && folder != engineFolders.end(); ++folder)
+        engine = findWebEngine(*folder);
+    if (!engine && !options.engineFolder.empty())
+        return fail(options.engineFolder, "no web engine here (build it with scripts/build-web.sh)", kUnusable);
     if (!engine)
-        return fail(engineName, "no web engine here (build it with scripts/build-web.sh)", kUnusable);
+        return fail("", noDefaultWebEngine(engineNames), kUnusable);
     if (const auto why = refusedOutput(out))
         return fail(options.outFolder, *why, kUnusable);
 

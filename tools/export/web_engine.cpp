@@ -30,9 +30,39 @@ std::optional<WebEngine> findWebEngine(const std::filesystem::path& folder)
     return engine;
 }
 
-std::string installedWebEngineDir()
+namespace {
+
+std::filesystem::path ownFolder()
 {
     std::error_code error;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-    return (self.parent_path() / kWebEngineFromBinary).lexically_normal().string();
+    return std::filesystem::read_symlink("/proc/self/exe", error).parent_path();
+}
+
+}  // namespace
+
+std::string installedWebEngineDir()
+{
+    return (ownFolder() / kWebEngineFromBinary).lexically_normal().string();
+}
+
+std::vector<std::string> defaultWebEngineDirs()
+{
+    std::error_code error;
+    if (std::filesystem::equivalent(ownFolder(), kBuildFolder, error))
+        return {kBuiltWebEngineDir, kInstallWebEngineDir};
+    return {installedWebEngineDir()};
+}
+
+std::string webEnginePlaces(const std::vector<std::string>& folders)
+{
+    std::string places;
+    for (const std::string& folder : folders)
+        places += (places.empty() ? "" : " or ") + folder;
+    return places;
+}
+
+std::string noDefaultWebEngine(const std::vector<std::string>& looked)
+{
+    return "no web engine in " + webEnginePlaces(looked) +
+           "; name one with --engine DIR (scripts/build-web.sh builds one), or install vormix with its web engine";
 }

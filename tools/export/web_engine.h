@@ -19,3 +19,14 @@ std::optional<WebEngine> findWebEngine(const std::filesystem::path& folder);
 // The installed engine's folder: share/vormix/web beside the bin/ that holds
 // this program.
 std::string installedWebEngineDir();
+
+// Where the engine is looked for without --engine, in that order: the
+// installed one; from the build folder, the build's engine (the one
+// scripts/build-web.sh builds by default) and then where the build installs.
+std::vector<std::string> defaultWebEngineDirs();
+
+// "a or b".
+std::string webEnginePlaces(const std::vector<std::string>& folders);
+
+// Why no engine was found in `looked`, and the ways out.
+std::string noDefaultWebEngine(const std::vector<std::string>& looked);
