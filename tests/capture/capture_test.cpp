@@ -93,6 +93,17 @@ std::string messagesBeforeProgress(const std::string& stdErr)
     return stdErr.substr(0, stdErr.find('\r'));
 }
 
+// The entries of a folder, sorted, but for the run's own .stdout and .stderr.
+std::vector<std::string> entriesOf(const std::string& folder)
+{
+    std::vector<std::string> entries;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().filename().string()[0] != '.')
+            entries.push_back(entry.path().filename().string());
+    std::sort(entries.begin(), entries.end());
+    return entries;
+}
+
 }  // namespace
 
 TEST(Capture, Y4mStreamHasItsHeaderAndOneFramePerStepUntilTheEnd)
@@ -458,12 +469,7 @@ TEST(Capture, StopSignalEndsTheCaptureWithoutAPartialVideo)
         EXPECT_EQ(result.status, 1) << signal << result.stdErr;
         const std::string last = result.stdErr.substr(result.stdErr.rfind('\n', result.stdErr.size() - 2) + 1);
         EXPECT_EQ(last.rfind("vormix-capture: stopped by a signal after ", 0), 0u) << result.stdErr;
-        std::vector<std::string> left;  // besides the run's own .stdout and .stderr
-        for (const auto& entry : std::filesystem::directory_iterator(show.path()))
-            if (entry.path().filename().string()[0] != '.')
-                left.push_back(entry.path().filename().string());
-        std::sort(left.begin(), left.end());
-        EXPECT_EQ(left, std::vector<std::string>{"data"}) << signal;
+        EXPECT_EQ(entriesOf(show.path()), std::vector<std::string>{"data"}) << signal;
     }
 }
 
@@ -485,4 +491,27 @@ TEST(Capture, OutputNeedsAKnownContainerAndFfmpegOnThePath)
     EXPECT_EQ(result.status, 2);
     EXPECT_NE(result.stdErr.find("vormix-capture: ffmpeg: not found on PATH"), std::string::npos) << result.stdErr;
     EXPECT_FALSE(std::filesystem::exists(show.path() + "/show.mp4"));
+}
+
+// An option where a name belongs is a forgotten name, not a file to write.
+TEST(Capture, OptionInPlaceOfANameIsRefused)
+{
+    ShowFolder show;
+    writeRedPicture(show);
+    show.script(fadeScript());
+    const struct {
+        std::vector<std::string> args;
+        const char* said;
+    } cases[] = {
+        {{"--png", "--wav", "x.wav"}, "vormix-capture: --png needs a name, not the option --wav\n"},
+        {{"--output", "--png.mp4"}, "vormix-capture: --output needs a name, not the option --png.mp4\n"},
+        {{"--wav", "--png", "frames"}, "vormix-capture: --wav needs a name, not the option --png\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0]);
+        const PlayerResult result = capture(show, c.args);
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(result.stdErr.rfind(c.said, 0), 0u) << result.stdErr;
+        EXPECT_EQ(entriesOf(show.path()), std::vector<std::string>{"data"});
+    }
 }

@@ -286,3 +286,27 @@ TEST(Export, ExportOverAnEarlierOneReplacesOnlyTheShow)
     EXPECT_EQ(readFile(show.path() + "/keep.txt"), "outside\n");
     EXPECT_EQ(readFile(web + "show.json").find("b.jpg"), std::string::npos);
 }
+
+// An option where a folder belongs is a forgotten folder, not a folder to write.
+TEST(Export, OptionInPlaceOfAFolderIsRefused)
+{
+    const struct {
+        std::vector<std::string> args;
+        const char* said;
+    } cases[] = {
+        {{"--web", "--lossless"}, "vormix-export: --web needs a folder, not the option \"--lossless\"\n"},
+        {{"--web", "web", "--engine", "--lossless"},
+         "vormix-export: --engine needs a folder, not the option \"--lossless\"\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[1]);
+        ShowFolder show;
+        makeEngine(show);
+        makeSmallShow(show);
+        const PlayerResult result = runExport(show.path(), c.args);
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(result.stdErr.rfind(c.said, 0), 0u) << result.stdErr;
+        EXPECT_FALSE(fs::exists(show.path() + "/--lossless"));
+        EXPECT_FALSE(fs::exists(show.path() + "/web"));
+    }
+}

@@ -34,8 +34,9 @@ bool endsWith(const std::string& text, const std::string& ending)
 }
 
 // The argument vector is handed to ffmpeg as it is, never to a shell, so no
-// file name can change the command. "-nostdin" keeps ffmpeg from reading
-// keys from the pipe that carries the frames.
+// file name can change the command; the command line refuses names that
+// begin with "-", which ffmpeg would read as options. "-nostdin" keeps
+// ffmpeg from reading keys from the pipe that carries the frames.
 std::vector<std::string> ffmpegArguments(const std::string& outputPath, const std::string& wavInput,
                                          const VideoFormat& format)
 {
@@ -44,9 +45,7 @@ std::vector<std::string> ffmpegArguments(const std::string& outputPath, const st
             "-i", wavInput,
             "-map", "0:v:0", "-map", "1:a:0",
             "-c:v", format.videoCodec, "-pix_fmt", "yuv420p",
-            "-c:a", format.audioCodec,
-            // A name that begins with "-" must not be read as an option.
-            outputPath.rfind('-', 0) == 0 ? "./" + outputPath : outputPath};
+            "-c:a", format.audioCodec, outputPath};
 }
 
 // The name ffmpeg writes under until the video is complete: beside the
