@@ -310,3 +310,39 @@ TEST(Export, OptionInPlaceOfAFolderIsRefused)
         EXPECT_FALSE(fs::exists(show.path() + "/web"));
     }
 }
+
+// show.json is JSON, which is UTF-8: a name that is not cannot be listed,
+// and the page would refuse the whole show.
+TEST(Export, PictureWhoseNameIsNotUtf8IsRefused)
+{
+    const struct {
+        const char* name;
+        const char* picture;
+        bool utf8;
+    } cases[] = {
+        {"accented", "\xc3\xa9t\xc3\xa9.jpg", true},
+        {"four-byte", "\xf0\x9f\x8e\xb5.jpg", true},
+        {"Latin-1 byte", "b\xff.jpg", false},
+        {"overlong slash", "\xc0\xaf.jpg", false},
+        {"surrogate", "\xed\xa0\x80.jpg", false},
+        {"cut short", "b\xc3.jpg", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShowFolder show;
+        makeEngine(show);
+        makeSmallShow(show);
+        show.write(c.picture, pictureBytes(100));
+        const PlayerResult result = exportSmallShow(show);
+        if (c.utf8) {
+            EXPECT_EQ(result.status, 0) << result.stdErr;
+            EXPECT_NE(readFile(show.path() + "/web/show.json").find(std::string("\"data/") + c.picture + "\""),
+                      std::string::npos);
+            continue;
+        }
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(result.stdErr, "vormix-export: data/" + std::string(c.picture) +
+                                     ": its name is not UTF-8, which the web page needs; rename the file\n");
+        EXPECT_FALSE(fs::exists(show.path() + "/web"));
+    }
+}

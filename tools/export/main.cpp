@@ -120,6 +120,15 @@ std::optional<std::string> copyParts(const WebEngine& engine, const std::vector<
     return std::nullopt;
 }
 
+// The first of the show's files whose name show.json cannot hold.
+std::optional<std::string> unlistableFile(const std::vector<ShowFile>& files)
+{
+    for (const ShowFile& file : files)
+        if (!isUtf8(file.path))
+            return file.path;
+    return std::nullopt;
+}
+
 Manifest manifestOf(const std::vector<ShowFile>& files, const Soundtrack& soundtrack, int frames, int32_t endMs)
 {
     Manifest manifest;
@@ -158,6 +167,9 @@ int exportShow(const ExportOptions& options)
         return fail(kScriptPath, "the show has no \"end\"; the web page needs to know where it ends", kUnusable);
     const int32_t endMs = std::max(*end, 0);
     const int frames = static_cast<int>(firstFrameAtOrAfter(endMs, kExportFps));
+    const std::vector<ShowFile> files = showFiles(data);
+    if (const auto file = unlistableFile(files))
+        return fail(*file, "its name is not UTF-8, which the web page needs; rename the file", kUnusable);
 
     // Rendering and encoding come first: a show that cannot have its
     // soundtrack leaves OUT untouched.
@@ -168,7 +180,6 @@ int exportShow(const ExportOptions& options)
     if (const auto failure = makeSoundtrack(checked, frames, options.lossless, scratch.path(), soundtrack))
         return fail("ffmpeg", *failure, kFailed);
 
-    const std::vector<ShowFile> files = showFiles(data);
     Weights weights;
     if (const auto failure = prepareOutput(out))
         return fail(options.outFolder, *failure, kFailed);
