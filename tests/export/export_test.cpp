@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 
 namespace fs = std::filesystem;
@@ -83,6 +84,16 @@ std::string commandOutput(const std::string& command)
 int lineCount(const std::string& text)
 {
     return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+// Every file under `folder` with its bytes, but for the runs' own .stdout and .stderr.
+std::map<std::string, std::string> filesUnder(const std::string& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_regular_file() && entry.path().filename().string()[0] != '.')
+            files[entry.path().lexically_relative(folder).string()] = readFile(entry.path().string());
+    return files;
 }
 
 }  // namespace
@@ -344,5 +355,40 @@ TEST(Export, PictureWhoseNameIsNotUtf8IsRefused)
         EXPECT_EQ(result.stdErr, "vormix-export: data/" + std::string(c.picture) +
                                      ": its name is not UTF-8, which the web page needs; rename the file\n");
         EXPECT_FALSE(fs::exists(show.path() + "/web"));
+    }
+}
+
+// An export that would write over its own sources is refused before
+// anything is touched: run in an exported folder (itself a show) to export
+// it again, into the show's data/, into a folder that holds the show, or
+// into the engine's folder.
+TEST(Export, ExportOverItsOwnSourcesIsRefusedAndTouchesNothing)
+{
+    const struct {
+        const char* name;
+        const char* in;  // the working directory, in the test's folder
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {"the show's own folder", "web", {"--web", ".", "--engine", "../engine", "--lossless"},
+         "vormix-export: .: is the show's own folder; name another folder for the export\n"},
+        {"its data", "", {"--web", "data/web", "--engine", "engine"},
+         "vormix-export: data/web: is inside the show's data folder; name a folder outside it\n"},
+        {"a folder holding the show", "", {"--web", ".", "--engine", "engine", "web"},
+         "vormix-export: .: holds the show's folder; name another folder for the export\n"},
+        {"the engine's folder", "", {"--web", "engine/web", "--engine", "engine"},
+         "vormix-export: engine/web: overlaps the web engine's folder; name another folder for the export\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShowFolder show;
+        makeEngine(show);
+        makeSmallShow(show);
+        ASSERT_EQ(exportSmallShow(show).status, 0);
+        const std::map<std::string, std::string> before = filesUnder(show.path());
+        const PlayerResult result = runExport(show.path() + "/" + c.in, c.args);
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(result.stdErr, c.message);
+        EXPECT_TRUE(filesUnder(show.path()) == before);
     }
 }

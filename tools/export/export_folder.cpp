@@ -2,10 +2,12 @@
 
 #include "show_manifest.h"
 
+#include "base/showpaths.h"
 #include "base/stdiofile.h"
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -25,10 +27,46 @@ std::string readText(const fs::path& path)
     return text.str();
 }
 
+// The path with its links and dots resolved, as far as it exists, and no
+// trailing separator, so that two names of one folder compare equal.
+fs::path resolved(const fs::path& path)
+{
+    std::error_code error;
+    fs::path canonical = fs::weakly_canonical(path, error);
+    if (error)
+        canonical = path.lexically_normal();
+    return canonical.has_filename() ? canonical : canonical.parent_path();
+}
+
+// Whether `inner` is `outer` or lies somewhere below it.
+bool isWithin(const fs::path& inner, const fs::path& outer)
+{
+    return std::mismatch(outer.begin(), outer.end(), inner.begin(), inner.end()).first == outer.end();
+}
+
+// Why writing into `folder` would touch the export's own sources, or nothing.
+std::optional<std::string> overlapsSources(const fs::path& folder, const fs::path& show, const fs::path& engine)
+{
+    const fs::path out = resolved(folder);
+    const fs::path showFolder = resolved(show);
+    const fs::path engineFolder = resolved(engine);
+    if (out == showFolder)
+        return std::string("is the show's own folder; name another folder for the export");
+    if (isWithin(out, showFolder / kDataFolder))
+        return std::string("is inside the show's ") + kDataFolder + " folder; name a folder outside it";
+    if (isWithin(showFolder, out))
+        return std::string("holds the show's folder; name another folder for the export");
+    if (isWithin(out, engineFolder) || isWithin(engineFolder, out))
+        return std::string("overlaps the web engine's folder; name another folder for the export");
+    return std::nullopt;
+}
+
 }  // namespace
 
-std::optional<std::string> refusedOutput(const fs::path& folder)
+std::optional<std::string> refusedOutput(const fs::path& folder, const fs::path& show, const fs::path& engine)
 {
+    if (auto overlap = overlapsSources(folder, show, engine))
+        return overlap;
     std::error_code error;
     const fs::file_status status = fs::status(folder, error);
     if (!fs::exists(status))

@@ -7,9 +7,13 @@
 #include <optional>
 #include <string>
 
-// Why nothing may be exported into `folder`: it is no folder, or it holds
-// files and no earlier export. Nothing when it may.
-std::optional<std::string> refusedOutput(const std::filesystem::path& folder);
+// Why nothing may be exported into `folder`: it is the show's folder, lies
+// in the show's data/, holds the show or overlaps the engine it copies, so
+// that the export would replace its own sources; or it is no folder, or it
+// holds files and no earlier export. Nothing when it may. `show` is the
+// show's folder, `engine` the web engine's; all three absolute.
+std::optional<std::string> refusedOutput(const std::filesystem::path& folder, const std::filesystem::path& show,
+                                         const std::filesystem::path& engine);
 
 // Makes `folder` and removes what an earlier export in it wrote of its show:
 // its show.json first, so that an export stopped half way has none, then the

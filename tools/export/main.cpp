@@ -153,7 +153,7 @@ int exportShow(const ExportOptions& options)
     const std::optional<WebEngine> engine = findWebEngine(engineFolder);
     if (!engine)
         return fail(engineName, "no web engine here (build it with scripts/build-web.sh)", kUnusable);
-    if (const auto why = refusedOutput(out))
+    if (const auto why = refusedOutput(out, absolutePath("."), engineFolder))
         return fail(options.outFolder, *why, kUnusable);
 
     const DataFolder data(kDataFolder);
