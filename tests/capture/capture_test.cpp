@@ -1,4 +1,5 @@
 // vormix-capture, run for real in small show folders.
+#include "ffmpeg_children.h"
 #include "gl_window.h"
 #include "jpeg_writer.h"
 #include "pixel_buffers.h"
@@ -21,6 +22,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -441,17 +443,23 @@ TEST(Capture, OutputRunsFfmpegWithTheNameAsOneArgument)
 }
 
 // SIGTERM or Ctrl-C ends the capture at the next frame with one line and
-// status 1; the video, complete or not, is not left under its name.
+// status 1; the video, complete or not, is not left under its name, nor the
+// soundtrack in the temporary folder. ffmpeg is ended with it rather than
+// left to encode the rest of a long soundtrack.
 TEST(Capture, StopSignalEndsTheCaptureWithoutAPartialVideo)
 {
     for (const int signal : {SIGTERM, SIGINT}) {
         ShowFolder show;
         writeRedPicture(show);
-        show.script(fadeScript("60.0 end\n"));
+        show.script(fadeScript("1000.0 end\n"));
+        const std::string temporary = show.path() + "/.tmp";
+        std::filesystem::create_directory(temporary);
         PlayerOptions options;
         options.program = VORMIX_CAPTURE;
         options.args = {"--fps", "10", "--output", "show.mp4"};
+        options.env = {"TMPDIR=" + temporary};
         options.timeoutMs = 120000;
+        std::chrono::steady_clock::time_point signalled;
         options.whileRunning = [&](pid_t pid) {
             // ffmpeg has the frames coming once it writes its output.
             const auto writing = [&] {
@@ -463,13 +471,18 @@ TEST(Capture, StopSignalEndsTheCaptureWithoutAPartialVideo)
             for (int waited = 0; waited < 300 && !writing(); ++waited)
                 usleep(100000);
             kill(pid, signal);
+            signalled = std::chrono::steady_clock::now();
         };
         const PlayerResult result = runPlayer(show.path(), options);
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - signalled);
+        EXPECT_LT(ms.count(), 5000) << signal;  // only a hang: ffmpeg encoding on, say
         EXPECT_FALSE(result.timedOut) << signal;
         EXPECT_EQ(result.status, 1) << signal << result.stdErr;
         const std::string last = result.stdErr.substr(result.stdErr.rfind('\n', result.stdErr.size() - 2) + 1);
         EXPECT_EQ(last.rfind("vormix-capture: stopped by a signal after ", 0), 0u) << result.stdErr;
         EXPECT_EQ(entriesOf(show.path()), std::vector<std::string>{"data"}) << signal;
+        EXPECT_TRUE(std::filesystem::is_empty(temporary)) << signal;
+        EXPECT_EQ(ffmpegRunningIn(show.path()), 0) << signal;
     }
 }
 
