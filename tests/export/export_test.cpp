@@ -1,11 +1,16 @@
 // vormix-export, run for real on the example show and on small show folders
 // with a stand-in web engine.
+#include "ffmpeg_children.h"
 #include "jpeg_writer.h"
 #include "player_run.h"
 #include "show_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -94,6 +99,16 @@ std::map<std::string, std::string> filesUnder(const std::string& folder)
         if (entry.is_regular_file() && entry.path().filename().string()[0] != '.')
             files[entry.path().lexically_relative(folder).string()] = readFile(entry.path().string());
     return files;
+}
+
+// The names in a folder, but for the runs' own .stdout and .stderr.
+std::vector<std::string> entriesOf(const std::string& folder)
+{
+    std::vector<std::string> entries;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().filename().string()[0] != '.')
+            entries.push_back(entry.path().filename().string());
+    return entries;
 }
 
 }  // namespace
@@ -391,4 +406,90 @@ TEST(Export, ExportOverItsOwnSourcesIsRefusedAndTouchesNothing)
         EXPECT_EQ(result.stdErr, c.message);
         EXPECT_TRUE(filesUnder(show.path()) == before);
     }
+}
+
+// SIGTERM or Ctrl-C ends an export at once, whatever it is doing: rendering
+// the soundtrack, waiting for ffmpeg, copying. Nothing of it is left, in
+// the temporary folder or in the export's, no ffmpeg runs on, and the
+// earlier export is as it was.
+TEST(Export, StopSignalLeavesNothingAndTheEarlierExportWhole)
+{
+    const std::string shortEnd = "1505 end";
+    const std::string longEnd = "600.0 end";
+    // Where the export has come to, with the earlier export's folder
+    // holding `entries` names.
+    using Reached = std::function<bool(const std::string& show, const std::string& temporary, size_t entries)>;
+    const struct {
+        const char* name;
+        int signal;
+        const std::string& end;
+        Reached reached;
+    } cases[] = {
+        {"rendering", SIGINT, longEnd,
+         [](const std::string&, const std::string& temporary, size_t) { return !fs::is_empty(temporary); }},
+        {"encoding", SIGTERM, longEnd,
+         [](const std::string& show, const std::string&, size_t) { return ffmpegRunningIn(show) > 0; }},
+        {"copying", SIGINT, shortEnd,
+         [](const std::string& show, const std::string&, size_t entries) {
+             // The new export's folder is there, or the earlier show.json gone.
+             return !fs::exists(show + "/web/show.json") || entriesOf(show + "/web").size() > entries;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShowFolder show;
+        makeEngine(show);
+        // Enough of the engine for the copy to take a while.
+        for (int i = 0; i < 5000; ++i)
+            writeFile(show.path() + "/engine/" + std::to_string(i) + ".txt", "part of the engine\n");
+        makeSmallShow(show);
+        ASSERT_EQ(exportSmallShow(show).status, 0);
+        const std::map<std::string, std::string> earlier = filesUnder(show.path() + "/web");
+        const size_t entries = entriesOf(show.path() + "/web").size();
+        std::string script = readFile(show.dataPath("script.txt"));
+        script.replace(script.find(shortEnd), shortEnd.size(), c.end);
+        show.script(script);
+        const std::string temporary = show.path() + "/tmp";
+        fs::create_directory(temporary);
+
+        PlayerOptions options;
+        options.program = VORMIX_EXPORT;
+        options.args = {"--web", "web", "--engine", "engine"};
+        options.env = {"TMPDIR=" + temporary};
+        options.timeoutMs = 120000;
+        std::chrono::steady_clock::time_point signalled;
+        options.whileRunning = [&](pid_t pid) {
+            for (int waited = 0; waited < 60000 && !c.reached(show.path(), temporary, entries); ++waited)
+                usleep(1000);
+            kill(pid, c.signal);
+            signalled = std::chrono::steady_clock::now();
+        };
+        const PlayerResult result = runPlayer(show.path(), options);
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - signalled);
+        EXPECT_LT(ms.count(), 5000);  // only a hang: ffmpeg encoding on, say
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.stdErr, "vormix-export: stopped by a signal; nothing was exported\n");
+        EXPECT_TRUE(fs::is_empty(temporary));
+        EXPECT_EQ(ffmpegRunningIn(show.path()), 0);
+        EXPECT_TRUE(filesUnder(show.path() + "/web") == earlier);
+        EXPECT_EQ(entriesOf(show.path() + "/web").size(), entries);  // no folder of the new export
+    }
+}
+
+// A file put by hand where the export would write one of the show's files
+// is not the export's to replace.
+TEST(Export, FileTheEarlierExportDidNotWriteIsNotReplaced)
+{
+    ShowFolder show;
+    makeEngine(show);
+    makeSmallShow(show);
+    ASSERT_EQ(exportSmallShow(show).status, 0);
+    writeFile(show.path() + "/web/data/b.jpg", "mine\n");
+    show.write("b.jpg", pictureBytes(100));
+    const std::map<std::string, std::string> before = filesUnder(show.path() + "/web");
+    const PlayerResult result = exportSmallShow(show);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.stdErr, "vormix-export: web/data/b.jpg: is not a file of the earlier export, and the export "
+                             "would replace it; move it away\n");
+    EXPECT_TRUE(filesUnder(show.path() + "/web") == before);
 }

@@ -5,8 +5,6 @@
 #include "base/showpaths.h"
 #include "base/stdiofile.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -82,21 +80,21 @@ std::optional<std::string> refusedOutput(const fs::path& folder, const fs::path&
            "); name a new or empty folder";
 }
 
-std::optional<std::string> prepareOutput(const fs::path& folder)
+std::vector<std::string> earlierShowFiles(const fs::path& folder)
 {
     std::error_code error;
-    fs::create_directories(folder, error);
-    if (error)
-        return error.message();
     const fs::path manifest = folder / kManifestName;
-    if (!fs::exists(manifest, error))
-        return std::nullopt;
-    const std::string earlier = readText(manifest);
-    if (!fs::remove(manifest, error) && error)
-        return manifest.string() + ": " + error.message();
-    for (const std::string& file : listedShowFiles(earlier))
-        if (!fs::remove(folder / file, error) && error)
-            return (folder / file).string() + ": " + error.message();
+    return fs::exists(manifest, error) ? listedShowFiles(readText(manifest)) : std::vector<std::string>{};
+}
+
+std::optional<std::string> foreignFile(const fs::path& folder, const std::vector<std::string>& paths)
+{
+    std::error_code error;
+    const std::vector<std::string> earlier = earlierShowFiles(folder);
+    for (const std::string& path : paths)
+        if (fs::exists(fs::symlink_status(folder / path, error)) &&
+            std::find(earlier.begin(), earlier.end(), path) == earlier.end())
+            return path;
     return std::nullopt;
 }
 
@@ -105,31 +103,28 @@ Copied copyInto(const fs::path& from, const fs::path& to)
     std::error_code error;
     fs::create_directories(to.parent_path(), error);
     if (!error)
-        fs::copy_file(from, to, fs::copy_options::overwrite_existing, error);
+        fs::copy_file(from, to, error);
     if (error)
         return {0, error.message()};
     const uintmax_t bytes = fs::file_size(to, error);
     return {error ? 0 : bytes, std::nullopt};
 }
 
-std::optional<std::string> writeWhole(const fs::path& path, const std::string& text)
+std::optional<std::string> writeText(const fs::path& path, const std::string& text)
 {
-    const fs::path part = path.string() + ".part" + std::to_string(getpid());
-    File file(std::fopen(part.c_str(), "wb"));
-    const bool written = file && std::fwrite(text.data(), 1, text.size(), file.get()) == text.size() &&
-                         std::fclose(file.release()) == 0 && std::rename(part.c_str(), path.c_str()) == 0;
-    if (written)
+    File file(std::fopen(path.c_str(), "wb"));
+    if (file && std::fwrite(text.data(), 1, text.size(), file.get()) == text.size() &&
+        std::fclose(file.release()) == 0)
         return std::nullopt;
-    const int why = errno;
-    std::remove(part.c_str());
-    return std::strerror(why);
+    return std::strerror(errno);
 }
 
-ScratchFolder::ScratchFolder()
+ScratchFolder::ScratchFolder(const fs::path& parent)
 {
-    std::error_code error;
-    std::string pattern = (fs::temp_directory_path(error) / "vormix-export-XXXXXX").string();
-    if (!error && mkdtemp(pattern.data()) != nullptr)
+    if (parent.empty())
+        return;
+    std::string pattern = (parent / "vormix-export-XXXXXX").string();
+    if (mkdtemp(pattern.data()) != nullptr)
         path_ = pattern;
 }
 

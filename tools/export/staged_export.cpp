@@ -1,0 +1,85 @@
+#include "staged_export.h"
+
+#include "show_manifest.h"
+
+#include <algorithm>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Every file below `folder`, relative to it, in a fixed order.
+std::vector<fs::path> filesBelow(const fs::path& folder)
+{
+    std::vector<fs::path> files;
+    std::error_code error;
+    for (auto it = fs::recursive_directory_iterator(folder, error); !error && it != fs::recursive_directory_iterator();
+         it.increment(error))
+        if (it->is_regular_file(error))
+            files.push_back(it->path().lexically_relative(folder));
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+}  // namespace
+
+StagedExport::StagedExport(const fs::path& out) : out_(out)
+{
+    std::error_code error;
+    for (fs::path missing = out; !missing.empty() && !fs::exists(fs::symlink_status(missing, error));
+         missing = missing.parent_path())
+        made_.insert(made_.begin(), missing);
+    fs::create_directories(out, error);
+    if (error) {
+        failure_ = error.message();
+        return;
+    }
+    stage_.emplace(out);
+    if (stage_->path().empty())
+        failure_ = "cannot make a folder in it";
+}
+
+StagedExport::~StagedExport()
+{
+    stage_.reset();
+    if (swapped_)
+        return;
+    // Only folders left empty go: never what another hand put into them.
+    std::error_code error;
+    for (auto folder = made_.rbegin(); folder != made_.rend(); ++folder)
+        fs::remove(*folder, error);
+}
+
+std::optional<std::string> StagedExport::swapIn()
+{
+    swapped_ = true;
+    const std::vector<std::string> earlier = earlierShowFiles(out_);
+    std::error_code error;
+    const fs::path manifest = out_ / kManifestName;
+    if (!fs::remove(manifest, error) && error)
+        return manifest.string() + ": " + error.message();
+    std::vector<fs::path> files = filesBelow(stage_->path());
+    const auto ownManifest = std::find(files.begin(), files.end(), fs::path(kManifestName));
+    if (ownManifest != files.end())
+        files.erase(ownManifest);
+    if (auto failure = moveFiles(files))
+        return failure;
+    for (const std::string& file : earlier)
+        if (std::find(files.begin(), files.end(), fs::path(file)) == files.end() &&
+            !fs::remove(out_ / file, error) && error)
+            return (out_ / file).string() + ": " + error.message();
+    return moveFiles({kManifestName});
+}
+
+std::optional<std::string> StagedExport::moveFiles(const std::vector<fs::path>& files)
+{
+    std::error_code error;
+    for (const fs::path& file : files) {
+        fs::create_directories((out_ / file).parent_path(), error);
+        if (!error)
+            fs::rename(stage_->path() / file, out_ / file, error);
+        if (error)
+            return (out_ / file).string() + ": " + error.message();
+    }
+    return std::nullopt;
+}
