@@ -388,7 +388,9 @@ TEST(Export, ExportOverItsOwnSourcesIsRefusedAndTouchesNothing)
         {"the show's own folder", "web", {"--web", ".", "--engine", "../engine", "--lossless"},
          "vormix-export: .: is the show's own folder; name another folder for the export\n"},
         {"its data", "", {"--web", "data/web", "--engine", "engine"},
-         "vormix-export: data/web: is inside the show's data folder; name a folder outside it\n"},
+         "vormix-export: data/web: is inside the show's data folder, or holds it; name another folder\n"},
+        {"a folder whose data is a link to the show's", "", {"--web", "linked", "--engine", "engine"},
+         "vormix-export: linked: is inside the show's data folder, or holds it; name another folder\n"},
         {"a folder holding the show", "", {"--web", ".", "--engine", "engine", "web"},
          "vormix-export: .: holds the show's folder; name another folder for the export\n"},
         {"the engine's folder", "", {"--web", "engine/web", "--engine", "engine"},
@@ -400,6 +402,9 @@ TEST(Export, ExportOverItsOwnSourcesIsRefusedAndTouchesNothing)
         makeEngine(show);
         makeSmallShow(show);
         ASSERT_EQ(exportSmallShow(show).status, 0);
+        fs::create_directory(show.path() + "/linked");
+        fs::copy_file(show.path() + "/web/show.json", show.path() + "/linked/show.json");
+        fs::create_directory_symlink("../data", show.path() + "/linked/data");
         const std::map<std::string, std::string> before = filesUnder(show.path());
         const PlayerResult result = runExport(show.path() + "/" + c.in, c.args);
         EXPECT_EQ(result.status, 2);

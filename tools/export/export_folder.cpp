@@ -50,8 +50,9 @@ std::optional<std::string> overlapsSources(const fs::path& folder, const fs::pat
     const fs::path engineFolder = resolved(engine);
     if (out == showFolder)
         return std::string("is the show's own folder; name another folder for the export");
-    if (isWithin(out, showFolder / kDataFolder))
-        return std::string("is inside the show's ") + kDataFolder + " folder; name a folder outside it";
+    // Its own data/ may be a link to the show's, whose files the export would replace.
+    if (isWithin(out, showFolder / kDataFolder) || resolved(out / kDataFolder) == showFolder / kDataFolder)
+        return std::string("is inside the show's ") + kDataFolder + " folder, or holds it; name another folder";
     if (isWithin(showFolder, out))
         return std::string("holds the show's folder; name another folder for the export");
     if (isWithin(out, engineFolder) || isWithin(engineFolder, out))
@@ -103,7 +104,7 @@ Copied copyInto(const fs::path& from, const fs::path& to)
     std::error_code error;
     fs::create_directories(to.parent_path(), error);
     if (!error)
-        fs::copy_file(from, to, error);
+        fs::copy_file(from, to, fs::copy_options::overwrite_existing, error);
     if (error)
         return {0, error.message()};
     const uintmax_t bytes = fs::file_size(to, error);

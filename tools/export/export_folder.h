@@ -26,8 +26,8 @@ std::vector<std::string> earlierShowFiles(const std::filesystem::path& folder);
 // export did not write it and must not replace it; nothing when none is.
 std::optional<std::string> foreignFile(const std::filesystem::path& folder, const std::vector<std::string>& paths);
 
-// Copies `from` byte for byte to `to`, making the folders it needs; the
-// bytes copied, or why not.
+// Copies `from` byte for byte to `to`, making the folders it needs and
+// replacing a file there; the bytes copied, or why not.
 struct Copied {
     uintmax_t bytes = 0;
     std::optional<std::string> failure;
