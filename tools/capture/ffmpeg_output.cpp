@@ -153,7 +153,10 @@ std::unique_ptr<FrameSink> startFfmpeg(const std::string& outputPath, const Soun
         failFfmpeg(*failure, 2);
     }
     std::FILE* pipe = fdopen(ends[1], "w");
-    if (pipe == nullptr)
-        failFfmpeg(std::string("cannot write to it: ") + std::strerror(errno), 2);
+    if (pipe == nullptr) {
+        const int error = errno;
+        ffmpeg->kill();
+        failFfmpeg(std::string("cannot write to it: ") + std::strerror(error), 2);
+    }
     return std::make_unique<FfmpegSink>(std::move(ffmpeg), pipe, fps, partPath, outputPath);
 }
