@@ -99,6 +99,20 @@ std::optional<std::string> foreignFile(const fs::path& folder, const std::vector
     return std::nullopt;
 }
 
+std::optional<std::vector<fs::path>> filesBelow(const fs::path& folder)
+{
+    std::vector<fs::path> files;
+    std::error_code error;
+    for (auto it = fs::recursive_directory_iterator(folder, error); !error && it != fs::recursive_directory_iterator();
+         it.increment(error))
+        if (it->is_regular_file(error))
+            files.push_back(it->path().lexically_relative(folder));
+    if (error)
+        return std::nullopt;
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
 Copied copyInto(const fs::path& from, const fs::path& to)
 {
     std::error_code error;

@@ -26,6 +26,11 @@ std::vector<std::string> earlierShowFiles(const std::filesystem::path& folder);
 // export did not write it and must not replace it; nothing when none is.
 std::optional<std::string> foreignFile(const std::filesystem::path& folder, const std::vector<std::string>& paths);
 
+// Every regular file below `folder`, relative to it and sorted, so that the
+// same folder gives the same list whatever order it lists in; nothing when
+// it cannot be read.
+std::optional<std::vector<std::filesystem::path>> filesBelow(const std::filesystem::path& folder);
+
 // Copies `from` byte for byte to `to`, making the folders it needs and
 // replacing a file there; the bytes copied, or why not.
 struct Copied {

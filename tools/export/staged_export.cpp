@@ -6,23 +6,6 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
-// Every file below `folder`, relative to it, in a fixed order.
-std::vector<fs::path> filesBelow(const fs::path& folder)
-{
-    std::vector<fs::path> files;
-    std::error_code error;
-    for (auto it = fs::recursive_directory_iterator(folder, error); !error && it != fs::recursive_directory_iterator();
-         it.increment(error))
-        if (it->is_regular_file(error))
-            files.push_back(it->path().lexically_relative(folder));
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
-}  // namespace
-
 StagedExport::StagedExport(const fs::path& out) : out_(out)
 {
     std::error_code error;
@@ -58,7 +41,10 @@ std::optional<std::string> StagedExport::swapIn()
     const fs::path manifest = out_ / kManifestName;
     if (!fs::remove(manifest, error) && error)
         return manifest.string() + ": " + error.message();
-    std::vector<fs::path> files = filesBelow(stage_->path());
+    std::optional<std::vector<fs::path>> listed = filesBelow(stage_->path());
+    if (!listed)
+        return stage_->path().string() + ": cannot be read";
+    std::vector<fs::path>& files = *listed;
     const auto ownManifest = std::find(files.begin(), files.end(), fs::path(kManifestName));
     if (ownManifest != files.end())
         files.erase(ownManifest);
