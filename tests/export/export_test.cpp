@@ -428,13 +428,14 @@ TEST(Export, StopSignalLeavesNothingAndTheEarlierExportWhole)
         const char* name;
         int signal;
         const std::string& end;
+        int engineParts;
         Reached reached;
     } cases[] = {
-        {"rendering", SIGINT, longEnd,
+        {"rendering", SIGINT, longEnd, 0,
          [](const std::string&, const std::string& temporary, size_t) { return !fs::is_empty(temporary); }},
-        {"encoding", SIGTERM, longEnd,
+        {"encoding", SIGTERM, longEnd, 0,
          [](const std::string& show, const std::string&, size_t) { return ffmpegRunningIn(show) > 0; }},
-        {"copying", SIGINT, shortEnd,
+        {"copying", SIGINT, shortEnd, 20000,
          [](const std::string& show, const std::string&, size_t entries) {
              // The new export's folder is there, or the earlier show.json gone.
              return !fs::exists(show + "/web/show.json") || entriesOf(show + "/web").size() > entries;
@@ -444,9 +445,11 @@ TEST(Export, StopSignalLeavesNothingAndTheEarlierExportWhole)
         SCOPED_TRACE(c.name);
         ShowFolder show;
         makeEngine(show);
-        // Enough of the engine for the copy to take a while.
-        for (int i = 0; i < 5000; ++i)
-            writeFile(show.path() + "/engine/" + std::to_string(i) + ".txt", "part of the engine\n");
+        // Enough of the engine for the copy to take a while, in a folder of
+        // its own, so that a look at the export's folder is quick.
+        fs::create_directory(show.path() + "/engine/parts");
+        for (int i = 0; i < c.engineParts; ++i)
+            writeFile(show.path() + "/engine/parts/" + std::to_string(i) + ".txt", "part of the engine\n");
         makeSmallShow(show);
         ASSERT_EQ(exportSmallShow(show).status, 0);
         const std::map<std::string, std::string> earlier = filesUnder(show.path() + "/web");
