@@ -373,10 +373,10 @@ TEST(Export, PictureWhoseNameIsNotUtf8IsRefused)
     }
 }
 
-// An export that would write over its own sources is refused before
-// anything is touched: run in an exported folder (itself a show) to export
-// it again, into the show's data/, into a folder that holds the show, or
-// into the engine's folder.
+// An export that would write over its own sources, or over another show, is
+// refused before anything is touched: run in an exported folder (itself a
+// show) to export it again, into the show's data/, into a folder that holds
+// the show, into another show's folder, or into the engine's folder.
 TEST(Export, ExportOverItsOwnSourcesIsRefusedAndTouchesNothing)
 {
     const struct {
@@ -393,6 +393,9 @@ TEST(Export, ExportOverItsOwnSourcesIsRefusedAndTouchesNothing)
          "vormix-export: linked: is inside the show's data folder, or holds it; name another folder\n"},
         {"a folder holding the show", "", {"--web", ".", "--engine", "engine", "web"},
          "vormix-export: .: holds the show's folder; name another folder for the export\n"},
+        {"another show's folder with a show.json", "", {"--web", "other", "--engine", "engine"},
+         "vormix-export: other: holds a show of its own: data/song.xm is no file of an earlier export; name "
+         "another folder\n"},
         {"the engine's folder", "", {"--web", "engine/web", "--engine", "engine"},
          "vormix-export: engine/web: overlaps the web engine's folder; name another folder for the export\n"},
     };
@@ -405,6 +408,10 @@ TEST(Export, ExportOverItsOwnSourcesIsRefusedAndTouchesNothing)
         fs::create_directory(show.path() + "/linked");
         fs::copy_file(show.path() + "/web/show.json", show.path() + "/linked/show.json");
         fs::create_directory_symlink("../data", show.path() + "/linked/data");
+        fs::create_directories(show.path() + "/other/data");
+        fs::copy_file(show.path() + "/web/show.json", show.path() + "/other/show.json");
+        writeFile(show.path() + "/other/data/script.txt", "Default !fullscreen\n@sync\n1.0 end\n");
+        writeFile(show.path() + "/other/data/song.xm", "the other show's music\n");
         const std::map<std::string, std::string> before = filesUnder(show.path());
         const PlayerResult result = runExport(show.path() + "/" + c.in, c.args);
         EXPECT_EQ(result.status, 2);
@@ -484,20 +491,19 @@ TEST(Export, StopSignalLeavesNothingAndTheEarlierExportWhole)
     }
 }
 
-// A file put by hand where the export would write one of the show's files
-// is not the export's to replace.
+// A file put by hand where the export would write its soundtrack is not the
+// export's to replace.
 TEST(Export, FileTheEarlierExportDidNotWriteIsNotReplaced)
 {
     ShowFolder show;
     makeEngine(show);
     makeSmallShow(show);
     ASSERT_EQ(exportSmallShow(show).status, 0);
-    writeFile(show.path() + "/web/data/b.jpg", "mine\n");
-    show.write("b.jpg", pictureBytes(100));
+    writeFile(show.path() + "/web/soundtrack.flac", "mine\n");
     const std::map<std::string, std::string> before = filesUnder(show.path() + "/web");
-    const PlayerResult result = exportSmallShow(show);
+    const PlayerResult result = exportSmallShow(show, {"--lossless"});
     EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.stdErr, "vormix-export: web/data/b.jpg: is not a file of the earlier export, and the export "
-                             "would replace it; move it away\n");
+    EXPECT_EQ(result.stdErr, "vormix-export: web/soundtrack.flac: is not a file of the earlier export, and the "
+                             "export would replace it; move it away\n");
     EXPECT_TRUE(filesUnder(show.path() + "/web") == before);
 }

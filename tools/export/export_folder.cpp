@@ -60,6 +60,21 @@ std::optional<std::string> overlapsSources(const fs::path& folder, const fs::pat
     return std::nullopt;
 }
 
+// A file in the data folder of `folder` that its show.json does not list:
+// the folder is a show's, whose own files an export must not replace, not
+// only an earlier export. Nothing when there is none.
+std::optional<std::string> showOfItsOwn(const fs::path& folder)
+{
+    const std::vector<std::string> earlier = earlierShowFiles(folder);
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder / kDataFolder, error)) {
+        const std::string path = dataPath(entry.path().filename().string());
+        if (std::find(earlier.begin(), earlier.end(), path) == earlier.end())
+            return path;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<std::string> refusedOutput(const fs::path& folder, const fs::path& show, const fs::path& engine)
@@ -75,10 +90,14 @@ std::optional<std::string> refusedOutput(const fs::path& folder, const fs::path&
     const bool empty = fs::is_empty(folder, error);
     if (error)
         return error.message();
-    if (empty || fs::exists(folder / kManifestName, error))
+    if (empty)
         return std::nullopt;
-    return std::string("holds files and no earlier export (no ") + kManifestName +
-           "); name a new or empty folder";
+    if (!fs::exists(folder / kManifestName, error))
+        return std::string("holds files and no earlier export (no ") + kManifestName +
+               "); name a new or empty folder";
+    if (const auto file = showOfItsOwn(folder))
+        return "holds a show of its own: " + *file + " is no file of an earlier export; name another folder";
+    return std::nullopt;
 }
 
 std::vector<std::string> earlierShowFiles(const fs::path& folder)

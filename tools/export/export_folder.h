@@ -11,8 +11,10 @@
 
 // Why nothing may be exported into `folder`: it is the show's folder, lies
 // in the show's data/, holds the show or overlaps the engine it copies, so
-// that the export would replace its own sources; or it is no folder, or it
-// holds files and no earlier export. Nothing when it may. `show` is the
+// that the export would replace its own sources; or it is no folder, holds
+// files and no earlier export, or beside an earlier export's show.json a
+// data folder with files it does not list: a show of its own. Nothing when
+// it may. `show` is the
 // show's folder, `engine` the web engine's; all three absolute.
 std::optional<std::string> refusedOutput(const std::filesystem::path& folder, const std::filesystem::path& show,
                                          const std::filesystem::path& engine);
