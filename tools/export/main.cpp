@@ -175,11 +175,11 @@ int writeExport(const ExportOptions& options, const fs::path& out, const WebEngi
         return fail("", "cannot make a temporary folder", kFailed);
     const int frames = static_cast<int>(firstFrameAtOrAfter(endMs, kExportFps));
     Soundtrack soundtrack;
-    const auto failure = makeSoundtrack(checked, frames, options.lossless, scratch.path(), soundtrack);
+    const auto encoding = makeSoundtrack(checked, frames, options.lossless, scratch.path(), soundtrack);
     if (stopRequested())
         return stopped();
-    if (failure)
-        return fail("ffmpeg", *failure, kFailed);
+    if (encoding)
+        return fail("ffmpeg", *encoding, kFailed);
 
     StagedExport staged(out);
     if (staged.failure())
