@@ -474,7 +474,8 @@ TEST(Capture, StopSignalEndsTheCaptureWithoutAPartialVideo)
             signalled = std::chrono::steady_clock::now();
         };
         const PlayerResult result = runPlayer(show.path(), options);
-        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - signalled);
+        const auto took = std::chrono::steady_clock::now() - signalled;
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(took);
         EXPECT_LT(ms.count(), 5000) << signal;  // only a hang: ffmpeg encoding on, say
         EXPECT_FALSE(result.timedOut) << signal;
         EXPECT_EQ(result.status, 1) << signal << result.stdErr;

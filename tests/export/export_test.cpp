@@ -480,7 +480,8 @@ TEST(Export, StopSignalLeavesNothingAndTheEarlierExportWhole)
             signalled = std::chrono::steady_clock::now();
         };
         const PlayerResult result = runPlayer(show.path(), options);
-        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - signalled);
+        const auto took = std::chrono::steady_clock::now() - signalled;
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(took);
         EXPECT_LT(ms.count(), 5000);  // only a hang: ffmpeg encoding on, say
         EXPECT_EQ(result.status, 1);
         EXPECT_EQ(result.stdErr, "vormix-export: stopped by a signal; nothing was exported\n");
