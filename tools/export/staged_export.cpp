@@ -3,6 +3,8 @@
 #include "show_manifest.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace fs = std::filesystem;
 
@@ -19,7 +21,7 @@ StagedExport::StagedExport(const fs::path& out) : out_(out)
     }
     stage_.emplace(out);
     if (stage_->path().empty())
-        failure_ = "cannot make a folder in it";
+        failure_ = std::string("cannot make a folder in it: ") + std::strerror(errno);
 }
 
 StagedExport::~StagedExport()
