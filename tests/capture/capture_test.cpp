@@ -1,4 +1,5 @@
 // vormix-capture, run for real in small show folders.
+#include "ffmpeg_children.h"
 #include "gl_window.h"
 #include "jpeg_writer.h"
 #include "pixel_buffers.h"
@@ -21,6 +22,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -91,6 +93,17 @@ double wavSeconds(const std::string& path)
 std::string messagesBeforeProgress(const std::string& stdErr)
 {
     return stdErr.substr(0, stdErr.find('\r'));
+}
+
+// The entries of a folder, sorted, but for the run's own .stdout and .stderr.
+std::vector<std::string> entriesOf(const std::string& folder)
+{
+    std::vector<std::string> entries;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().filename().string()[0] != '.')
+            entries.push_back(entry.path().filename().string());
+    std::sort(entries.begin(), entries.end());
+    return entries;
 }
 
 }  // namespace
@@ -430,17 +443,23 @@ TEST(Capture, OutputRunsFfmpegWithTheNameAsOneArgument)
 }
 
 // SIGTERM or Ctrl-C ends the capture at the next frame with one line and
-// status 1; the video, complete or not, is not left under its name.
+// status 1; the video, complete or not, is not left under its name, nor the
+// soundtrack in the temporary folder. ffmpeg is ended with it rather than
+// left to encode the rest of a long soundtrack.
 TEST(Capture, StopSignalEndsTheCaptureWithoutAPartialVideo)
 {
     for (const int signal : {SIGTERM, SIGINT}) {
         ShowFolder show;
         writeRedPicture(show);
-        show.script(fadeScript("60.0 end\n"));
+        show.script(fadeScript("1000.0 end\n"));
+        const std::string temporary = show.path() + "/.tmp";
+        std::filesystem::create_directory(temporary);
         PlayerOptions options;
         options.program = VORMIX_CAPTURE;
         options.args = {"--fps", "10", "--output", "show.mp4"};
+        options.env = {"TMPDIR=" + temporary};
         options.timeoutMs = 120000;
+        std::chrono::steady_clock::time_point signalled;
         options.whileRunning = [&](pid_t pid) {
             // ffmpeg has the frames coming once it writes its output.
             const auto writing = [&] {
@@ -452,18 +471,19 @@ TEST(Capture, StopSignalEndsTheCaptureWithoutAPartialVideo)
             for (int waited = 0; waited < 300 && !writing(); ++waited)
                 usleep(100000);
             kill(pid, signal);
+            signalled = std::chrono::steady_clock::now();
         };
         const PlayerResult result = runPlayer(show.path(), options);
+        const auto took = std::chrono::steady_clock::now() - signalled;
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(took);
+        EXPECT_LT(ms.count(), 5000) << signal;  // only a hang: ffmpeg encoding on, say
         EXPECT_FALSE(result.timedOut) << signal;
         EXPECT_EQ(result.status, 1) << signal << result.stdErr;
         const std::string last = result.stdErr.substr(result.stdErr.rfind('\n', result.stdErr.size() - 2) + 1);
         EXPECT_EQ(last.rfind("vormix-capture: stopped by a signal after ", 0), 0u) << result.stdErr;
-        std::vector<std::string> left;  // besides the run's own .stdout and .stderr
-        for (const auto& entry : std::filesystem::directory_iterator(show.path()))
-            if (entry.path().filename().string()[0] != '.')
-                left.push_back(entry.path().filename().string());
-        std::sort(left.begin(), left.end());
-        EXPECT_EQ(left, std::vector<std::string>{"data"}) << signal;
+        EXPECT_EQ(entriesOf(show.path()), std::vector<std::string>{"data"}) << signal;
+        EXPECT_TRUE(std::filesystem::is_empty(temporary)) << signal;
+        EXPECT_EQ(ffmpegRunningIn(show.path()), 0) << signal;
     }
 }
 
@@ -485,4 +505,27 @@ TEST(Capture, OutputNeedsAKnownContainerAndFfmpegOnThePath)
     EXPECT_EQ(result.status, 2);
     EXPECT_NE(result.stdErr.find("vormix-capture: ffmpeg: not found on PATH"), std::string::npos) << result.stdErr;
     EXPECT_FALSE(std::filesystem::exists(show.path() + "/show.mp4"));
+}
+
+// An option where a name belongs is a forgotten name, not a file to write.
+TEST(Capture, OptionInPlaceOfANameIsRefused)
+{
+    ShowFolder show;
+    writeRedPicture(show);
+    show.script(fadeScript());
+    const struct {
+        std::vector<std::string> args;
+        const char* said;
+    } cases[] = {
+        {{"--png", "--wav", "x.wav"}, "vormix-capture: --png needs a name, not the option --wav\n"},
+        {{"--output", "--png.mp4"}, "vormix-capture: --output needs a name, not the option --png.mp4\n"},
+        {{"--wav", "--png", "frames"}, "vormix-capture: --wav needs a name, not the option --png\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0]);
+        const PlayerResult result = capture(show, c.args);
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(result.stdErr.rfind(c.said, 0), 0u) << result.stdErr;
+        EXPECT_EQ(entriesOf(show.path()), std::vector<std::string>{"data"});
+    }
 }

@@ -1,14 +1,20 @@
 // vormix-export, run for real on the example show and on small show folders
 // with a stand-in web engine.
+#include "ffmpeg_children.h"
 #include "jpeg_writer.h"
 #include "player_run.h"
 #include "show_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 
 namespace fs = std::filesystem;
@@ -83,6 +89,26 @@ std::string commandOutput(const std::string& command)
 int lineCount(const std::string& text)
 {
     return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+// Every file under `folder` with its bytes, but for the runs' own .stdout and .stderr.
+std::map<std::string, std::string> filesUnder(const std::string& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_regular_file() && entry.path().filename().string()[0] != '.')
+            files[entry.path().lexically_relative(folder).string()] = readFile(entry.path().string());
+    return files;
+}
+
+// The names in a folder, but for the runs' own .stdout and .stderr.
+std::vector<std::string> entriesOf(const std::string& folder)
+{
+    std::vector<std::string> entries;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().filename().string()[0] != '.')
+            entries.push_back(entry.path().filename().string());
+    return entries;
 }
 
 }  // namespace
@@ -313,4 +339,200 @@ TEST(Export, ExportOverAnEarlierOneReplacesOnlyTheShow)
     EXPECT_EQ(readFile(web + "notes.txt"), "mine\n");
     EXPECT_EQ(readFile(show.path() + "/keep.txt"), "outside\n");
     EXPECT_EQ(readFile(web + "show.json").find("b.jpg"), std::string::npos);
+}
+
+// An option where a folder belongs is a forgotten folder, not a folder to write.
+TEST(Export, OptionInPlaceOfAFolderIsRefused)
+{
+    const struct {
+        std::vector<std::string> args;
+        const char* said;
+    } cases[] = {
+        {{"--web", "--lossless"}, "vormix-export: --web needs a folder, not the option \"--lossless\"\n"},
+        {{"--web", "web", "--engine", "--lossless"},
+         "vormix-export: --engine needs a folder, not the option \"--lossless\"\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[1]);
+        ShowFolder show;
+        makeEngine(show);
+        makeSmallShow(show);
+        const PlayerResult result = runExport(show.path(), c.args);
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(result.stdErr.rfind(c.said, 0), 0u) << result.stdErr;
+        EXPECT_FALSE(fs::exists(show.path() + "/--lossless"));
+        EXPECT_FALSE(fs::exists(show.path() + "/web"));
+    }
+}
+
+// show.json is JSON, which is UTF-8: a name that is not cannot be listed,
+// and the page would refuse the whole show.
+TEST(Export, PictureWhoseNameIsNotUtf8IsRefused)
+{
+    const struct {
+        const char* name;
+        const char* picture;
+        bool utf8;
+    } cases[] = {
+        {"accented", "\xc3\xa9t\xc3\xa9.jpg", true},
+        {"four-byte", "\xf0\x9f\x8e\xb5.jpg", true},
+        {"Latin-1 byte", "b\xff.jpg", false},
+        {"overlong slash", "\xc0\xaf.jpg", false},
+        {"surrogate", "\xed\xa0\x80.jpg", false},
+        {"cut short", "b\xc3.jpg", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShowFolder show;
+        makeEngine(show);
+        makeSmallShow(show);
+        show.write(c.picture, pictureBytes(100));
+        const PlayerResult result = exportSmallShow(show);
+        if (c.utf8) {
+            EXPECT_EQ(result.status, 0) << result.stdErr;
+            EXPECT_NE(readFile(show.path() + "/web/show.json").find(std::string("\"data/") + c.picture + "\""),
+                      std::string::npos);
+            continue;
+        }
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(result.stdErr, "vormix-export: data/" + std::string(c.picture) +
+                                     ": its name is not UTF-8, which the web page needs; rename the file\n");
+        EXPECT_FALSE(fs::exists(show.path() + "/web"));
+    }
+}
+
+// An export that would write over its own sources, or over another show, is
+// refused before anything is touched: run in an exported folder (itself a
+// show) to export it again, into the show's data/, into a folder that holds
+// the show, into another show's folder, or into the engine's folder.
+TEST(Export, ExportOverItsOwnSourcesIsRefusedAndTouchesNothing)
+{
+    const struct {
+        const char* name;
+        const char* in;  // the working directory, in the test's folder
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {"the show's own folder", "web", {"--web", ".", "--engine", "../engine", "--lossless"},
+         "vormix-export: .: is the show's own folder; name another folder for the export\n"},
+        {"its data", "", {"--web", "data/web", "--engine", "engine"},
+         "vormix-export: data/web: is inside the show's data folder, or holds it; name another folder\n"},
+        {"a folder whose data is a link to the show's", "", {"--web", "linked", "--engine", "engine"},
+         "vormix-export: linked: is inside the show's data folder, or holds it; name another folder\n"},
+        {"a folder holding the show", "", {"--web", ".", "--engine", "engine", "web"},
+         "vormix-export: .: holds the show's folder; name another folder for the export\n"},
+        {"another show's folder with a show.json", "", {"--web", "other", "--engine", "engine"},
+         "vormix-export: other: holds a show of its own: data/song.xm is no file of an earlier export; name "
+         "another folder\n"},
+        {"the engine's folder", "", {"--web", "engine/web", "--engine", "engine"},
+         "vormix-export: engine/web: overlaps the web engine's folder; name another folder for the export\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShowFolder show;
+        makeEngine(show);
+        makeSmallShow(show);
+        ASSERT_EQ(exportSmallShow(show).status, 0);
+        fs::create_directory(show.path() + "/linked");
+        fs::copy_file(show.path() + "/web/show.json", show.path() + "/linked/show.json");
+        fs::create_directory_symlink("../data", show.path() + "/linked/data");
+        fs::create_directories(show.path() + "/other/data");
+        fs::copy_file(show.path() + "/web/show.json", show.path() + "/other/show.json");
+        writeFile(show.path() + "/other/data/script.txt", "Default !fullscreen\n@sync\n1.0 end\n");
+        writeFile(show.path() + "/other/data/song.xm", "the other show's music\n");
+        const std::map<std::string, std::string> before = filesUnder(show.path());
+        const PlayerResult result = runExport(show.path() + "/" + c.in, c.args);
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(result.stdErr, c.message);
+        EXPECT_TRUE(filesUnder(show.path()) == before);
+    }
+}
+
+// SIGTERM or Ctrl-C ends an export at once, whatever it is doing: rendering
+// the soundtrack, waiting for ffmpeg, copying. Nothing of it is left, in
+// the temporary folder or in the export's, no ffmpeg runs on, and the
+// earlier export is as it was.
+TEST(Export, StopSignalLeavesNothingAndTheEarlierExportWhole)
+{
+    const std::string shortEnd = "1505 end";
+    const std::string longEnd = "600.0 end";
+    // Where the export has come to, with the earlier export's folder
+    // holding `entries` names.
+    using Reached = std::function<bool(const std::string& show, const std::string& temporary, size_t entries)>;
+    const struct {
+        const char* name;
+        int signal;
+        const std::string& end;
+        int engineParts;
+        Reached reached;
+    } cases[] = {
+        {"rendering", SIGINT, longEnd, 0,
+         [](const std::string&, const std::string& temporary, size_t) { return !fs::is_empty(temporary); }},
+        {"encoding", SIGTERM, longEnd, 0,
+         [](const std::string& show, const std::string&, size_t) { return ffmpegRunningIn(show) > 0; }},
+        {"copying", SIGINT, shortEnd, 20000,
+         [](const std::string& show, const std::string&, size_t entries) {
+             // The new export's folder is there, or the earlier show.json gone.
+             return !fs::exists(show + "/web/show.json") || entriesOf(show + "/web").size() > entries;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShowFolder show;
+        makeEngine(show);
+        // Enough of the engine for the copy to take a while, in a folder of
+        // its own, so that a look at the export's folder is quick.
+        fs::create_directory(show.path() + "/engine/parts");
+        for (int i = 0; i < c.engineParts; ++i)
+            writeFile(show.path() + "/engine/parts/" + std::to_string(i) + ".txt", "part of the engine\n");
+        makeSmallShow(show);
+        ASSERT_EQ(exportSmallShow(show).status, 0);
+        const std::map<std::string, std::string> earlier = filesUnder(show.path() + "/web");
+        const size_t entries = entriesOf(show.path() + "/web").size();
+        std::string script = readFile(show.dataPath("script.txt"));
+        script.replace(script.find(shortEnd), shortEnd.size(), c.end);
+        show.script(script);
+        const std::string temporary = show.path() + "/tmp";
+        fs::create_directory(temporary);
+
+        PlayerOptions options;
+        options.program = VORMIX_EXPORT;
+        options.args = {"--web", "web", "--engine", "engine"};
+        options.env = {"TMPDIR=" + temporary};
+        options.timeoutMs = 120000;
+        std::chrono::steady_clock::time_point signalled;
+        options.whileRunning = [&](pid_t pid) {
+            for (int waited = 0; waited < 60000 && !c.reached(show.path(), temporary, entries); ++waited)
+                usleep(1000);
+            kill(pid, c.signal);
+            signalled = std::chrono::steady_clock::now();
+        };
+        const PlayerResult result = runPlayer(show.path(), options);
+        const auto took = std::chrono::steady_clock::now() - signalled;
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(took);
+        EXPECT_LT(ms.count(), 5000);  // only a hang: ffmpeg encoding on, say
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.stdErr, "vormix-export: stopped by a signal; nothing was exported\n");
+        EXPECT_TRUE(fs::is_empty(temporary));
+        EXPECT_EQ(ffmpegRunningIn(show.path()), 0);
+        EXPECT_TRUE(filesUnder(show.path() + "/web") == earlier);
+        EXPECT_EQ(entriesOf(show.path() + "/web").size(), entries);  // no folder of the new export
+    }
+}
+
+// A file put by hand where the export would write its soundtrack is not the
+// export's to replace.
+TEST(Export, FileTheEarlierExportDidNotWriteIsNotReplaced)
+{
+    ShowFolder show;
+    makeEngine(show);
+    makeSmallShow(show);
+    ASSERT_EQ(exportSmallShow(show).status, 0);
+    writeFile(show.path() + "/web/soundtrack.flac", "mine\n");
+    const std::map<std::string, std::string> before = filesUnder(show.path() + "/web");
+    const PlayerResult result = exportSmallShow(show, {"--lossless"});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.stdErr, "vormix-export: web/soundtrack.flac: is not a file of the earlier export, and the "
+                             "export would replace it; move it away\n");
+    EXPECT_TRUE(filesUnder(show.path() + "/web") == before);
 }

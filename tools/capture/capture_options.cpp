@@ -43,6 +43,12 @@ double parseNumber(const char* text, const char* option)
     return value;
 }
 
+bool takesName(const char* option)
+{
+    return std::strcmp(option, "--png") == 0 || std::strcmp(option, "--output") == 0 ||
+           std::strcmp(option, "--wav") == 0;
+}
+
 }  // namespace
 
 CaptureOptions parseCaptureOptions(int argc, char** argv)
@@ -67,6 +73,9 @@ CaptureOptions parseCaptureOptions(int argc, char** argv)
         if (i + 1 >= argc)
             usageError((std::string("unknown or incomplete option ") + arg).c_str());
         const char* value = argv[++i];
+        // "--png --wav x" forgot the folder; a name that begins with "-" is written ./-name.
+        if (takesName(arg) && value[0] == '-')
+            usageError((std::string(arg) + " needs a name, not the option " + value).c_str());
         if (std::strcmp(arg, "--fps") == 0) {
             const double fps = parseNumber(value, "--fps");
             if (fps != static_cast<int>(fps) || fps > kMaxFps)

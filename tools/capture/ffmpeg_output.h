@@ -30,5 +30,6 @@ struct SoundtrackFile {
 // cannot be started. Finishing the sink waits for ffmpeg and ends the
 // program with status 1 when it failed. ffmpeg writes under a temporary name
 // beside `outputPath`, which the video takes only once it is complete;
-// abandoning the sink removes it.
+// abandoning the sink, or a stop request while it finishes, ends ffmpeg at
+// once and removes it.
 std::unique_ptr<FrameSink> startFfmpeg(const std::string& outputPath, const SoundtrackFile& wav, int fps);

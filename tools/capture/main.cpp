@@ -204,5 +204,8 @@ int main(int argc, char** argv)
     }
     sink->finish();
     progress.finish(frames);
+    // A stop that comes while ffmpeg still writes out the video ends it too.
+    if (stopRequested())
+        failStopped(frames);
     engine.quit();
 }

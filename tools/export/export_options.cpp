@@ -41,6 +41,9 @@ std::optional<std::string> parseExportOptions(int argc, char** argv, ExportOptio
         if (takesValue(argument)) {
             if (i + 1 >= argc || argv[i + 1][0] == '\0')
                 return argument + " needs a folder";
+            // "--web --lossless" forgot the folder; a folder named so is written ./-name.
+            if (argv[i + 1][0] == '-')
+                return argument + " needs a folder, not the option \"" + argv[i + 1] + "\"";
             (argument == "--web" ? options.outFolder : options.engineFolder) = argv[++i];
         } else if (argument == "--lossless") {
             options.lossless = true;

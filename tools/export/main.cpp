@@ -9,11 +9,13 @@
 #include "show_files.h"
 #include "show_manifest.h"
 #include "soundtrack_encoding.h"
+#include "staged_export.h"
 #include "web_engine.h"
 #include "weights.h"
 
 #include "base/report.h"
 #include "base/showpaths.h"
+#include "platform/stopsignal.h"
 #include "timeline/seek.h"
 #include "version.h"
 
@@ -35,6 +37,12 @@ int fail(const std::string& file, const std::string& what, int status)
 {
     reportError(file, what);
     return status;
+}
+
+// SIGTERM or Ctrl-C: what the export began is removed on the way out.
+int stopped()
+{
+    return fail("", "stopped by a signal; nothing was exported", kFailed);
 }
 
 // The user's paths keep their meaning once the export has moved into the show folder.
@@ -93,14 +101,17 @@ std::optional<std::string> makeSoundtrack(const ScriptCheck& checked, int frames
     return std::nullopt;
 }
 
-// Copies the engine, the show's files and the soundtrack into `out`, adding
-// what each weighs; the file that could not be written and why, or nothing.
+// Copies the engine, the show's files and the soundtrack into `stage`,
+// adding what each weighs, until a stop request comes; the file that could
+// not be written and why, named as in `out`, or nothing.
 std::optional<std::string> copyParts(const WebEngine& engine, const std::vector<ShowFile>& files,
-                                     const Soundtrack& soundtrack, const fs::path& scratch, const fs::path& out,
-                                     Weights& weights)
+                                     const Soundtrack& soundtrack, const fs::path& scratch, const fs::path& stage,
+                                     const fs::path& out, Weights& weights)
 {
-    const auto copy = [&out](const fs::path& from, const fs::path& name, uintmax_t& weight) {
-        const Copied copied = copyInto(from, out / name);
+    const auto copy = [&](const fs::path& from, const fs::path& name, uintmax_t& weight) {
+        if (stopRequested())
+            return std::optional<std::string>("stopped");
+        const Copied copied = copyInto(from, stage / name);
         weight += copied.bytes;
         return copied.failure ? std::optional<std::string>((out / name).string() + ": " + *copied.failure)
                               : std::nullopt;
@@ -120,6 +131,24 @@ std::optional<std::string> copyParts(const WebEngine& engine, const std::vector<
     return std::nullopt;
 }
 
+// The first of the show's files whose name show.json cannot hold.
+std::optional<std::string> unlistableFile(const std::vector<ShowFile>& files)
+{
+    for (const ShowFile& file : files)
+        if (!isUtf8(file.path))
+            return file.path;
+    return std::nullopt;
+}
+
+// Where the show's files and the soundtrack go in the export.
+std::vector<std::string> pathsWritten(const std::vector<ShowFile>& files, bool lossless)
+{
+    std::vector<std::string> paths{soundtrackName(lossless)};
+    for (const ShowFile& file : files)
+        paths.push_back(file.path);
+    return paths;
+}
+
 Manifest manifestOf(const std::vector<ShowFile>& files, const Soundtrack& soundtrack, int frames, int32_t endMs)
 {
     Manifest manifest;
@@ -133,6 +162,44 @@ Manifest manifestOf(const std::vector<ShowFile>& files, const Soundtrack& soundt
     return manifest;
 }
 
+// Renders and encodes the soundtrack, then writes the export beside an
+// earlier one, which stays whole until the new one is complete.
+int writeExport(const ExportOptions& options, const fs::path& out, const WebEngine& engine,
+                const ScriptCheck& checked, const std::vector<ShowFile>& files, int32_t endMs)
+{
+    // Rendering and encoding come first: a show that cannot have its
+    // soundtrack leaves OUT untouched.
+    std::error_code error;
+    const ScratchFolder scratch(fs::temp_directory_path(error));
+    if (scratch.path().empty())
+        return fail("", "cannot make a temporary folder", kFailed);
+    const int frames = static_cast<int>(firstFrameAtOrAfter(endMs, kExportFps));
+    Soundtrack soundtrack;
+    const auto encoding = makeSoundtrack(checked, frames, options.lossless, scratch.path(), soundtrack);
+    if (stopRequested())
+        return stopped();
+    if (encoding)
+        return fail("ffmpeg", *encoding, kFailed);
+
+    StagedExport staged(out);
+    if (staged.failure())
+        return fail(options.outFolder, *staged.failure(), kFailed);
+    Weights weights;
+    if (const auto failure = copyParts(engine, files, soundtrack, scratch.path(), staged.path(), out, weights))
+        return stopRequested() ? stopped() : fail("", *failure, kFailed);
+    const Manifest manifest = manifestOf(files, soundtrack, frames, endMs);
+    if (const auto failure = writeText(staged.path() / kManifestName, manifestJson(manifest)))
+        return fail((out / kManifestName).string(), *failure, kFailed);
+    if (stopRequested())
+        return stopped();
+    if (const auto failure = staged.swapIn())
+        return fail("", *failure, kFailed);
+    const std::string shown = options.outFolder.back() == '/' ? options.outFolder : options.outFolder + "/";
+    std::printf("vormix-export: wrote %s (%s)\n", shown.c_str(), weightsText(weights).c_str());
+    return kExported;
+}
+
+// Refuses, with one line, what cannot be exported, before anything is written.
 int exportShow(const ExportOptions& options)
 {
     const fs::path out = absolutePath(options.outFolder);
@@ -151,7 +218,7 @@ int exportShow(const ExportOptions& options)
         return fail(options.engineFolder, "no web engine here (build it with scripts/build-web.sh)", kUnusable);
     if (!engine)
         return fail("", noDefaultWebEngine(engineNames), kUnusable);
-    if (const auto why = refusedOutput(out))
+    if (const auto why = refusedOutput(out, absolutePath("."), engine->folder))
         return fail(options.outFolder, *why, kUnusable);
 
     const DataFolder data(kDataFolder);
@@ -164,29 +231,14 @@ int exportShow(const ExportOptions& options)
     if (!end)
         return fail(kScriptPath, "the show has no \"end\"; the web page needs to know where it ends", kUnusable);
     const int32_t endMs = std::max(*end, 0);
-    const int frames = static_cast<int>(firstFrameAtOrAfter(endMs, kExportFps));
-
-    // Rendering and encoding come first: a show that cannot have its
-    // soundtrack leaves OUT untouched.
-    const ScratchFolder scratch;
-    if (scratch.path().empty())
-        return fail("", "cannot make a temporary folder", kFailed);
-    Soundtrack soundtrack;
-    if (const auto failure = makeSoundtrack(checked, frames, options.lossless, scratch.path(), soundtrack))
-        return fail("ffmpeg", *failure, kFailed);
-
     const std::vector<ShowFile> files = showFiles(data);
-    Weights weights;
-    if (const auto failure = prepareOutput(out))
-        return fail(options.outFolder, *failure, kFailed);
-    if (const auto failure = copyParts(*engine, files, soundtrack, scratch.path(), out, weights))
-        return fail("", *failure, kFailed);
-    const Manifest manifest = manifestOf(files, soundtrack, frames, endMs);
-    if (const auto failure = writeWhole(out / kManifestName, manifestJson(manifest)))
-        return fail((out / kManifestName).string(), *failure, kFailed);
-    const std::string shown = options.outFolder.back() == '/' ? options.outFolder : options.outFolder + "/";
-    std::printf("vormix-export: wrote %s (%s)\n", shown.c_str(), weightsText(weights).c_str());
-    return kExported;
+    if (const auto file = unlistableFile(files))
+        return fail(*file, "its name is not UTF-8, which the web page needs; rename the file", kUnusable);
+    if (const auto file = foreignFile(out, pathsWritten(files, options.lossless)))
+        return fail((fs::path(options.outFolder) / *file).string(),
+                    "is not a file of the earlier export, and the export would replace it; move it away",
+                    kUnusable);
+    return writeExport(options, out, *engine, checked, files, endMs);
 }
 
 }  // namespace
@@ -194,6 +246,7 @@ int exportShow(const ExportOptions& options)
 int main(int argc, char** argv)
 {
     setMessagePrefix("vormix-export");
+    catchStopSignals();
     ExportOptions options;
     if (const std::optional<std::string> refused = parseExportOptions(argc, argv, options)) {
         reportError("", *refused);

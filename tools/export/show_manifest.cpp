@@ -115,6 +115,29 @@ std::string manifestJson(const Manifest& manifest)
            std::to_string(manifest.frames) + ", \"seconds\": " + secondsText(manifest.endMs) + "}\n";
 }
 
+bool isUtf8(const std::string& text)
+{
+    for (size_t at = 0; at < text.size();) {
+        const auto byte = [&text](size_t i) { return i < text.size() ? static_cast<unsigned char>(text[i]) : 0u; };
+        const unsigned lead = byte(at);
+        const int more = lead < 0x80 ? 0 : lead >= 0xC2 && lead <= 0xDF ? 1 : lead >= 0xE0 && lead <= 0xEF ? 2
+                                       : lead >= 0xF0 && lead <= 0xF4 ? 3 : -1;
+        if (more < 0)
+            return false;
+        // The second byte's range also refuses overlong forms, surrogates
+        // and code points past U+10FFFF.
+        const unsigned low = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
+        const unsigned high = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
+        for (int i = 1; i <= more; ++i) {
+            const unsigned next = byte(at + i);
+            if (next < (i == 1 ? low : 0x80) || next > (i == 1 ? high : 0xBF))
+                return false;
+        }
+        at += more + 1;
+    }
+    return true;
+}
+
 std::vector<std::string> listedShowFiles(const std::string& json)
 {
     std::vector<std::string> files;

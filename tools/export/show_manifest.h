@@ -20,6 +20,10 @@ struct Manifest {
 
 std::string manifestJson(const Manifest& manifest);
 
+// Whether `text` is well-formed UTF-8, as JSON must be: a file name that is
+// not cannot be listed in show.json.
+bool isUtf8(const std::string& text);
+
 // The show's files that an earlier export's show.json lists: those under
 // data/ and its soundtrack. Paths it could not have written itself (outside
 // the export, in a subfolder of data/) are left out, so that a hand-edited

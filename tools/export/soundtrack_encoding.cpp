@@ -1,15 +1,11 @@
 #include "soundtrack_encoding.h"
 
 #include "export_clock.h"
+#include "ffmpeg_process.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
+#include "platform/stopsignal.h"
 
-#include <cerrno>
-#include <cstring>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -18,7 +14,7 @@ namespace {
 // as an option.
 std::vector<std::string> ffmpegArguments(const std::string& wav, const std::string& output, bool lossless)
 {
-    std::vector<std::string> arguments = {"ffmpeg", "-hide_banner", "-loglevel", "error", "-nostdin", "-y",
+    std::vector<std::string> arguments = {"-hide_banner", "-loglevel", "error", "-nostdin", "-y",
                                           "-i", wav};
     if (lossless)
         arguments.insert(arguments.end(), {"-c:a", "flac"});
@@ -26,29 +22,6 @@ std::vector<std::string> ffmpegArguments(const std::string& wav, const std::stri
         arguments.insert(arguments.end(), {"-c:a", "libvorbis", "-q:a", "5"});
     arguments.push_back(output);
     return arguments;
-}
-
-std::optional<std::string> runFfmpeg(const std::vector<std::string>& arguments)
-{
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    const int error = posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ);
-    if (error == ENOENT)
-        return std::string("not found on PATH; install ffmpeg (Debian: apt install ffmpeg)");
-    if (error != 0)
-        return std::string("cannot be started: ") + std::strerror(error);
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0)
-        if (errno != EINTR)
-            return std::string("cannot wait for it: ") + std::strerror(errno);
-    if (!WIFEXITED(status))
-        return std::string("ended by signal ") + strsignal(WTERMSIG(status));
-    if (WEXITSTATUS(status) != 0)
-        return "failed with status " + std::to_string(WEXITSTATUS(status)) + " (its messages are above)";
-    return std::nullopt;
 }
 
 }  // namespace
@@ -63,5 +36,11 @@ std::optional<std::string> encodeSoundtrack(MusicDecoder& music, int frames, boo
 {
     const std::string wav = (scratch / "soundtrack.wav").string();
     writeSoundtrack(wav, &music, 0, frames, kExportFps);
-    return runFfmpeg(ffmpegArguments(wav, (scratch / soundtrackName(lossless)).string(), lossless));
+    if (stopRequested())
+        return std::string("stopped");
+    FfmpegProcess ffmpeg(ffmpegArguments(wav, (scratch / soundtrackName(lossless)).string(), lossless), {});
+    if (const auto failure = ffmpeg.startFailure())
+        return failure;
+    const FfmpegEnd ended = ffmpeg.wait();
+    return ended.stopped ? std::string("stopped") : ended.failure;
 }

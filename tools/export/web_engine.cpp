@@ -1,8 +1,8 @@
 #include "web_engine.h"
 
+#include "export_folder.h"
 #include "web_engine_dir.h"
 
-#include <algorithm>
 #include <array>
 
 namespace {
@@ -18,16 +18,10 @@ std::optional<WebEngine> findWebEngine(const std::filesystem::path& folder)
     for (const char* name : kEngineFiles)
         if (!std::filesystem::is_regular_file(folder / name, error))
             return std::nullopt;
-    WebEngine engine{folder, {}};
-    for (auto it = std::filesystem::recursive_directory_iterator(folder, error);
-         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error))
-        if (it->is_regular_file(error))
-            engine.files.push_back(it->path().lexically_relative(folder));
-    if (error)
+    std::optional<std::vector<std::filesystem::path>> files = filesBelow(folder);
+    if (!files)
         return std::nullopt;
-    // The same export for the same engine, whatever order the folder lists.
-    std::sort(engine.files.begin(), engine.files.end());
-    return engine;
+    return WebEngine{folder, std::move(*files)};
 }
 
 namespace {

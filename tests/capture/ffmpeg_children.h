@@ -1,0 +1,7 @@
+// Looks for ffmpeg processes that a tool started and left behind.
+#pragma once
+
+#include <string>
+
+// How many processes named ffmpeg run with `folder` as their working directory.
+int ffmpegRunningIn(const std::string& folder);
