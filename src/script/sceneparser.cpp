@@ -206,6 +206,10 @@ BatchEnd readBatch(const CScript& store, int32_t first, std::size_t size, std::v
         if (record.sync)
             record.syncEndTime = record.endTime;
         record.line = fileLineOf(store, static_cast<int32_t>(line));
+        // Room for the rest of the batch once it makes a record: a full list
+        // grown for an "end" line would be held twice for nothing.
+        if (records.size() == records.capacity())
+            reserveForBatch(records, size - i);
         records.push_back(record);
     }
     return {};
@@ -222,10 +226,8 @@ bool appendBatch(CScript& store)
         scenes.insert(scenes.end(), records.begin(), records.end());
         return known->second.endsShow;
     }
-    const std::size_t size = batchSize(store);
     const std::size_t listed = scenes.size();
-    reserveForBatch(scenes, size);
-    const BatchEnd end = readBatch(store, store.nextLine, size, scenes);
+    const BatchEnd end = readBatch(store, store.nextLine, batchSize(store), scenes);
     const std::size_t read = scenes.size() - listed;
     if (end.complete && store.parsedRecords + read <= kParsedRecordsKept) {
         store.parsedRecords += read;
