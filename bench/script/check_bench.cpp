@@ -34,7 +34,7 @@ void BM_PlayerLoadsTheScript(benchmark::State& state)
     for (auto _ : state) {
         CScript store;
         benchmark::DoNotOptimize(store.load(script.c_str()));
-        benchmark::DoNotOptimize(store.sceneLines.data());
+        benchmark::DoNotOptimize(store.sceneTimes.data());
     }
 }
 

@@ -57,7 +57,7 @@ void loadEachTime(benchmark::State& state, const std::string& path)
     for (auto _ : state) {
         CScript store;
         benchmark::DoNotOptimize(store.load(path.c_str()));
-        benchmark::DoNotOptimize(store.lines.data());
+        benchmark::DoNotOptimize(store.lineNumbers.data());
     }
 }
 
@@ -86,7 +86,8 @@ void BM_ParseOneBatch(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         script = CScript();
-        script.sceneLines = lines;
+        for (const std::string& line : lines)
+            script.sceneLines.push_back(line);
         script.sceneTimes.assign(lines.size(), 0);
         state.ResumeTiming();
         script.parse();

@@ -88,7 +88,7 @@ void loadScript(benchmark::State& state, bool macros)
     for (auto _ : state) {
         CScript store;
         store.init(path.c_str());
-        benchmark::DoNotOptimize(store.sceneLines.data());
+        benchmark::DoNotOptimize(store.sceneTimes.data());
     }
 }
 
@@ -130,7 +130,7 @@ void loadOverSplit(benchmark::State& state, const std::string& path, int lines)
         {
             CScript store;
             store.init(path.c_str());
-            benchmark::DoNotOptimize(store.sceneLines.data());
+            benchmark::DoNotOptimize(store.sceneTimes.data());
         }
         const auto middle = Clock::now();
         benchmark::DoNotOptimize(readAndSplit(path));

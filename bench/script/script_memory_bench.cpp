@@ -1,7 +1,7 @@
-// Peak memory of loading a long script, per scene line, side by side with a
-// baseline that holds the file's text in memory: the ratio says how many
-// times its text a loaded script costs. Each runs in a fresh process
-// (script_peak), whose peak resident size the kernel reports.
+// Peak memory of loading, playing and checking long scripts, per scene line,
+// side by side with a baseline that holds the file's text in memory: the
+// ratio says how many times its text each costs. Each runs in a fresh
+// process (script_peak), whose peak resident size the kernel reports.
 #include <benchmark/benchmark.h>
 
 #include <spawn.h>
@@ -32,11 +32,29 @@ const std::string& longScript()
     return path;
 }
 
-// The peak resident size, in bytes, of script_peak doing `what`; 0 when it
-// could not be run or failed.
-double peakBytes(const char* what)
+// As many lines in one batch, each a running image layer: the whole batch is
+// in the scene list at once. Its folder holds no a.jpg, so the checker finds
+// an error on every line.
+const std::string& oneBatchScript()
 {
-    const std::string script = longScript();
+    static const std::string path = [] {
+        const std::filesystem::path folder = std::filesystem::temp_directory_path() / "vormix-bench-one-batch";
+        std::filesystem::create_directories(folder);
+        const std::string file = (folder / "script.txt").string();
+        std::ofstream out(file, std::ios::binary);
+        out << "Default !sound\n@sync\n";
+        for (int i = 0; i < kSceneLines; ++i)
+            out << "1000 track 1 type 1 duration 10 object a.jpg\n";
+        out << "2000 end\n";
+        return file;
+    }();
+    return path;
+}
+
+// The peak resident size, in bytes, of script_peak doing `what` with
+// `script`; 0 when it could not be run or failed.
+double peakBytes(const char* what, const std::string& script)
+{
     char* argv[] = {const_cast<char*>(SCRIPT_PEAK), const_cast<char*>(what), const_cast<char*>(script.c_str()),
                     nullptr};
     pid_t child = 0;
@@ -50,13 +68,13 @@ double peakBytes(const char* what)
 }
 
 // What the process adds to the peak of one that does nothing.
-void reportPeak(benchmark::State& state, const char* what)
+void reportPeak(benchmark::State& state, const char* what, const std::string& script)
 {
-    const double textBytes = static_cast<double>(std::filesystem::file_size(longScript()));
+    const double textBytes = static_cast<double>(std::filesystem::file_size(script));
     double added = 0;
     for (auto _ : state) {
-        const double peak = peakBytes(what);
-        const double none = peakBytes("none");
+        const double peak = peakBytes(what, script);
+        const double none = peakBytes("none", script);
         if (peak == 0 || none == 0) {
             state.SkipWithError("script_peak could not be run");
             return;
@@ -70,16 +88,29 @@ void reportPeak(benchmark::State& state, const char* what)
 
 void BM_PeakOfHoldingTheText(benchmark::State& state)
 {
-    reportPeak(state, "text");
+    reportPeak(state, "text", longScript());
 }
 
 // Loading as the player does: reading, preprocessing and the scene table.
 void BM_PeakOfLoadingTheScript(benchmark::State& state)
 {
-    reportPeak(state, "load");
+    reportPeak(state, "load", longScript());
+}
+
+// The player's peak is its scene list: a million scenes of one batch.
+void BM_PeakOfPlayingOneBatch(benchmark::State& state)
+{
+    reportPeak(state, "play", oneBatchScript());
+}
+
+void BM_PeakOfCheckingOneBatch(benchmark::State& state)
+{
+    reportPeak(state, "check", oneBatchScript());
 }
 
 }  // namespace
 
 BENCHMARK(BM_PeakOfHoldingTheText)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PeakOfLoadingTheScript)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PeakOfPlayingOneBatch)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PeakOfCheckingOneBatch)->Iterations(1)->Unit(benchmark::kMillisecond);

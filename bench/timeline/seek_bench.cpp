@@ -46,7 +46,7 @@ void BM_LoadScript(benchmark::State& state)
 {
     for (auto _ : state) {
         loadScript();
-        benchmark::DoNotOptimize(script.sceneLines.data());
+        benchmark::DoNotOptimize(script.sceneTimes.data());
     }
 }
 

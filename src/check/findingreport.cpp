@@ -3,6 +3,7 @@
 #include "base/showpaths.h"
 
 #include <algorithm>
+#include <functional>
 
 const char* severityName(Severity severity)
 {
@@ -70,9 +71,16 @@ void Report::assetNote(const std::string& name, std::string message)
 // each of its many lines.
 void Report::add(Finding finding)
 {
-    std::string key = finding.asset + '\0' + std::to_string(finding.line) + '\0' + finding.message;
-    if (said_.insert(std::move(key)).second)
-        findings_.push_back(std::move(finding));
+    const std::size_t key =
+        std::hash<std::string>()(finding.asset + '\0' + std::to_string(finding.line) + '\0' + finding.message);
+    const auto [first, last] = said_.equal_range(key);
+    for (auto said = first; said != last; ++said) {
+        const Finding& known = findings_[said->second];
+        if (known.line == finding.line && known.message == finding.message && known.asset == finding.asset)
+            return;
+    }
+    said_.emplace(key, findings_.size());
+    findings_.push_back(std::move(finding));
 }
 
 bool Report::hasErrors() const
@@ -83,9 +91,21 @@ bool Report::hasErrors() const
 
 std::vector<Finding> Report::inFileOrder() const
 {
-    std::vector<Finding> ordered = findings_;
-    std::stable_sort(ordered.begin(), ordered.end(), comesBefore);
+    std::vector<Finding> ordered;
+    ordered.reserve(findings_.size());
+    for (const std::size_t index : fileOrder())
+        ordered.push_back(findings_[index]);
     return ordered;
+}
+
+std::vector<std::size_t> Report::fileOrder() const
+{
+    std::vector<std::size_t> order(findings_.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [this](std::size_t a, std::size_t b) { return comesBefore(findings_[a], findings_[b]); });
+    return order;
 }
 
 // Gathered and written in large pieces: the standard error stream is
@@ -94,7 +114,8 @@ void Report::print(std::FILE* out, const std::string& path, const WrittenScript&
 {
     constexpr std::size_t kPiece = std::size_t{1} << 16;
     std::string text;
-    for (const Finding& f : inFileOrder()) {
+    for (const std::size_t index : fileOrder()) {
+        const Finding& f = findings_[index];
         text += findingPlace(f, path) + ": " + severityName(f.severity) + ": ";
         text += untilNul(f.message);
         text += "\n";

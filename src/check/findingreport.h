@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstdint>
 #include <string>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 enum class Severity { Note, Warning, Error };
@@ -33,6 +33,8 @@ public:
     // In the order of the file; findings about the whole script come next,
     // then those about the files of data/ in name order.
     std::vector<Finding> inFileOrder() const;
+    // The same order as positions in findings(), without copying them.
+    std::vector<std::size_t> fileOrder() const;
 
     // In file order, each followed by its script line as written.
     void print(std::FILE* out, const std::string& path, const WrittenScript& written) const;
@@ -41,7 +43,9 @@ private:
     void add(Finding finding);
 
     std::vector<Finding> findings_;
-    std::unordered_set<std::string> said_;  // asset, line and message of each finding
+    // The findings by a hash of their asset, line and message: a set of those
+    // texts would hold every message twice.
+    std::unordered_multimap<std::size_t, std::size_t> said_;
 };
 
 const char* severityName(Severity severity);

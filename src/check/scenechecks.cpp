@@ -185,7 +185,7 @@ std::set<int32_t> SceneChecker::run()
     std::set<int32_t> carried;
     CScene record{};
     for (std::size_t i = 0; i < store_.sceneLines.size(); ++i) {
-        const std::string& line = store_.sceneLines[i];
+        const std::string_view line = store_.sceneLines[i];
         first_ = store_.sceneLineNumbers[i];
         SceneLineReader reader(line);
         if (reader.timeToken().empty())

@@ -3,6 +3,8 @@
 #include "script/tokens.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <filesystem>
 #include <fstream>
 
 namespace {
@@ -40,9 +42,12 @@ bool WrittenScript::read(const std::string& path)
     if (!file)
         return false;
     lines_.clear();
+    std::error_code error;
+    if (const std::uintmax_t size = std::filesystem::file_size(path, error); !error)
+        lines_.reserveText(static_cast<std::size_t>(size));
     // Split at line feeds only, as the loader does.
     for (std::string text; std::getline(file, text);)
-        lines_.push_back(std::move(text));
+        lines_.push_back(text);
     macros_.clear();
     for (std::size_t i = 0; i < lines_.size(); ++i)
         if (!lines_[i].empty() && lines_[i][0] != '#')

@@ -3,6 +3,8 @@
 // word.
 #pragma once
 
+#include "script/linetable.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,6 +47,6 @@ public:
 private:
     std::optional<int> findWord(int first, std::string_view word) const;
 
-    std::vector<std::string> lines_;
+    LineTable lines_;
     std::vector<WrittenMacro> macros_;
 };

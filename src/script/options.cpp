@@ -2,6 +2,7 @@
 
 #include "script/tokens.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -95,28 +96,30 @@ std::optional<OptionSection> readOptions(CScript& store)
     return std::nullopt;
 }
 
-// A line without any token starts with the line before it.
+// A line without any token starts with the line before it. The scene lines
+// leave `lines`, which keeps the option section.
 void buildSceneTable(CScript& store, std::size_t first)
 {
     store.forgetParsed();
-    // Sized once: grown line by line while `lines` still holds the text, the
-    // table's copies would raise a long script's peak by half again.
-    const std::size_t count = store.lines.size() > first ? store.lines.size() - first : 0;
-    store.sceneLines.reserve(store.sceneLines.size() + count);
+    std::size_t last = first;
+    while (last < store.lines.size() && store.lines[last] != "@end")
+        ++last;
+    const std::size_t count = last > first ? last - first : 0;
     store.sceneTimes.reserve(store.sceneTimes.size() + count);
     store.sceneLineNumbers.reserve(store.sceneLineNumbers.size() + count);
     int32_t time = 0;
-    for (std::size_t i = first; i < store.lines.size() && store.lines[i] != "@end"; ++i) {
+    for (std::size_t i = first; i < last; ++i) {
         std::size_t pos = 0;
         const std::string_view timeToken = nextToken(store.lines[i], pos);
         if (!timeToken.empty())
             time = leadingInt(timeToken).value_or(0);
-        // The lines are emptied right after, so the scene table takes them over.
-        store.sceneLines.push_back(std::move(store.lines[i]));
         store.sceneTimes.push_back(time);
         // Lines set by hand rather than loaded carry no file line numbers.
         store.sceneLineNumbers.push_back(i < store.lineNumbers.size() ? store.lineNumbers[i] : 0);
     }
+    store.lines.moveLinesTo(store.sceneLines, first, last);
+    store.lineNumbers.resize(std::min(store.lineNumbers.size(), first));
+    store.lineNumbers.shrink_to_fit();
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include <memory>
 #include <optional>
 
+#include <sys/stat.h>
+
 using namespace std::string_view_literals;
 
 namespace {
@@ -170,7 +172,7 @@ private:
     std::map<std::string, std::string, std::less<>>::iterator storeDefinition(LogicalLine& line, std::size_t& pos);
     void define(LogicalLine& line, std::size_t& pos);
     bool roomForDefinition(std::string_view name, std::size_t textSize);
-    void store(std::string text, int lineNumber);
+    void store(std::string_view text, int lineNumber);
     void noteName(std::string_view name) { nameStarts_.set(static_cast<unsigned char>(name[0])); }
 
     CScript& store_;
@@ -218,8 +220,12 @@ void Preprocessor::readLines()
             store("@end", firstLine);
             return;
         }
-        if (!line.definition)
-            store(line.joined.empty() ? std::move(line.work) : line.joined + line.work, firstLine);
+        if (line.definition)
+            continue;
+        if (line.joined.empty())
+            store(line.work, firstLine);
+        else
+            store(line.joined + line.work, firstLine);
     }
     store("@end", input_.number() + 1);
 }
@@ -504,14 +510,9 @@ bool Preprocessor::roomForDefinition(std::string_view name, std::size_t textSize
     return false;
 }
 
-void Preprocessor::store(std::string text, int lineNumber)
+void Preprocessor::store(std::string_view text, int lineNumber)
 {
-    // A line that grew as its values were replaced holds the spare room of
-    // its last growth, up to as much again; kept for the whole show, it is
-    // given back.
-    if (text.capacity() > text.size() + text.size() / 4)
-        text.shrink_to_fit();
-    store_.lines.push_back(std::move(text));
+    store_.lines.push_back(text);
     store_.lineNumbers.push_back(lineNumber);
 }
 
@@ -529,6 +530,11 @@ int32_t secondsToMilliseconds(std::string_view token)
 
 void preprocess(CScript& store, std::FILE* file)
 {
+    // The lines take about the file's text, which they then hold without
+    // ever being copied to grow.
+    struct stat status {};
+    if (fstat(fileno(file), &status) == 0 && status.st_size > 0)
+        store.lines.reserveText(static_cast<std::size_t>(status.st_size));
     Preprocessor(store, file).run();
 }
 

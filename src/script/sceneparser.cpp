@@ -181,33 +181,62 @@ std::size_t batchSize(const CScript& store)
         std::find_if(first, store.sceneTimes.end(), [&](int32_t time) { return time != *first; }) - first);
 }
 
-// The batch that starts at `first`, read line by line. A stop asked for
-// in the middle leaves it unfinished: it holds only the lines before.
-BatchRecords readBatch(const CScript& store, int32_t first, std::size_t size)
+// How reading a batch ended.
+struct BatchEnd {
+    bool endsShow = false;
+    bool complete = true;  // false when a stop cut the reading short
+};
+
+// Appends the records of the batch that starts at `first`, read line by
+// line, to `records`. A stop asked for in the middle leaves it unfinished: it
+// holds only the lines before.
+BatchEnd readBatch(const CScript& store, int32_t first, std::size_t size, std::vector<CScene>& records)
 {
-    BatchRecords batch;
-    batch.records.reserve(size);
     // Zeroed for the first line; later lines take over what they do not set.
     CScene record{};
     for (std::size_t i = 0; i < size; ++i) {
         // The frame loop ends the show after this frame; the rest of a long
         // batch is not worth reading first.
-        if (stopRequested()) {
-            batch.complete = false;
-            break;
-        }
+        if (stopRequested())
+            return {false, false};
         const auto line = static_cast<std::size_t>(first) + i;
         // The end line's scene is not made and no line after it is read.
-        if (readSceneLine(record, store.sceneLines[line])) {
-            batch.endsShow = true;
-            break;
-        }
+        if (readSceneLine(record, store.sceneLines[line]))
+            return {true, true};
         if (record.sync)
             record.syncEndTime = record.endTime;
         record.line = fileLineOf(store, static_cast<int32_t>(line));
-        batch.records.push_back(record);
+        // Room for the rest of the batch once it makes a record: a full list
+        // grown for an "end" line would be held twice for nothing.
+        if (records.size() == records.capacity())
+            reserveForBatch(records, size - i);
+        records.push_back(record);
     }
-    return batch;
+    return {};
+}
+
+// Appends the next batch's records to the list, from those kept when it was
+// read before, or else read now and kept while there is room for them.
+bool appendBatch(CScript& store)
+{
+    std::vector<CScene>& scenes = store.scenes;
+    if (const auto known = store.parsedBatches.find(store.nextLine); known != store.parsedBatches.end()) {
+        const std::vector<CScene>& records = known->second.records;
+        reserveForBatch(scenes, records.size());
+        scenes.insert(scenes.end(), records.begin(), records.end());
+        return known->second.endsShow;
+    }
+    const std::size_t listed = scenes.size();
+    const BatchEnd end = readBatch(store, store.nextLine, batchSize(store), scenes);
+    const std::size_t read = scenes.size() - listed;
+    if (end.complete && store.parsedRecords + read <= kParsedRecordsKept) {
+        store.parsedRecords += read;
+        store.parsedBatches.emplace(
+            store.nextLine,
+            BatchRecords{std::vector<CScene>(scenes.begin() + static_cast<std::ptrdiff_t>(listed), scenes.end()),
+                         end.endsShow});
+    }
+    return end.endsShow;
 }
 
 }  // namespace
@@ -218,28 +247,17 @@ ParsedBatch CScript::parse()
     ParsedBatch batch;
     if (static_cast<std::size_t>(nextLine) >= sceneLines.size())
         return batch;
-    BatchRecords unfinished;
-    auto known = parsedBatches.find(nextLine);
-    if (known == parsedBatches.end()) {
-        BatchRecords read = readBatch(*this, nextLine, batchSize(*this));
-        if (read.complete)
-            known = parsedBatches.emplace(nextLine, std::move(read)).first;
-        else
-            unfinished = std::move(read);
-    }
-    const BatchRecords& records = known != parsedBatches.end() ? known->second : unfinished;
+    const std::size_t listed = scenes.size();
+    batch.endsShow = appendBatch(*this);
+    const auto records = scenes.begin() + static_cast<std::ptrdiff_t>(listed);
     // The ribbon takes its definitions from its line, the last one read; the
     // list entry still decides when it is drawn.
-    const auto ribbon = std::find_if(records.records.rbegin(), records.records.rend(),
+    const auto ribbon = std::find_if(scenes.rbegin(), std::make_reverse_iterator(records),
                                      [](const CScene& record) { return record.sceneKind == 1; });
-    if (ribbon != records.records.rend())
+    if (ribbon != std::make_reverse_iterator(records))
         batch.ribbon = *ribbon;
-    const std::size_t listed = scenes.size();
-    reserveForBatch(scenes, records.records.size());
-    scenes.insert(scenes.end(), records.records.begin(), records.records.end());
     // At the end line nextLine stays on it.
-    nextLine += static_cast<int32_t>(records.records.size());
-    batch.endsShow = records.endsShow;
+    nextLine += static_cast<int32_t>(scenes.size() - listed);
     if (scenes.size() > listed) {
         placeBatch(*this, listed);
         batch.lastPlaced = static_cast<std::size_t>(sceneCursor - scenes.begin());

@@ -26,6 +26,7 @@ void CScript::forgetParsed()
 {
     static uint64_t lastRevision = 0;
     parsedBatches.clear();
+    parsedRecords = 0;
     revision = ++lastRevision;
 }
 

@@ -4,6 +4,7 @@
 // scene line parser in sceneparser.cpp.
 #pragma once
 
+#include "script/linetable.h"
 #include "script/scene.h"
 
 #include <cstddef>
@@ -56,15 +57,17 @@ struct ParsedBatch {
 struct BatchRecords {
     std::vector<CScene> records;
     bool endsShow = false;
-    bool complete = true;  // false when a stop cut the reading short
 };
+
+// Enough for the batches of a show of tens of thousands of lines; 19 MB.
+constexpr std::size_t kParsedRecordsKept = std::size_t{1} << 16;
 
 class CScript {
 public:
-    std::vector<std::string> lines;
+    LineTable lines;
     std::map<std::string, std::string, std::less<>> defines;
     std::map<std::string, int32_t, std::less<>> constants;
-    std::vector<std::string> sceneLines;
+    LineTable sceneLines;
     std::vector<int32_t> sceneTimes;
     int32_t nextLine = 0;
     std::vector<CScene> scenes;
@@ -89,8 +92,11 @@ public:
     // Each batch as first read, by the index of its first scene line, so that
     // a seek, which reads the batches again from the first, parses no line
     // twice. The records hold the assets' numbers: forget them when the
-    // assets change.
+    // assets change. Only the first batches are kept, up to
+    // kParsedRecordsKept records in all: a long show's records would
+    // otherwise be held twice, and the rest read again give the same records.
     std::map<int32_t, BatchRecords> parsedBatches;
+    std::size_t parsedRecords = 0;  // held by parsedBatches
     // The reading of the script and its assets that the parsed batches come
     // from, unique in the process; 0 before the first. What a seek keeps of
     // its replay holds only for the same revision.

@@ -111,7 +111,7 @@ ShowMap mapShow(const CScript& store)
         std::string object;
         size_t i = first;
         for (; i < lines && store.sceneTimes[i] == store.sceneTimes[first]; ++i) {
-            const std::string& line = store.sceneLines[i];
+            const std::string_view line = store.sceneLines[i];
             if (readSceneLine(record, line)) {
                 map.end = readAt;
                 break;

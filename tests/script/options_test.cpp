@@ -82,5 +82,5 @@ TEST(Options, SyncAloneOnTheFirstLineSetsNothing)
     EXPECT_FALSE(einit.windowed);
     EXPECT_TRUE(einit.soundEnabled);
     EXPECT_TRUE(script.syncTracks.empty());
-    EXPECT_EQ(script.sceneLines, std::vector<std::string>{"0 a"});
+    EXPECT_EQ(linesOf(script.sceneLines), std::vector<std::string>{"0 a"});
 }

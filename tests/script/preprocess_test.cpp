@@ -114,7 +114,7 @@ TEST(Preprocess, EndOfTheScript)
 TEST(Preprocess, LineNumbersNameWhereEachLineStarts)
 {
     preprocessedLines("# c\n\na \\\nb\nDefine X y\nX\n");
-    EXPECT_EQ(script.lines, (Lines{"a b", "y", "@end"}));
+    EXPECT_EQ(linesOf(script.lines), (Lines{"a b", "y", "@end"}));
     EXPECT_EQ(script.lineNumbers, (std::vector<int>{3, 6, 7}));
 }
 

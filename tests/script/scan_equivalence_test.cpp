@@ -2,6 +2,7 @@
 // could change nothing; on random scripts full of the scan's quirks it must
 // keep exactly what the plain rescan keeps.
 #include "reference_preprocessor.h"
+#include "script_fixture.h"
 #include "script/scriptstore.h"
 #include "script/preprocess.h"
 
@@ -103,7 +104,7 @@ TEST(ScanEquivalence, ResumingKeepsWhatARescanFromTheStartKeeps)
         const CScript store = preprocessedInMemory(text);
         ASSERT_TRUE(store.runawayLines.empty()) << "a line that ends was taken for a runaway one:\n" << text;
         ++compared;
-        ASSERT_EQ(store.lines, *expected) << "script:\n" << text;
+        ASSERT_EQ(linesOf(store.lines), *expected) << "script:\n" << text;
     }
     testing::internal::GetCapturedStderr();
     EXPECT_GT(compared, kScripts * 8 / 10);

@@ -13,7 +13,15 @@ std::vector<std::string> preprocessedLines(const std::string& text)
     script = CScript();
     const auto failure = script.load(show.dataPath("script.txt").c_str());
     EXPECT_FALSE(failure) << *failure;
-    return script.lines;
+    return linesOf(script.lines);
+}
+
+std::vector<std::string> linesOf(const LineTable& table)
+{
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < table.size(); ++i)
+        lines.emplace_back(table[i]);
+    return lines;
 }
 
 void loadScript(const std::string& text)

@@ -2,8 +2,13 @@
 // player loads data/script.txt.
 #pragma once
 
+#include "script/linetable.h"
+
 #include <string>
 #include <vector>
+
+// The lines of a table, to compare with the lines expected.
+std::vector<std::string> linesOf(const LineTable& table);
 
 // The logical lines that reading and preprocessing keep of `text`.
 std::vector<std::string> preprocessedLines(const std::string& text);

@@ -27,7 +27,7 @@ TEST(WholeScript, LoadsIntoSceneTableTracksAndSettings)
         "2.5 track 0 type 1 duration 3.0 object logo.jpg center FADE\n"
         "10.0 end\n");
 
-    EXPECT_EQ(script.sceneLines, (Lines{
+    EXPECT_EQ(linesOf(script.sceneLines), (Lines{
                                      "0 track 2 type 1 duration 100 object a.jpg insync",
                                      "0 track 3 type 1 duration 100 object b.jpg insync",
                                      "1000 track 1 type 1 sync 0 duration 8000 object a.jpg",

@@ -8,7 +8,7 @@ void printOptionLines(std::FILE* out, const CScript& store, std::size_t count)
 {
     std::fprintf(out, "option lines:\n");
     for (std::size_t i = 0; i < count; ++i)
-        std::fprintf(out, "%6d  %s\n", store.lineNumbers[i], store.lines[i].c_str());
+        std::fprintf(out, "%6d  %s\n", store.lineNumbers[i], std::string(store.lines[i]).c_str());
 }
 
 void printSceneTable(std::FILE* out, const CScript& store)
@@ -17,7 +17,7 @@ void printSceneTable(std::FILE* out, const CScript& store)
     for (std::size_t i = 0; i < store.sceneLines.size(); ++i) {
         const int32_t time = store.sceneTimes[i];
         std::fprintf(out, "%6d  %10.3f  %10d  %s\n", store.sceneLineNumbers[i], time / 1000.0, time,
-                     store.sceneLines[i].c_str());
+                     std::string(store.sceneLines[i]).c_str());
     }
 }
 
