@@ -97,7 +97,7 @@ void BM_ColdStart(benchmark::State& state)
 void BM_ReloadAfterScriptEdit(benchmark::State& state)
 {
     openShow();
-    FolderStamps stamps = stampDataFolder();
+    ShowStamps stamps;
     for (auto _ : state) {
         reloadShow(stamps, 0);
         seekShow(kShowTime);
@@ -109,7 +109,7 @@ void BM_ReloadAfterScriptEdit(benchmark::State& state)
 void BM_ReloadAfterEveryFileChanged(benchmark::State& state)
 {
     openShow();
-    FolderStamps stamps = stampDataFolder();
+    ShowStamps stamps;
     for (auto _ : state) {
         state.PauseTiming();
         touchEveryFile();
@@ -125,7 +125,7 @@ void BM_ReloadAfterEveryFileChanged(benchmark::State& state)
 void BM_MemoryOverThousandReloads(benchmark::State& state)
 {
     openShow();
-    FolderStamps stamps = stampDataFolder();
+    ShowStamps stamps;
     const auto reload = [&] {
         touchEveryFile();
         reloadShow(stamps, 0);
