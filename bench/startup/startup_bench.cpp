@@ -4,7 +4,8 @@
 // preloaded library; the ratio is the median of the pairs' ratios, so that
 // a load that comes and goes weighs on both sides alike.
 //   xvfb-run -a -s "-screen 0 1280x1024x24" startup_bench --benchmark_min_time=30x
-// The sound goes to SDL's dummy driver in both: no device is opened.
+// The sound goes to SDL's dummy driver in both: no device is opened. The
+// muted run shows what the music adds: in our runs most of the gap.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -70,19 +71,20 @@ double median(std::vector<double> values)
 }
 
 // Each iteration starts the bare program and the player once; the time is
-// the player's.
-void BM_StartupToFirstFrame(benchmark::State& state)
+// the player's. `playerArgs` come after the show folder.
+void startupToFirstFrame(benchmark::State& state, const std::vector<std::string>& playerArgs)
 {
-    const std::string show = showCopy().string();
+    std::vector<std::string> player{VORMIX_PLAYER, "--window", showCopy().string()};
+    player.insert(player.end(), playerArgs.begin(), playerArgs.end());
     std::vector<double> bareMs, playerMs, wallRatio, cpuRatio;
     for (auto _ : state) {
         const Run bare = runToFirstFrame({BARE_WINDOW}, state);
-        const Run player = runToFirstFrame({VORMIX_PLAYER, "--window", show}, state);
-        state.SetIterationTime(player.wallMs / 1e3);
+        const Run played = runToFirstFrame(player, state);
+        state.SetIterationTime(played.wallMs / 1e3);
         bareMs.push_back(bare.wallMs);
-        playerMs.push_back(player.wallMs);
-        wallRatio.push_back(player.wallMs / bare.wallMs);
-        cpuRatio.push_back(player.cpuMs / bare.cpuMs);
+        playerMs.push_back(played.wallMs);
+        wallRatio.push_back(played.wallMs / bare.wallMs);
+        cpuRatio.push_back(played.cpuMs / bare.cpuMs);
     }
     state.counters["bare_ms"] = median(bareMs);
     state.counters["player_ms"] = median(playerMs);
@@ -92,4 +94,9 @@ void BM_StartupToFirstFrame(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_StartupToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+// As a user starts it, music and all.
+BENCHMARK_CAPTURE(startupToFirstFrame, player, std::vector<std::string>{})
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+// Without the music: what the rest of the start-up costs.
+BENCHMARK_CAPTURE(startupToFirstFrame, player_muted, std::vector<std::string>{"--mute"})
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
