@@ -3,7 +3,7 @@
 // Both run as processes, turn about, each ended at its first frame by a
 // preloaded library; the ratio is the median of the pairs' ratios, so that
 // a load that comes and goes weighs on both sides alike.
-//   xvfb-run -a -s "-screen 0 1280x1024x24" startup_bench --benchmark_min_time=30x
+//   xvfb-run -a -s "-screen 0 1280x1024x24" startup_bench
 // The sound goes to SDL's dummy driver in both: no device is opened. The
 // muted run shows what the music adds: in our runs most of the gap.
 #include <benchmark/benchmark.h>
