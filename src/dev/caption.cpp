@@ -50,13 +50,29 @@ std::string devCaption(const CaptionState& state)
 
 void CaptionWriter::update(const std::function<CaptionState()>& current, uint32_t ticks)
 {
+    if (measure(ticks))
+        write(current());
+}
+
+void CaptionWriter::writeNow(const CaptionState& state, uint32_t ticks)
+{
+    measure(ticks);
+    write(state);
+}
+
+bool CaptionWriter::measure(uint32_t ticks)
+{
     const uint32_t passed = ticks - lastTicks_;
     if (passed < kCaptionIntervalMs)
-        return;
+        return false;
     framesPerSecond_ = frames_ * 1000.0 / passed;
     frames_ = 0;
     lastTicks_ = ticks;
-    CaptionState state = current();
+    return true;
+}
+
+void CaptionWriter::write(CaptionState state)
+{
     state.framesPerSecond = framesPerSecond_;
     std::string caption = devCaption(state);
     if (caption == shown_)

@@ -59,6 +59,7 @@ private:
     bool beforeEnd(int32_t time) const;
     void reload();
     void redraw();
+    void showMoved();
     int32_t now() const { return clock_.now(SDL_GetTicks()); }
     CaptionState captionState() const;
 
@@ -70,6 +71,7 @@ private:
     std::string showName_ = std::filesystem::current_path().filename().string();
     int32_t shownTime_ = 0;   // the time of the frame on screen
     bool frameDue_ = true;    // the show has moved without the frame being drawn
+    bool captionDue_ = true;  // the caption is to be written with the next frame
     TimelineStrip strip_;
     bool dragging_ = false;   // the left button went down on the strip and is held
     std::string pointed_;     // the scene under the pointer on the strip
@@ -116,7 +118,7 @@ void DevSession::turn()
     handleEvents();
     if (watch_.changed(SDL_GetTicks()))
         reload();
-    // The caption names a paused frame once it is on screen.
+    // A paused frame is drawn, and captioned, in the turn that moved it.
     if (clock_.paused() && frameDue_ && !quit_)
         drawFrame(now());
     caption_.update([this] { return captionState(); }, SDL_GetTicks());
@@ -144,6 +146,10 @@ void DevSession::drawFrame(int32_t time, const std::function<void()>& showDrawn)
     }
     shownTime_ = time;
     caption_.frameShown();
+    if (captionDue_) {
+        captionDue_ = false;
+        caption_.writeNow(captionState(), SDL_GetTicks());
+    }
 }
 
 void DevSession::reachEnd(int32_t time)
@@ -244,7 +250,7 @@ int32_t DevSession::putShowAt(int32_t time)
         time = gridTime(lastFrameAtOrBefore(time, kSeekGridFps), kSeekGridFps);
     seekShow(time);
     clock_.set(time, SDL_GetTicks());
-    frameDue_ = true;
+    showMoved();
     return time;
 }
 
@@ -260,6 +266,7 @@ void DevSession::setPaused(bool paused)
     }
     clock_.resume(SDL_GetTicks());
     sound.setPaused(false);
+    captionDue_ = true;
 }
 
 void DevSession::stopClock()
@@ -282,7 +289,7 @@ void DevSession::stepFrames(int64_t frames)
     if (onGridFrame && frames == 1 && beforeEnd(time)) {
         clock_.set(time, SDL_GetTicks());
         sound.seek(time);
-        frameDue_ = true;
+        showMoved();
         return;
     }
     seekTo(time);
@@ -385,6 +392,14 @@ void DevSession::reload()
     }
 }
 
+// The show is at another time than the frame on screen, whose caption goes
+// with the frame drawn there.
+void DevSession::showMoved()
+{
+    frameDue_ = true;
+    captionDue_ = true;
+}
+
 // A running show draws its next frame anyway. A paused one draws the frame
 // on screen again from the state a seek gives, so that a frame drawn twice
 // is the same frame.
@@ -398,7 +413,7 @@ CaptionState DevSession::captionState() const
 {
     CaptionState state;
     state.show = showName_;
-    state.timeMs = frameDue_ ? now() : shownTime_;
+    state.timeMs = shownTime_;
     state.musicRow = sound.moduleRowAt(state.timeMs);
     state.paused = clock_.paused();
     state.loop = loop_;

@@ -71,9 +71,8 @@ struct Caption {
 };
 
 // "show | 12.345 s | 60.0 fps | paused | loop 1.000-2.000 s"
-std::optional<Caption> readCaption(unsigned long window)
+std::optional<Caption> parseCaption(const std::string& text)
 {
-    const std::string text = x11::windowTitle(window);
     const size_t afterName = text.find(" | ");
     int seconds = 0, millis = 0, end = 0;
     float fps = 0;
@@ -82,6 +81,11 @@ std::optional<Caption> readCaption(unsigned long window)
         end == 0)
         return std::nullopt;
     return Caption{seconds * 1000 + millis, text.find("| paused", afterName + end) != std::string::npos, text};
+}
+
+std::optional<Caption> readCaption(unsigned long window)
+{
+    return parseCaption(x11::windowTitle(window));
 }
 
 // The section "loop 1.000-2.000 s" in a caption, in ms.
@@ -230,6 +234,86 @@ TEST(DevMode, PauseHoldsTheFrameAndTheTimeAndGoingOnStartsFromThere)
     EXPECT_EQ(later.timeMs, paused.timeMs);
     EXPECT_GE(resumed.timeMs, paused.timeMs);
     EXPECT_LT(resumed.timeMs, paused.timeMs + 2000) << "the clock ran on while paused";
+}
+
+// Each caption the player set, as the SDL probe noted it, with the number
+// of frames shown before it.
+struct SetCaption {
+    int framesBefore = 0;
+    Caption caption;
+};
+
+std::vector<SetCaption> captionsSet(const std::string& log)
+{
+    std::vector<SetCaption> set;
+    std::istringstream lines(readFile(log));
+    std::string line;
+    while (std::getline(lines, line)) {
+        const size_t space = line.find(' ');
+        if (const std::optional<Caption> caption = parseCaption(line.substr(space + 1)))
+            set.push_back({std::stoi(line.substr(0, space)), *caption});
+    }
+    return set;
+}
+
+// A seek, a step, a pause and going on are in the caption with the frame
+// they land on, before the next frame: the author reads the new time as soon
+// as the frame is there. Each key goes as soon as the frame of the one
+// before is shown, so a caption that waited for its interval comes too late.
+TEST(DevMode, TheCaptionComesWithTheFrameAKeyLandsOn)
+{
+    ShowFolder show;
+    show.script(kRibbonScript);
+    const std::string captionLog = show.path() + "/captions.log";
+    struct Landing {
+        const char* key;
+        int timeMs;  // -1 for a show playing on
+        int framesBefore = 0;
+        int framesAfter = 0;
+    };
+    const int stepped = gridTime(61, kSeekGridFps);
+    std::vector<Landing> landings = {
+        {"Home", 0},
+        {"Right", 1000},
+        {"period", stepped},
+        {"period", gridTime(62, kSeekGridFps)},
+        {"comma", stepped},
+        {"Left", gridTime(lastFrameAtOrBefore(stepped - 1000, kSeekGridFps), kSeekGridFps)},
+        {"space", -1},
+    };
+    std::string lastTitle;
+    const PlayerResult result = playDev(
+        show,
+        [&](unsigned long window) {
+            waitForCaption(window, [](const Caption& c) { return c.timeMs > 300; });
+            x11::sendKey(window, "space");
+            waitForCaption(window, [](const Caption& c) { return c.paused; });
+            for (Landing& landing : landings) {
+                landing.framesBefore = framesShown(show);
+                x11::sendKey(window, landing.key);
+                EXPECT_TRUE(waitUntil([&] { return framesShown(show) > landing.framesBefore; })) << landing.key;
+            }
+            x11::sendKey(window, "space");
+            waitForCaption(window, [](const Caption& c) { return c.paused; });
+            EXPECT_TRUE(waitUntil([&] {
+                const std::vector<SetCaption> set = captionsSet(captionLog);
+                return !set.empty() && x11::windowTitle(window) == set.back().caption.text;
+            })) << "the window's caption is not the one set last";
+        },
+        {"SDL_AUDIODRIVER=dummy", "CAPTION_PROBE_LOG=" + captionLog});
+    ASSERT_EQ(result.status, 0) << result.stdErr;
+    for (size_t i = 0; i < landings.size(); ++i)
+        landings[i].framesAfter = i + 1 < landings.size() ? landings[i + 1].framesBefore : landings[i].framesBefore + 1;
+    const std::vector<SetCaption> set = captionsSet(captionLog);
+    for (const Landing& landing : landings) {
+        const bool withItsFrame = std::any_of(set.begin(), set.end(), [&](const SetCaption& s) {
+            const bool landed = landing.timeMs < 0 ? !s.caption.paused
+                                                   : s.caption.paused && s.caption.timeMs == landing.timeMs;
+            return landed && s.framesBefore > landing.framesBefore && s.framesBefore <= landing.framesAfter;
+        });
+        EXPECT_TRUE(withItsFrame) << landing.key << " to " << landing.timeMs << " ms: not in the caption with its frame\n"
+                                  << readFile(captionLog);
+    }
 }
 
 // A paused window that another window has lain over shows its frame again.

@@ -9,7 +9,10 @@
 // - on SDL_Quit it writes "SDL_Quit" to the file that QUIT_PROBE_LOG names,
 //   then shuts SDL down;
 // - each video mode that SDL sets is noted, as SDL reports it, in the file
-//   that VIDEO_PROBE_LOG names: "640x480 full screen" or "640x480 window".
+//   that VIDEO_PROBE_LOG names: "640x480 full screen" or "640x480 window";
+// - each caption set is noted in the file that CAPTION_PROBE_LOG names, after
+//   the number of swaps before it: "12 demo | 1.000 s | ...", so that a test
+//   sees which frame a caption came with.
 #include <GL/gl.h>
 #include <SDL.h>
 #include <dlfcn.h>
@@ -58,6 +61,8 @@ long long steadyMs()
     return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
+int swapsDone = 0;
+
 }  // namespace
 
 extern "C" void SDL_GL_SwapBuffers(void)
@@ -76,6 +81,16 @@ extern "C" void SDL_GL_SwapBuffers(void)
     note("SWAP_PROBE_LOG", line);
     writeFrame(viewport);
     realSwap();
+    ++swapsDone;
+}
+
+extern "C" void SDL_WM_SetCaption(const char* title, const char* icon)
+{
+    using SetCaption = void (*)(const char*, const char*);
+    static const auto realSetCaption = reinterpret_cast<SetCaption>(dlsym(RTLD_NEXT, "SDL_WM_SetCaption"));
+    const std::string line = std::to_string(swapsDone) + " " + (title ? title : "") + "\n";
+    note("CAPTION_PROBE_LOG", line.c_str());
+    realSetCaption(title, icon);
 }
 
 extern "C" void SDL_Quit(void)
