@@ -9,6 +9,8 @@ namespace {
 
 // What the page needs before it can play anything.
 constexpr std::array<const char*, 3> kEngineFiles = {"index.html", "vormix.js", "vormix.wasm"};
+// The page's own script and looks, which scripts/build-web.sh puts beside them.
+constexpr std::array<const char*, 2> kPageFiles = {"vormix-page.js", "vormix-page.css"};
 
 }  // namespace
 
@@ -18,14 +20,13 @@ std::optional<WebEngine> findWebEngine(const std::filesystem::path& folder)
     for (const char* name : kEngineFiles)
         if (!std::filesystem::is_regular_file(folder / name, error))
             return std::nullopt;
+    // The engine's own files only: whatever else lies in its folder stays there.
     WebEngine engine{folder, {}};
-    for (auto it = std::filesystem::recursive_directory_iterator(folder, error);
-         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error))
-        if (it->is_regular_file(error))
-            engine.files.push_back(it->path().lexically_relative(folder));
-    if (error)
-        return std::nullopt;
-    // The same export for the same engine, whatever order the folder lists.
+    for (const char* name : kEngineFiles)
+        engine.files.emplace_back(name);
+    for (const char* name : kPageFiles)
+        if (std::filesystem::is_regular_file(folder / name, error))
+            engine.files.emplace_back(name);
     std::sort(engine.files.begin(), engine.files.end());
     return engine;
 }
