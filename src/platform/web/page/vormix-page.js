@@ -28,7 +28,10 @@
   // business, so the player's lines name what lies in it as the show does.
   let showFolder = '/show';
   let showTitle = document.title;
-  const showPaths = (line) => line.split(showFolder + '/').join('');
+  const showPaths = (line) => {
+    const folder = showFolder.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
+    return line.replace(new RegExp('(^|\\s)' + folder + '/', 'g'), '$1');
+  };
 
   function say(line) {
     messages.textContent += (messages.textContent ? '\n' : '') + line;
