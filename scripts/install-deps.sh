@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what Vormix needs on Debian 12. With --test, also what the test
 # suite needs; with --bench, also the benchmarks' peers; with --web, what
-# builds the web engine and tests it in a browser.
+# builds the web engine (dpkg-dev: apt-get source unpacks libjpeg-turbo's
+# source with it) and tests it in a browser.
 set -euo pipefail
 
 packages=(
@@ -19,7 +20,7 @@ for arg in "$@"; do
     # Debian's npm only where Node.js came without one: it conflicts with
     # Node.js packages that bring their own.
     --web)
-      packages+=(emscripten chromium nodejs curl ca-certificates)
+      packages+=(emscripten chromium nodejs dpkg-dev ca-certificates)
       command -v npm >/dev/null || packages+=(npm)
       ;;
     *) echo "install-deps: unknown option $arg" >&2; exit 2 ;;

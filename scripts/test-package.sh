@@ -2,7 +2,7 @@
 # Makes the Debian package from a built tree, unpacks it into a temporary
 # root, and checks the installed programs: --version of each, the installed
 # example show played to its end (status 0) under a virtual display, and
-# exported for the web with a stand-in engine.
+# exported for the web with the installed web engine, as a user would.
 set -euo pipefail
 build="${1:?usage: test-package.sh BUILD_DIR}"
 build="$(cd "$build" && pwd)"
@@ -49,13 +49,21 @@ if [ "$status" -ne 0 ]; then
   exit 1
 fi
 
-# The web engine is built apart; three files stand in for it.
-engine="$root/engine"
-mkdir -p "$engine"
-touch "$engine/index.html" "$engine/vormix.js" "$engine/vormix.wasm"
-"$bin/vormix-export" --web "$root/web" --engine "$engine" >/dev/null
+# The package brings the web engine: the export finds it by itself.
+engine="$root/installed/usr/share/vormix/web"
+if [ ! -s "$engine/vormix.wasm" ]; then
+  echo "test-package: the package holds no web engine (configure with VORMIX_WEB_ENGINE)" >&2
+  exit 1
+fi
+"$bin/vormix-export" --web "$root/web" >/dev/null
 if [ ! -s "$root/web/show.json" ] || [ ! -s "$root/web/soundtrack.ogg" ]; then
   echo "test-package: the installed example show did not export" >&2
   exit 1
 fi
+for file in index.html vormix.js vormix.wasm vormix-page.js vormix-page.css; do
+  if ! cmp -s "$engine/$file" "$root/web/$file"; then
+    echo "test-package: the export does not hold the installed engine's $file" >&2
+    exit 1
+  fi
+done
 echo "test-package: installed programs and example show are fine"

@@ -2,7 +2,10 @@
 // fixed clock that draws every frame of the 60 fps grid, as fast as they
 // can: the web engine in headless Chromium (software WebGL), the desktop
 // player's loop in a window on Mesa. The ratio is the web's frames per
-// second over the desktop's. Also reported: the exported folder's weight.
+// second over the desktop's, each counted from its first frame. Also
+// reported: the page's time from the click to its first frame (fetching is
+// done before the click; this is the engine's start and the show's loading),
+// and the exported folder's weight.
 //   web_fps_bench   (needs an X display: xvfb-run; the engine built by
 //   scripts/build-web.sh and the driver installed by npm ci in tests/web)
 #include "show_run.h"
@@ -27,6 +30,7 @@ namespace fs = std::filesystem;
 constexpr int kShowFrames = 2160;  // 36 s at 60 a second; the last meets "end"
 
 double webFps = 0;
+double firstFrameMs = 0;
 double desktopFps = 0;
 
 std::string readAll(const fs::path& path)
@@ -71,11 +75,13 @@ void BM_WebPlayer(benchmark::State& state)
             return;
         }
         const std::string result = readAll(fs::path(out) / "result.json");
-        const double seconds = jsonNumber(result, "seconds");
+        const double seconds = jsonNumber(result, "drawingSeconds");
         webFps = jsonNumber(result, "drawn") / seconds;
+        firstFrameMs = jsonNumber(result, "firstFrameMs");
         state.SetIterationTime(seconds);
     }
     state.counters["fps"] = webFps;
+    state.counters["click_to_first_frame_ms"] = firstFrameMs;
     state.counters["folder_MB"] = folderBytes(site) / 1e6;
     state.counters["engine_MB"] =
         (fs::file_size(fs::path(site) / "vormix.wasm") + fs::file_size(fs::path(site) / "vormix.js")) / 1e6;

@@ -25,20 +25,22 @@ const std::string kExamples = std::string(VORMIX_SOURCE_DIR) + "/examples";
 const std::string kExampleMusic = kExamples + "/data/soundtrack.xm";
 
 // A stand-in for the web engine, made in the test's show folder: the three
-// files the page needs and a stylesheet it brings.
+// files the page needs and the stylesheet it brings; and a stray file that
+// is no part of it.
 const std::vector<std::pair<std::string, std::string>> kEngineFiles = {
     {"index.html", "<!doctype html><title>show</title>\n"},
     {"vormix.js", "// engine loader\n"},
     {"vormix.wasm", std::string("\0asm\1\0\0\0", 8)},
-    {"css/page.css", "body { background: black; }\n"},
+    {"vormix-page.css", "body { background: black; }\n"},
 };
+const std::string kStrayEngineFile = "notes/todo.txt";
 
 void makeEngine(const ShowFolder& show, const std::string& name = "engine")
 {
-    for (const auto& [file, bytes] : kEngineFiles) {
-        fs::create_directories(fs::path(show.path() + "/" + name + "/" + file).parent_path());
+    fs::create_directories(show.path() + "/" + name + "/notes");
+    for (const auto& [file, bytes] : kEngineFiles)
         writeFile(show.path() + "/" + name + "/" + file, bytes);
-    }
+    writeFile(show.path() + "/" + name + "/" + kStrayEngineFile, "not the engine's\n");
 }
 
 std::string pictureBytes(uint8_t red)
@@ -126,6 +128,7 @@ TEST(Export, ExampleShowBecomesTheFolderThePageReads)
     const std::string web = work.path() + "/web/";
     for (const auto& [file, bytes] : kEngineFiles)
         EXPECT_EQ(readFile(web + file), bytes) << file;
+    EXPECT_FALSE(fs::exists(web + kStrayEngineFile));
     const std::vector<std::string> files = {"script.txt", "beat1.jpg", "beat2.jpg", "beat3.jpg", "checker.jpg",
                                             "glow.jpg",   "plasma.jpg", "rings.jpg", "title.jpg", "torus.3ds"};
     std::string listed;
@@ -136,7 +139,7 @@ TEST(Export, ExampleShowBecomesTheFolderThePageReads)
     EXPECT_FALSE(fs::exists(web + "data/soundtrack.xm"));
     EXPECT_EQ(readFile(web + "soundtrack.ogg").substr(0, 4), "OggS");
     // The example ends at 36 s: 2160 frames; the module renders at 48 kHz.
-    EXPECT_EQ(readFile(web + "show.json"), "{\"format\": 1, \"files\": [" + listed +
+    EXPECT_EQ(readFile(web + "show.json"), "{\"format\": 1, \"name\": \"examples\", \"files\": [" + listed +
                                                "], \"soundtrack\": \"soundtrack.ogg\", \"sampleRate\": 48000, "
                                                "\"channels\": 2, \"frames\": 2160, \"seconds\": 36.000}\n");
     const double seconds = std::stod(commandOutput("ffprobe -v error -show_entries format=duration -of csv=p=0 '" +

@@ -1,17 +1,24 @@
-// Plays an exported show in headless Chromium and writes what the page
-// gives back: result.json (exit status, messages, frame size, timings), the
+// Plays an exported show in headless Chromium and writes what it watched
+// through the page's test hooks (window.vormixTest, put there before the
+// page loads): result.json (exit status, messages, frame size, timings: from
+// the click to the first frame, from it to the end), the
 // kept frames as raw RGBA rows bottom-up (frame-N.rgba) and, when asked, the
 // soundtrack as the page decodes it (soundtrack.f32, interleaved floats),
-// and the show clock beside the playback position at each frame (clock.txt).
+// and for each frame shown the show time it was drawn at beside the position
+// Web Audio was outputting when the show clock last read the soundtrack, -1
+// while it was not playing (clock.txt).
 // With --dev the show plays in dev mode. --keys is played to the show once
 // its window is open: a number waits that many ms, "shot" keeps the canvas
 // as seen (shot-N.png) and the page's title then, anything else is a key
 // press.
-// Files the page offers for download are saved in OUT. With --textures the
+// Files the page offers for download are saved in OUT; the paths the page
+// asked the server for are in result.json (requests). --no-webgl plays in a
+// browser without WebGL. With --textures the
 // mipmapped RGBA textures are read back as they are uploaded:
 // texels-N-L.rgba, level L of the Nth texture.
 // Usage: node play.mjs FOLDER OUT [--frames 0,300] [--fixed] [--soundtrack] [--seconds N]
-//                                 [--dev] [--keys "3000 Space shot Escape"] [--textures]
+//                                 [--dev] [--keys "3000 Space shot Escape"] [--textures] [--no-webgl]
+//                                 [--viewport 1024x768]
 import { chromium } from 'playwright-core';
 import { createServer } from 'node:http';
 import { readFile, writeFile, mkdir } from 'node:fs/promises';
@@ -25,7 +32,9 @@ const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/cs
   '.json': 'application/json', '.ogg': 'audio/ogg', '.flac': 'audio/flac' };
 
 // A static server, as any web host would be.
+const requests = [];
 const server = createServer(async (request, response) => {
+  requests.push(request.url);
   let path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname)).replace(/^(\.\.[/\\])+/, '');
   if (path.endsWith('/')) path += 'index.html';
   try {
@@ -51,8 +60,10 @@ const console = [];
 let page;
 const downloads = [];
 try {
-  // The window has the example's mode, so a full-window canvas is seen pixel for pixel.
-  page = await browser.newPage({ viewport: { width: 640, height: 480 } });
+  // The window has the example's mode, so a full-window canvas is seen pixel
+  // for pixel, unless --viewport WxH asks for another.
+  const [width, height] = (value('--viewport') || '640x480').split('x').map(Number);
+  page = await browser.newPage({ viewport: { width, height } });
   page.on('console', (message) => console.push(message.text()));
   page.on('download', (download) => downloads.push(download.saveAs(join(out, download.suggestedFilename()))));
   page.on('pageerror', (error) => console.push('page error: ' + error.stack));
@@ -69,6 +80,75 @@ try {
       }
     };
   });
+  if (option('--no-webgl')) await page.addInitScript(() => {
+    const getContext = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+      return /webgl/.test(kind) ? null : getContext.call(this, kind, ...rest);
+    };
+  });
+  // The hooks the page calls. The soundtrack's output position is read from
+  // Web Audio's output timestamp rather than its clock, which the page keeps
+  // time with.
+  const kept = (value('--frames') || '').split(',').filter((f) => f !== '').map(Number);
+  await page.addInitScript((kept) => {
+    const result = { done: false, status: null, frames: {}, width: 0, height: 0, clock: [], drawn: 0 };
+    const base64 = (bytes) => {
+      let text = '';
+      for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+      return btoa(text);
+    };
+    let soundtrack = null;
+    let lastOutput = null;
+    // The visitor's click, for the time from it to the first frame.
+    document.addEventListener('click', () => { if (!result.clickedAt) result.clickedAt = performance.now(); }, true);
+    window.vormixTest = {
+      result,
+      frameDrawn(drawn, gl) {
+        result.drawn = drawn + 1;
+        if (drawn === 0) result.firstFrameAt = performance.now();
+        if (!kept.includes(drawn)) return;
+        const width = gl.drawingBufferWidth;
+        const height = gl.drawingBufferHeight;
+        const pixels = new Uint8Array(width * height * 4);
+        gl.readPixels(0, 0, width, height, gl.RGBA, gl.UNSIGNED_BYTE, pixels);
+        result.width = width;
+        result.height = height;
+        result.frames[drawn] = base64(pixels);
+      },
+      // Where the soundtrack's output is when the show clock reads it.
+      soundtrackRead(sound) {
+        if (!sound.playing || !sound.source) {
+          lastOutput = -1;
+          return;
+        }
+        const stamp = sound.context.getOutputTimestamp();
+        const now = stamp.contextTime + (performance.now() - stamp.performanceTime) / 1000;
+        lastOutput = sound.offsetMs + (now - sound.startedAt) * 1000;
+      },
+      frameShown(showMs) {
+        if (lastOutput !== null) result.clock.push([showMs, lastOutput]);
+      },
+      windowOpen() { result.windowOpen = true; },
+      soundtrackDecoded(buffer) { soundtrack = buffer; },
+      finished(status) {
+        result.finishedAt = performance.now();
+        const messages = document.getElementById('messages');
+        result.status = status;
+        result.messages = messages.textContent.split('\n').filter((line) => line !== '');
+        result.shown = !messages.hidden;
+        result.done = true;
+      },
+      // The soundtrack as decoded, interleaved.
+      samples() {
+        const samples = new Float32Array(soundtrack.length * soundtrack.numberOfChannels);
+        for (let c = 0; c < soundtrack.numberOfChannels; c++) {
+          const channel = soundtrack.getChannelData(c);
+          for (let i = 0; i < soundtrack.length; i++) samples[i * soundtrack.numberOfChannels + c] = channel[i];
+        }
+        return base64(new Uint8Array(samples.buffer));
+      },
+    };
+  }, kept);
   // Each RGBA mipmapped texture read back from WebGL, level by level through
   // a framebuffer, once its last level (1x1) is uploaded: WebGL attaches a
   // level past 0 (with OES_fbo_render_mipmap) only of a complete texture.
@@ -112,17 +192,16 @@ try {
   });
   const params = new URLSearchParams();
   if (option('--fixed')) params.set('clock', 'fixed');
-  if (value('--frames')) params.set('frames', value('--frames'));
   if (option('--dev')) params.set('dev', '');
   const { port } = server.address();
   await page.goto(`http://127.0.0.1:${port}/?${params}`);
-  await page.waitForFunction(() => !document.getElementById('start').disabled || window.vormixResult.done);
+  await page.waitForFunction(() => !document.getElementById('start').disabled || window.vormixTest.result.done);
   const started = Date.now();
-  if (!(await page.evaluate(() => window.vormixResult.done))) await page.click('#start');
+  if (!(await page.evaluate(() => window.vormixTest.result.done))) await page.click('#start');
   await mkdir(out, { recursive: true });
   const titles = [];
   if (value('--keys'))
-    await page.waitForFunction(() => window.vormixResult.windowOpen || window.vormixResult.done, null, { timeout: 120000 });
+    await page.waitForFunction(() => window.vormixTest.result.windowOpen || window.vormixTest.result.done, null, { timeout: 120000 });
   for (const step of (value('--keys') || '').split(' ').filter((s) => s !== '')) {
     if (/^[0-9]+$/.test(step)) await page.waitForTimeout(Number(step));
     else if (step === 'shot') {
@@ -131,9 +210,9 @@ try {
     } else await page.keyboard.press(step);
   }
   const seconds = Number(value('--seconds') || 600);
-  await page.waitForFunction(() => window.vormixResult.done, null, { timeout: seconds * 1000, polling: 200 });
+  await page.waitForFunction(() => window.vormixTest.result.done, null, { timeout: seconds * 1000, polling: 200 });
   const elapsed = (Date.now() - started) / 1000;
-  const result = await page.evaluate(() => window.vormixResult);
+  const result = await page.evaluate(() => window.vormixTest.result);
   await Promise.all(downloads);
   if (option('--textures')) {
     let texture = -1;
@@ -146,15 +225,16 @@ try {
     await writeFile(join(out, `frame-${frame}.rgba`), Buffer.from(base64, 'base64'));
   await writeFile(join(out, 'clock.txt'), result.clock.map(([clock, position]) => `${clock} ${position}\n`).join(''));
   if (option('--soundtrack')) {
-    const samples = await page.evaluate(() => window.vormixSoundtrackSamples());
+    const samples = await page.evaluate(() => window.vormixTest.samples());
     await writeFile(join(out, 'soundtrack.f32'), Buffer.from(samples, 'base64'));
   }
   await writeFile(join(out, 'result.json'), JSON.stringify({
     status: result.status, messages: result.messages, width: result.width, height: result.height,
-    drawn: result.drawn, shown: result.shown, seconds: elapsed, titles, console,
+    drawn: result.drawn, shown: result.shown, seconds: elapsed,
+    firstFrameMs: result.firstFrameAt - result.clickedAt, drawingSeconds: (result.finishedAt - result.firstFrameAt) / 1000, titles, title: await page.title(), console, requests,
   }, null, 1));
 } catch (error) {
-  const drawn = page ? await page.evaluate(() => window.vormixResult && window.vormixResult.drawn).catch(() => '?') : '?';
+  const drawn = page ? await page.evaluate(() => window.vormixTest.result.drawn).catch(() => '?') : '?';
   process.stderr.write(`play.mjs: ${error.message} (${drawn} frames drawn)\n${[...new Set(console)].slice(0, 30).join('\n')}\n`);
   status = 1;
 } finally {

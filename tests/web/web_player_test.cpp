@@ -1,10 +1,12 @@
-// The exported example show played in headless Chromium on the page's fixed
-// clock, its frames compared with vormix-capture's and its soundtrack with
-// the capture's WAV; played in real time with its Ogg soundtrack, the show
-// clock held against the playback position, and in dev mode through its
-// keys; its textures read back in the page and on the desktop; and a show
-// with a fault, whose message the page shows.
+// The example show, exported and captured once for all (prepare_example.sh),
+// played in headless Chromium on the page's fixed clock, its frames compared
+// with vormix-capture's and its soundtrack with the capture's WAV; played in
+// real time, the show clock held against the playback position, and in dev
+// mode through its keys; its textures read back in the page and on the
+// desktop. Sites made by hand: a show with a fault, whose message the page
+// shows, and pages that cannot play, which say why.
 #include "assets/texturetable.h"
+#include "base/showtime.h"
 
 #include "gl_window.h"
 #include "png_pixels.h"
@@ -15,12 +17,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -106,23 +110,30 @@ std::string quoted(const fs::path& path)
     return "'" + path.string() + "'";
 }
 
-// vormix-capture's first frame of the example show from `start` seconds
-// (as the caption writes it), top row first.
-std::vector<uint8_t> capturedFrameFrom(const fs::path& folder, const std::string& start)
+const fs::path kExample = VORMIX_WEB_EXAMPLE;
+const fs::path kExampleSite = kExample / "site";
+
+// vormix-capture's frame n of the example show, top row first.
+std::vector<uint8_t> capturedFrame(int64_t frame)
 {
-    const fs::path pngs = folder / ("capture-" + start);
-    const std::string command = std::string(VORMIX_CAPTURE) + " --start " + start + " --duration 0.02 --png " +
-                                quoted(pngs) + " " + quoted(fs::path(VORMIX_SOURCE_DIR) / "examples") + " >/dev/null";
-    if (run(command) != 0)
-        return {};
-    return topDown(readPngPixels((pngs / "frame000000.png").string()));
+    char name[32];
+    std::snprintf(name, sizeof name, "frame%06lld.png", static_cast<long long>(frame));
+    return topDown(readPngPixels((kExample / "frames" / name).string()));
 }
 
-std::vector<uint8_t> capturedFrame(const fs::path& folder, int frame)
+// The captured frame shown at a time that a caption or a shot's name gives
+// ("12.345"): the first frame at or after it, as vormix-capture --start takes it.
+std::vector<uint8_t> capturedFrameAt(const std::string& seconds)
 {
-    char start[32];
-    std::snprintf(start, sizeof start, "%.3f", (frame * 1000 / 60) / 1000.0);
-    return capturedFrameFrom(folder, start);
+    const auto ms = static_cast<int64_t>(std::llround(std::stod(seconds) * 1000));
+    return capturedFrame(firstFrameAtOrAfter(ms, kSeekGridFps));
+}
+
+// The time that a page title (dev mode's caption) shows.
+std::string captionTime(const std::string& title)
+{
+    std::smatch time;
+    return std::regex_search(title, time, std::regex(R"(([0-9]+\.[0-9]{3}) s)")) ? time[1].str() : "";
 }
 
 std::string exportShow(const fs::path& show, const fs::path& out, const std::string& options)
@@ -167,8 +178,8 @@ std::vector<int16_t> pageSamples(const fs::path& path)
     return samples;
 }
 
-// A show played in the page, in folders of the test's own: the exported site
-// and what the page gave back.
+// A show played in the page, in folders of the test's own: a site made by
+// hand when the test needs one, and what the page gave back.
 class WebPlayer : public ::testing::Test {
 protected:
     const TempFolder temp;
@@ -176,76 +187,101 @@ protected:
     const fs::path played = temp.path / "played";
     std::string result;  // the page's result.json
 
-    // Exports the example show with `exportOptions`, then plays it.
-    void playExample(const std::string& exportOptions, const std::string& playOptions)
-    {
-        ASSERT_EQ(run(exportShow(fs::path(VORMIX_SOURCE_DIR) / "examples", site, exportOptions)), 0);
-        play(playOptions);
-    }
+    void playExample(const std::string& options) { play(kExampleSite, options); }
 
-    void play(const std::string& options)
+    void play(const fs::path& folder, const std::string& options)
     {
-        ASSERT_EQ(run(playCommand(site, played, options)), 0);
+        fs::remove_all(played);
+        ASSERT_EQ(run(playCommand(folder, played, options)), 0);
         result = readFile((played / "result.json").string());
     }
+
+    // A site with the web engine and the given show.json and files.
+    void makeSite(const std::string& showJson, const std::map<std::string, std::string>& files = {})
+    {
+        fs::remove_all(site);
+        fs::create_directories(site / "data");
+        for (const fs::directory_entry& entry : fs::directory_iterator(VORMIX_WEB_ENGINE))
+            fs::copy_file(entry.path(), site / entry.path().filename());
+        writeFile((site / "show.json").string(), showJson);
+        for (const auto& [name, bytes] : files)
+            writeFile((site / name).string(), bytes);
+    }
 };
+
+// The PSNR of a page's frame against the capture's, over all of it.
+double wholePsnr(const std::vector<uint8_t>& page, const std::vector<uint8_t>& captured)
+{
+    return psnr(page, captured, 0, 0, kWidth, kHeight);
+}
 
 TEST_F(WebPlayer, ExampleShowMatchesTheCaptureFrameByFrameAndSampleBySample)
 {
     std::string frames;
     for (int frame : kFrames)
         frames += (frames.empty() ? "" : ",") + std::to_string(frame);
-    ASSERT_NO_FATAL_FAILURE(playExample("--lossless", "--fixed --soundtrack --frames " + frames));
+    ASSERT_NO_FATAL_FAILURE(playExample("--fixed --soundtrack --frames " + frames));
     EXPECT_NE(result.find("\"status\": 0"), std::string::npos) << result;
+    // Nothing but the show: its name as the title, no error when it ends and
+    // no request for what the page does not have.
+    EXPECT_NE(result.find("\"title\": \"examples\""), std::string::npos) << result;
+    EXPECT_EQ(result.find("page error"), std::string::npos) << result;
+    EXPECT_EQ(result.find("favicon"), std::string::npos) << result;
 
-    std::map<int, std::vector<uint8_t>> captured;
+    int crops = 0;
     for (int frame : kFrames) {
         const std::vector<uint8_t> page = pageFrame(played / ("frame-" + std::to_string(frame) + ".rgba"));
-        captured[frame] = capturedFrame(temp.path, frame);
+        const std::vector<uint8_t> captured = capturedFrame(frame);
         ASSERT_EQ(page.size(), static_cast<std::size_t>(kWidth) * kHeight * 3) << "frame " << frame;
-        ASSERT_EQ(captured[frame].size(), page.size()) << "frame " << frame;
-        const double whole = psnr(page, captured[frame], 0, 0, kWidth, kHeight);
+        ASSERT_EQ(captured.size(), page.size()) << "frame " << frame;
+        const double whole = wholePsnr(page, captured);
         std::printf("frame %4d (%6.3f s): PSNR %.2f dB\n", frame, frame / 60.0, whole);
         RecordProperty("psnr_frame_" + std::to_string(frame), std::to_string(whole));
         EXPECT_GE(whole, kLeastPsnr) << "frame " << frame;
         for (const Crop& crop : kCrops)
             if (crop.frame == frame) {
-                const double part = psnr(page, captured[frame], crop.x, crop.y, crop.width, crop.height);
+                const double part = psnr(page, captured, crop.x, crop.y, crop.width, crop.height);
                 std::printf("  %s: PSNR %.2f dB\n", crop.feature, part);
                 RecordProperty(std::string("psnr_") + crop.feature, std::to_string(part));
+                EXPECT_GE(part, kLeastPsnr) << crop.feature;
+                ++crops;
             }
     }
+    EXPECT_EQ(crops, static_cast<int>(kCrops.size())) << "a crop names a frame that is not kept";
 
     // The whole show's soundtrack, at the export's 60 frames a second: the
     // music is rendered a frame at a time.
-    const fs::path wavPath = temp.path / "whole.wav";
-    ASSERT_EQ(run(std::string(VORMIX_CAPTURE) + " --wav " + quoted(wavPath) + " " +
-                  quoted(fs::path(VORMIX_SOURCE_DIR) / "examples") + " >/dev/null"),
-              0);
-    const std::vector<int16_t> wav = wavSamples(wavPath);
+    const std::vector<int16_t> wav = wavSamples(kExample / "whole.wav");
     const std::vector<int16_t> page = pageSamples(played / "soundtrack.f32");
     ASSERT_FALSE(wav.empty());
     EXPECT_EQ(page.size(), wav.size());
     EXPECT_TRUE(page == wav) << "the page's soundtrack differs from the capture's";
 }
 
-// The show clock and the playback position at each frame, in ms, from the
-// frames drawn once the soundtrack is heard: before that, the show waits at
-// its start.
-std::vector<std::pair<double, double>> heardClockReadings(const fs::path& file)
+// The show time of each frame shown beside the soundtrack's output position
+// when the show clock read it, in ms; -1 while it was not playing.
+std::vector<std::pair<double, double>> clockReadings(const fs::path& file)
 {
     std::ifstream in(file);
     std::vector<std::pair<double, double>> readings;
     for (double clock, position; in >> clock >> position;)
-        if (position >= 0)
-            readings.emplace_back(clock, position);
+        readings.emplace_back(clock, position);
     return readings;
 }
 
-TEST_F(WebPlayer, WithAnOggSoundtrackTheShowClockKeepsToThePlaybackPosition)
+// Those of the frames drawn once the soundtrack is heard: before that, the
+// show waits at its start.
+std::vector<std::pair<double, double>> heardClockReadings(const fs::path& file)
 {
-    ASSERT_NO_FATAL_FAILURE(playExample("", "--seconds 300"));
-    ASSERT_NE(readFile((site / "show.json").string()).find(".ogg\""), std::string::npos);
+    std::vector<std::pair<double, double>> readings = clockReadings(file);
+    readings.erase(std::remove_if(readings.begin(), readings.end(), [](const auto& r) { return r.second < 0; }),
+                   readings.end());
+    return readings;
+}
+
+TEST_F(WebPlayer, InRealTimeTheShowClockKeepsToThePlaybackPosition)
+{
+    ASSERT_NO_FATAL_FAILURE(playExample("--seconds 300"));
     EXPECT_NE(result.find("\"status\": 0"), std::string::npos) << result;
 
     const std::vector<std::pair<double, double>> readings = heardClockReadings(played / "clock.txt");
@@ -267,10 +303,13 @@ TEST_F(WebPlayer, WithAnOggSoundtrackTheShowClockKeepsToThePlaybackPosition)
 // title) shows.
 TEST_F(WebPlayer, DevModeInThePageTakesItsKeys)
 {
-    ASSERT_NO_FATAL_FAILURE(playExample("", "--dev --seconds 120 --keys '3000 shot Space 500 Shift+ArrowRight 1000 "
-                                            "Period 1000 shot i p 1000 Escape'"));
+    ASSERT_NO_FATAL_FAILURE(playExample("--dev --seconds 120 --keys '3000 shot Space 500 Shift+ArrowRight 1000 "
+                                        "Period 1000 shot i p 1000 Escape'"));
     EXPECT_NE(result.find("\"status\": 0"), std::string::npos) << result;
     EXPECT_NE(result.find("scenes alive, in drawing order"), std::string::npos) << result;
+    // The caption names the show, and the shot is named as the visitor gets it.
+    EXPECT_NE(result.find("\"examples | "), std::string::npos) << result;
+    EXPECT_NE(result.find("vormix: shot written to shot-"), std::string::npos) << result;
 
     // Dev mode's loop does not wait on its own: its frames wait for the page's.
     std::smatch running;
@@ -283,31 +322,134 @@ TEST_F(WebPlayer, DevModeInThePageTakesItsKeys)
     const double shown = std::stod(caption[1]);
     EXPECT_GT(shown, 10.0) << "the seek did not move the show";
     const std::vector<uint8_t> page = topDown(readPngPixels((played / "shot-1.png").string()));
-    const std::vector<uint8_t> captured = capturedFrameFrom(temp.path, caption[1]);
+    const std::vector<uint8_t> captured = capturedFrameAt(caption[1]);
     ASSERT_EQ(page.size(), static_cast<std::size_t>(kWidth) * kHeight * 3);
     ASSERT_EQ(captured.size(), page.size());
-    const double whole = psnr(page, captured, 0, 0, kWidth, kHeight);
+    const double whole = wholePsnr(page, captured);
     std::printf("paused in dev mode at %.3f s: PSNR %.2f dB\n", shown, whole);
     EXPECT_GE(whole, kLeastPsnr);
 
     // The shot comes as a download named after the time.
     const std::vector<uint8_t> shot = topDown(readPngPixels((played / ("shot-" + caption[1].str() + ".png")).string()));
     ASSERT_EQ(shot.size(), captured.size()) << result;
-    const double shotPsnr = psnr(shot, captured, 0, 0, kWidth, kHeight);
+    const double shotPsnr = wholePsnr(shot, captured);
     std::printf("its shot: PSNR %.2f dB\n", shotPsnr);
     EXPECT_GE(shotPsnr, kLeastPsnr);
+}
+
+// Dev mode's pause, seek and resume reach the soundtrack: paused, Web Audio
+// outputs nothing; the seek moves the frame; resumed, the soundtrack goes on
+// from the frame's time and the frames follow it.
+TEST_F(WebPlayer, PauseSeekAndResumeMoveTheSoundtrackWithTheFrame)
+{
+    ASSERT_NO_FATAL_FAILURE(playExample("--dev --seconds 120 --keys '3000 Space 1500 Shift+ArrowRight 1500 Space 4000 "
+                                        "Escape'"));
+    EXPECT_NE(result.find("\"status\": 0"), std::string::npos) << result;
+    const std::vector<std::pair<double, double>> readings = clockReadings(played / "clock.txt");
+    std::size_t at = 0;
+    const auto skipWhile = [&](auto heard) {
+        while (at < readings.size() && heard(readings[at].second))
+            ++at;
+    };
+    skipWhile([](double p) { return p < 0; });  // before the sound starts
+    skipWhile([](double p) { return p >= 0; });  // playing
+    ASSERT_TRUE(at > 0 && at < readings.size()) << "the soundtrack never paused";
+    const double pausedAt = readings[at - 1].first;
+    double seekedTo = pausedAt;
+    for (; at < readings.size() && readings[at].second < 0; ++at)
+        seekedTo = readings[at].first;
+    std::printf("paused at %.0f ms, seeked to %.0f ms\n", pausedAt, seekedTo);
+    EXPECT_GE(seekedTo - pausedAt, 5000) << "the seek did not move the paused frame";
+    ASSERT_LT(at, readings.size()) << "the soundtrack never resumed";
+    EXPECT_NEAR(readings[at].second, seekedTo, 50) << "the soundtrack resumed elsewhere";
+    double drift = 0;
+    int resumed = 0;
+    for (at += 3; at < readings.size() && readings[at].second >= 0; ++at, ++resumed)
+        drift = std::max(drift, std::abs(readings[at].first - readings[at].second));
+    std::printf("%d frames after resuming: show clock within %.2f ms of the playback position\n", resumed, drift);
+    EXPECT_GT(resumed, 30);
+    EXPECT_LE(drift, 40.0);
+}
+
+// Whether a part of a frame holds a pixel of the given colour.
+bool holdsColour(const std::vector<uint8_t>& rgb, int y0, int y1, const std::array<int, 3>& colour)
+{
+    for (int y = y0; y < y1; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const std::size_t i = (static_cast<std::size_t>(y) * kWidth + x) * 3;
+            if (std::abs(rgb[i] - colour[0]) <= 2 && std::abs(rgb[i + 1] - colour[1]) <= 2 &&
+                std::abs(rgb[i + 2] - colour[2]) <= 2)
+                return true;
+        }
+    return false;
+}
+
+// T in the page, paused: the strip is drawn at the bottom of the frame as
+// bars in the colours of their kinds over the show's own frame; hidden again,
+// the frame is the show's; a shot (P) writes the frame on screen, the show's
+// frame with or without the strip.
+TEST_F(WebPlayer, TheStripComesAndGoesInThePage)
+{
+    ASSERT_NO_FATAL_FAILURE(playExample("--dev --seconds 120 --keys '3000 Space 500 t 1000 shot p 1000 t 1000 shot "
+                                        "Period 1000 p 1000 Escape'"));
+    EXPECT_NE(result.find("\"status\": 0"), std::string::npos) << result;
+    std::smatch titles;
+    ASSERT_TRUE(std::regex_search(result, titles, std::regex(R"re("titles": \[\s*"([^"]*)",\s*"([^"]*)")re"))) << result;
+    const std::string paused = captionTime(titles[1]);
+    ASSERT_FALSE(paused.empty()) << result;
+    EXPECT_EQ(captionTime(titles[2]), paused);
+    const std::vector<uint8_t> captured = capturedFrameAt(paused);
+    ASSERT_EQ(captured.size(), static_cast<std::size_t>(kWidth) * kHeight * 3);
+
+    // The strip takes at most the lower 40 % of the frame; above it the
+    // show's frame is untouched.
+    const std::vector<uint8_t> withStrip = topDown(readPngPixels((played / "shot-0.png").string()));
+    ASSERT_EQ(withStrip.size(), captured.size());
+    const int stripTop = kHeight - kHeight * 40 / 100;
+    const double above = psnr(withStrip, captured, 0, 0, kWidth, stripTop);
+    std::printf("strip shown at %s s: PSNR above it %.2f dB\n", paused.c_str(), above);
+    EXPECT_GE(above, kLeastPsnr);
+    EXPECT_TRUE(holdsColour(withStrip, stripTop, kHeight, {79, 120, 166})) << "no picture's bar";
+    EXPECT_TRUE(holdsColour(withStrip, stripTop, kHeight, {242, 143, 43})) << "no model's bar";
+
+    const std::vector<uint8_t> hidden = topDown(readPngPixels((played / "shot-1.png").string()));
+    ASSERT_EQ(hidden.size(), captured.size());
+    const double hiddenPsnr = wholePsnr(hidden, captured);
+    std::printf("strip hidden again: PSNR %.2f dB\n", hiddenPsnr);
+    EXPECT_GE(hiddenPsnr, kLeastPsnr);
+
+    // The shots, named after their times: one with the strip shown, which
+    // holds the frame on screen as the desktop's does, one a frame later with
+    // it hidden.
+    std::vector<std::string> shots;
+    for (const fs::directory_entry& entry : fs::directory_iterator(played)) {
+        const std::string name = entry.path().filename().string();
+        if (std::regex_match(name, std::regex(R"(shot-[0-9]+\.[0-9]{3}\.png)")))
+            shots.push_back(name);
+    }
+    ASSERT_EQ(shots.size(), 2u) << result;
+    for (const std::string& name : shots) {
+        const std::vector<uint8_t> shot = topDown(readPngPixels((played / name).string()));
+        const std::string time = name.substr(5, name.size() - 9);
+        const std::vector<uint8_t> reference = capturedFrameAt(time);
+        ASSERT_EQ(shot.size(), reference.size()) << name;
+        const double shotPsnr = time == paused ? psnr(shot, reference, 0, 0, kWidth, stripTop)
+                                               : wholePsnr(shot, reference);
+        std::printf("%s: PSNR %.2f dB\n", name.c_str(), shotPsnr);
+        EXPECT_GE(shotPsnr, kLeastPsnr) << name;
+    }
 }
 
 // The example's pictures in the page's textures, every level read back from
 // WebGL as they are uploaded, equal the desktop's, read back from its GL:
 // the same decoder's texels and the same mipmaps. The page loads the
-// pictures in name order, as the player does.
+// pictures in name order, as the player does, and makes no other levels.
 TEST_F(WebPlayer, PicturesBecomeTheDesktopsTexelsInThePage)
 {
-    ASSERT_NO_FATAL_FAILURE(playExample("", "--textures --seconds 120 --keys '3000 Escape'"));
+    ASSERT_NO_FATAL_FAILURE(playExample("--textures --seconds 120 --keys '3000 Escape'"));
 
     std::vector<std::string> pictures;
-    for (const fs::directory_entry& entry : fs::directory_iterator(site / "data"))
+    for (const fs::directory_entry& entry : fs::directory_iterator(kExampleSite / "data"))
         if (entry.path().extension() == ".jpg")
             pictures.push_back(entry.path().filename().string());
     std::sort(pictures.begin(), pictures.end());
@@ -315,8 +457,8 @@ TEST_F(WebPlayer, PicturesBecomeTheDesktopsTexelsInThePage)
 
     openTestWindow(64, 64);
     const fs::path before = fs::current_path();
-    fs::current_path(site);
-    int compared = 0;
+    fs::current_path(kExampleSite);
+    std::size_t compared = 0;
     for (std::size_t n = 0; n < pictures.size(); ++n) {
         const TextureReading reading = readTexture(("data/" + pictures[n]).c_str());
         ASSERT_TRUE(reading.record) << pictures[n];
@@ -331,23 +473,139 @@ TEST_F(WebPlayer, PicturesBecomeTheDesktopsTexelsInThePage)
         }
     }
     fs::current_path(before);
-    std::printf("%zu pictures: all %d texture levels read back equal the desktop's\n", pictures.size(), compared);
+    std::size_t made = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(played))
+        made += entry.path().filename().string().rfind("texels-", 0) == 0 ? 1 : 0;
+    std::printf("%zu pictures: all %zu texture levels read back equal the desktop's\n", pictures.size(), compared);
+    EXPECT_GT(compared, 0u);
+    EXPECT_EQ(made, compared) << "the page made texture levels that the desktop did not";
 }
+
+const std::string kShowJsonTail = "\"soundtrack\": null, \"sampleRate\": 44100, \"channels\": 2}\n";
 
 TEST_F(WebPlayer, AFaultyShowShowsThePlayersMessageInThePage)
 {
     // The export refuses a faulty show, so the page gets one by hand.
-    fs::create_directories(site / "data");
-    for (const fs::directory_entry& entry : fs::directory_iterator(VORMIX_WEB_ENGINE))
-        fs::copy_file(entry.path(), site / entry.path().filename());
-    writeFile((site / "data" / "script.txt").string(), "0 track 1 type 1 duration 1 object none.jpg\n");
-    writeFile((site / "show.json").string(),
-              "{\"format\": 1, \"files\": [\"data/script.txt\"], \"soundtrack\": null, \"sampleRate\": 44100, "
-              "\"channels\": 2}\n");
-    ASSERT_NO_FATAL_FAILURE(play("--fixed --seconds 120"));
+    makeSite("{\"format\": 1, \"files\": [\"data/script.txt\"], " + kShowJsonTail,
+             {{"data/script.txt", "0 track 1 type 1 duration 1 object none.jpg\n"}});
+    ASSERT_NO_FATAL_FAILURE(play(site, "--fixed --seconds 120"));
     EXPECT_NE(result.find("\"status\": 1"), std::string::npos) << result;
     EXPECT_NE(result.find("vormix: data/script.txt"), std::string::npos) << result;
     EXPECT_NE(result.find("\"shown\": true"), std::string::npos) << result;
+}
+
+// A hand-edited show.json may name files outside the show's folder: the page
+// refuses them by name and asks the server for none of them.
+TEST_F(WebPlayer, ThePageReadsNothingOutsideItsFolder)
+{
+    const std::vector<std::pair<std::string, bool>> listed = {
+        {"../x", false}, {"data/../../x", false}, {"/x", false}, {"//host/x", false}, {"../x", true}, {"//host/x", true},
+    };
+    for (const auto& [name, asSoundtrack] : listed) {
+        {
+            const std::string quotedName = "\"" + name + "\"";
+            makeSite(asSoundtrack ? "{\"format\": 1, \"files\": [\"data/script.txt\"], \"soundtrack\": " + quotedName +
+                                        ", \"sampleRate\": 44100, \"channels\": 2}\n"
+                                  : "{\"format\": 1, \"files\": [\"data/script.txt\", " + quotedName + "], " +
+                                        kShowJsonTail,
+                     {{"data/script.txt", "Default 64x48\n@sync\n1 end\n"}});
+            ASSERT_NO_FATAL_FAILURE(play(site, "--fixed --seconds 60"));
+            EXPECT_NE(result.find("\"status\": 1"), std::string::npos) << name << result;
+            EXPECT_NE(result.find("vormix: show.json: \\\"" + name + "\\\" is not a file in the show's folder"),
+                      std::string::npos)
+                << name << result;
+            EXPECT_NE(result.find("\"shown\": true"), std::string::npos) << name << result;
+            EXPECT_EQ(result.find("/x\""), std::string::npos) << name << ": fetched\n" << result;
+        }
+    }
+}
+
+// A page that cannot play says so in one line naming the file and what
+// failed, in place of its start button, never a blank page.
+TEST_F(WebPlayer, APageThatCannotPlaySaysWhy)
+{
+    const std::string script = "Default 64x48\n@sync\n1 end\n";
+    const std::string good = "{\"format\": 1, \"files\": [\"data/script.txt\"], " + kShowJsonTail;
+    struct Case {
+        const char* fault;
+        std::function<void()> make;
+        const char* playOptions;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"no show.json", [&] { makeSite(good, {{"data/script.txt", script}}); fs::remove(site / "show.json"); },
+         "", "vormix: show.json: cannot be fetched (HTTP 404)"},
+        {"a cut show.json", [&] { makeSite(good.substr(0, 40), {{"data/script.txt", script}}); }, "",
+         "vormix: show.json: is not a show list ("},
+        {"no files", [&] { makeSite("{\"format\": 1}", {{"data/script.txt", script}}); }, "",
+         "vormix: show.json: lists no \\\"files\\\""},
+        {"a missing file", [&] { makeSite(good); }, "",
+         "vormix: data/script.txt: cannot be fetched (HTTP 404)"},
+        {"a soundtrack that does not decode",
+         [&] {
+             makeSite("{\"format\": 1, \"files\": [\"data/script.txt\"], \"soundtrack\": \"soundtrack.ogg\", "
+                        "\"sampleRate\": 44100, \"channels\": 2}\n",
+                        {{"data/script.txt", script}, {"soundtrack.ogg", "OggS but not really"}});
+         },
+         "", "vormix: soundtrack.ogg: cannot be decoded ("},
+        {"no WebAssembly", [&] { makeSite(good, {{"data/script.txt", script}}); fs::remove(site / "vormix.wasm"); },
+         "", "vormix: vormix.wasm: cannot be fetched (HTTP 404)"},
+        {"a WebAssembly that does not compile",
+         [&] { makeSite(good, {{"data/script.txt", script}, {"vormix.wasm", "\0asm broken"}}); }, "",
+         "vormix: vormix.wasm: cannot be compiled ("},
+        {"no engine script", [&] { makeSite(good, {{"data/script.txt", script}}); fs::remove(site / "vormix.js"); },
+         "", "vormix: vormix.js: cannot be loaded"},
+        {"no WebGL", [&] { makeSite(good, {{"data/script.txt", script}}); }, "--no-webgl",
+         "vormix: the browser: has no WebGL to draw the show with"},
+    };
+    for (const Case& c : cases) {
+        c.make();
+        ASSERT_NO_FATAL_FAILURE(play(site, std::string("--fixed --seconds 60 ") + c.playOptions)) << c.fault;
+        EXPECT_NE(result.find("\"status\": 1"), std::string::npos) << c.fault << result;
+        EXPECT_NE(result.find(c.message), std::string::npos) << c.fault << result;
+        EXPECT_NE(result.find("\"shown\": true"), std::string::npos) << c.fault << result;
+    }
+}
+
+// A show of the author's own: windowed, smaller than the page, its files
+// named with spaces, '#', '%', '?', quotes and letters beyond ASCII. Exported
+// as an author would (an Ogg soundtrack), it plays in the page as captured.
+TEST_F(WebPlayer, AWindowedShowWithOddFileNamesPlaysAsCaptured)
+{
+    const fs::path show = temp.path / "show";
+    fs::create_directories(show / "data");
+    const fs::path example = fs::path(VORMIX_SOURCE_DIR) / "examples" / "data";
+    const std::string drawn = "ringe%41?'\xc3\xa9.jpg";  // no space: the script names it
+    fs::copy_file(example / "rings.jpg", show / "data" / drawn);
+    fs::copy_file(example / "title.jpg", show / "data" / "title #1 \"x\" 100% .jpg");
+    fs::copy_file(example / "torus.3ds", show / "data" / "t\xc3\xb6rus ?#.3ds");
+    fs::copy_file(example / "soundtrack.xm", show / "data" / "soundtrack.xm");
+    writeFile((show / "data" / "script.txt").string(),
+              "Default 640x480 !fullscreen\n@sync\n"
+              "0.0 track 1 type 1 duration 2.0 object " + drawn + " center angle 0 to 90 rotate 0 0 1\n"
+              "2.0 end\n");
+    ASSERT_EQ(run(exportShow(show, site, "")), 0);
+    ASSERT_NE(readFile((site / "show.json").string()).find(".ogg\""), std::string::npos);
+    ASSERT_EQ(run(std::string(VORMIX_CAPTURE) + " --png " + quoted(temp.path / "frames") + " " + quoted(show) +
+                  " >/dev/null"),
+              0);
+    // In a window larger than the show, which keeps its own size.
+    ASSERT_NO_FATAL_FAILURE(play(site, "--fixed --frames 0,60,119 --viewport 1024x768 --keys 'shot'"));
+    EXPECT_NE(result.find("\"status\": 0"), std::string::npos) << result;
+    const PngPixels seen = readPngPixels((played / "shot-0.png").string());
+    EXPECT_EQ(seen.width, kWidth);
+    EXPECT_EQ(seen.height, kHeight);
+    for (int frame : {0, 60, 119}) {
+        const std::vector<uint8_t> page = pageFrame(played / ("frame-" + std::to_string(frame) + ".rgba"));
+        char name[32];
+        std::snprintf(name, sizeof name, "frame%06d.png", frame);
+        const std::vector<uint8_t> captured = topDown(readPngPixels((temp.path / "frames" / name).string()));
+        ASSERT_EQ(page.size(), static_cast<std::size_t>(kWidth) * kHeight * 3) << "frame " << frame;
+        ASSERT_EQ(captured.size(), page.size()) << "frame " << frame;
+        const double whole = wholePsnr(page, captured);
+        std::printf("windowed frame %d: PSNR %.2f dB\n", frame, whole);
+        EXPECT_GE(whole, kLeastPsnr) << "frame " << frame;
+    }
 }
 
 }  // namespace

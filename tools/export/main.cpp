@@ -152,6 +152,8 @@ std::vector<std::string> pathsWritten(const std::vector<ShowFile>& files, bool l
 Manifest manifestOf(const std::vector<ShowFile>& files, const Soundtrack& soundtrack, int frames, int32_t endMs)
 {
     Manifest manifest;
+    std::error_code error;
+    manifest.name = fs::current_path(error).filename().string();
     for (const ShowFile& file : files)
         manifest.files.push_back(file.path);
     manifest.soundtrack = soundtrack.name;

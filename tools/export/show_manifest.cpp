@@ -108,7 +108,7 @@ std::string manifestJson(const Manifest& manifest)
     std::string files;
     for (const std::string& file : manifest.files)
         files += (files.empty() ? "" : ", ") + jsonString(file);
-    return "{\"format\": 1, \"files\": [" + files + "], \"soundtrack\": " +
+    return "{\"format\": 1, \"name\": " + jsonString(manifest.name) + ", \"files\": [" + files + "], \"soundtrack\": " +
            (manifest.soundtrack ? jsonString(*manifest.soundtrack) : "null") +
            ", \"sampleRate\": " + std::to_string(manifest.sampleRate) +
            ", \"channels\": " + std::to_string(manifest.channels) + ", \"frames\": " +

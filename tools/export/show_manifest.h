@@ -1,5 +1,5 @@
 // show.json, the export's table of contents, which the web page reads first:
-// the show's files, the soundtrack and the show's length.
+// the show's name, its files, the soundtrack and the show's length.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +10,7 @@
 constexpr const char* kManifestName = "show.json";
 
 struct Manifest {
+    std::string name;                       // the show's folder's, for the page's title
     std::vector<std::string> files;         // relative to the export, forward slashes
     std::optional<std::string> soundtrack;  // likewise; none without music
     int sampleRate = 0;

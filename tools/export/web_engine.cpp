@@ -1,14 +1,16 @@
 #include "web_engine.h"
 
-#include "export_folder.h"
 #include "web_engine_dir.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
 
 // What the page needs before it can play anything.
 constexpr std::array<const char*, 3> kEngineFiles = {"index.html", "vormix.js", "vormix.wasm"};
+// The page's own script and looks, which scripts/build-web.sh puts beside them.
+constexpr std::array<const char*, 2> kPageFiles = {"vormix-page.js", "vormix-page.css"};
 
 }  // namespace
 
@@ -18,10 +20,15 @@ std::optional<WebEngine> findWebEngine(const std::filesystem::path& folder)
     for (const char* name : kEngineFiles)
         if (!std::filesystem::is_regular_file(folder / name, error))
             return std::nullopt;
-    std::optional<std::vector<std::filesystem::path>> files = filesBelow(folder);
-    if (!files)
-        return std::nullopt;
-    return WebEngine{folder, std::move(*files)};
+    // The engine's own files only: whatever else lies in its folder stays there.
+    WebEngine engine{folder, {}};
+    for (const char* name : kEngineFiles)
+        engine.files.emplace_back(name);
+    for (const char* name : kPageFiles)
+        if (std::filesystem::is_regular_file(folder / name, error))
+            engine.files.emplace_back(name);
+    std::sort(engine.files.begin(), engine.files.end());
+    return engine;
 }
 
 namespace {

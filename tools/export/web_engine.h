@@ -1,6 +1,6 @@
 // The web engine's folder, built elsewhere: the page, its script and the
-// compiled engine, with whatever else the page brings (a stylesheet, a
-// script). The export copies it whole.
+// compiled engine, with the page's own script and stylesheet. The export
+// copies these and nothing else the folder may hold.
 #pragma once
 
 #include <filesystem>
@@ -10,7 +10,7 @@
 
 struct WebEngine {
     std::filesystem::path folder;
-    std::vector<std::filesystem::path> files;  // every regular file, relative to the folder
+    std::vector<std::filesystem::path> files;  // the engine's files, relative to the folder
 };
 
 // The engine in `folder`; nothing when it lacks index.html, vormix.js or vormix.wasm.

@@ -1,12 +1,14 @@
 // The browser's display: the page's canvas is always there to draw on.
 #include "platform/window.h"
 
+#include "platform/timer.h"
+
 #include <emscripten.h>
 
 namespace {
 
 EM_JS(void, pagePresentMode, (int fullScreen), { Module.vormixPage.presentMode(fullScreen != 0); });
-EM_ASYNC_JS(void, pageShowFrame, (), { await Module.vormixPage.showFrame(); });
+EM_ASYNC_JS(void, pageShowFrame, (int showMs), { await Module.vormixPage.showFrame(showMs); });
 
 }  // namespace
 
@@ -27,8 +29,9 @@ void presentMode(bool fullScreen)
     pagePresentMode(fullScreen ? 1 : 0);
 }
 
+// The page hears the show time the frame was drawn at, the player's or dev mode's.
 void showFrame()
 {
     SDL_GL_SwapBuffers();
-    pageShowFrame();
+    pageShowFrame(timer.now);
 }

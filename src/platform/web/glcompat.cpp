@@ -1,10 +1,19 @@
 #include "platform/web/glcompat.h"
 
+#include "base/report.h"
+#include "platform/glstate.h"
 #include "platform/mipmaps.h"
+#include "platform/spheremap.h"
 #include "platform/web/widelines.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <map>
+#include <set>
+#include <string>
 #include <vector>
 
 // This file calls the emulation's own functions: the renames stop here.
@@ -25,6 +34,8 @@
 #undef glVertex3f
 #undef glMatrixMode
 #undef glReadPixels
+#undef glBindTexture
+#undef glPixelStorei
 
 namespace {
 
@@ -35,75 +46,64 @@ struct ArrayPointer {
     const GLvoid* pointer = nullptr;
 };
 
-struct CurrentBits {
-    std::array<GLfloat, 4> color{1, 1, 1, 1};
-    std::array<GLfloat, 3> normal{0, 0, 1};
-    std::array<GLfloat, 2> texCoord{0, 0};
+// A vertex between glBegin and glEnd, with what goes with it.
+struct BlockVertex {
+    LineCorner corner;
+    std::array<GLfloat, 3> normal;
 };
 
-struct ColorBufferBits {
-    bool blend = false;
-    GLenum blendSource = GL_ONE;
-    GLenum blendDestination = GL_ZERO;
-};
-
-struct SavedAttrib {
-    GLbitfield mask;
-    CurrentBits current;
-    ColorBufferBits colorBuffer;
-};
-
-struct ClientArrays {
-    bool vertex = false;
-    bool color = false;
-    bool texCoord = false;
-    bool normal = false;
-};
-
-// The state that the emulation does not keep, or keeps but cannot give back.
+// The state the emulation does not keep, or keeps but cannot give back, and
+// the vertices of the glBegin block being drawn.
 struct Shadow {
-    CurrentBits current;
-    ColorBufferBits colorBuffer;
-    ClientArrays arrays;
+    GlState gl;
     ArrayPointer vertexPointer;
     ArrayPointer colorPointer;
-    GLenum matrixMode = GL_MODELVIEW;
-    std::array<bool, 2> sphereMap{false, false};  // S and T generate by sphere map
-    std::array<bool, 2> texGen{false, false};     // S and T generation enabled
-    bool wireframe = false;
-    bool texture2D = false;
-    bool lineSmooth = false;
-    GLfloat lineWidth = 1;
-    std::vector<SavedAttrib> attribs;
-    std::vector<ClientArrays> clientAttribs;
-    // Between glBegin and glEnd.
+    AttribStacks stacks;
+    // The emulation wants the same attributes with every vertex of a block,
+    // so a block is drawn at glEnd, each vertex with all that any was given.
+    bool inBlock = false;
     GLenum primitive = GL_POINTS;
-    bool collecting = false;  // wire frame: the corners wait for glEnd
-    bool drawing = false;     // the emulation's own glBegin is open
-    // The emulation takes a normal or texture coordinate only inside
-    // glBegin and glEnd, and only with a vertex: they go with each vertex.
+    bool colorGiven = false;
     bool normalGiven = false;
     bool texCoordGiven = false;
-    std::vector<LineCorner> corners;
+    std::vector<BlockVertex> block;
     std::array<GLfloat, 16> modelview{};
 };
 
 Shadow shadow;
 
-bool generatesSphereMap()
+// What the stand-ins cannot do is said once, by name.
+void reportUnsupported(const std::string& call)
 {
-    return shadow.texGen[0] && shadow.texGen[1] && shadow.sphereMap[0] && shadow.sphereMap[1];
+    static std::set<std::string> said;
+    if (said.insert(call).second)
+        reportWarning("", call + " is not supported in the browser");
+}
+
+// The names of the enums the stand-ins may refuse, for their messages.
+std::string enumName(GLenum value)
+{
+    static const std::map<GLenum, const char*> kNames = {
+        {GL_S, "GL_S"}, {GL_T, "GL_T"}, {GL_R, "GL_R"}, {GL_Q, "GL_Q"},
+        {GL_TEXTURE_GEN_MODE, "GL_TEXTURE_GEN_MODE"}, {GL_OBJECT_LINEAR, "GL_OBJECT_LINEAR"},
+        {GL_EYE_LINEAR, "GL_EYE_LINEAR"}, {GL_SPHERE_MAP, "GL_SPHERE_MAP"},
+        {GL_FRONT, "GL_FRONT"}, {GL_BACK, "GL_BACK"}, {GL_FRONT_AND_BACK, "GL_FRONT_AND_BACK"},
+        {GL_POINT, "GL_POINT"}, {GL_LINE, "GL_LINE"}, {GL_FILL, "GL_FILL"},
+        {GL_PERSPECTIVE_CORRECTION_HINT, "GL_PERSPECTIVE_CORRECTION_HINT"},
+        {GL_POINT_SMOOTH_HINT, "GL_POINT_SMOOTH_HINT"}, {GL_POLYGON_SMOOTH_HINT, "GL_POLYGON_SMOOTH_HINT"},
+        {GL_FOG_HINT, "GL_FOG_HINT"},
+    };
+    const auto found = kNames.find(value);
+    if (found != kNames.end())
+        return found->second;
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "0x%x", value);
+    return hex;
 }
 
 void setArray(GLenum array, bool on)
 {
-    switch (array) {
-    case GL_VERTEX_ARRAY: shadow.arrays.vertex = on; break;
-    case GL_COLOR_ARRAY: shadow.arrays.color = on; break;
-    case GL_TEXTURE_COORD_ARRAY: shadow.arrays.texCoord = on; break;
-    case GL_NORMAL_ARRAY: shadow.arrays.normal = on; break;
-    default: break;
-    }
+    shadow.gl.setArray(array, on);
     if (on)
         glEnableClientState(array);
     else
@@ -111,14 +111,14 @@ void setArray(GLenum array, bool on)
 }
 
 // The edges of the collected triangles or quads, as lines.
-std::vector<LineCorner> outlines(const std::vector<LineCorner>& corners, GLenum primitive)
+std::vector<LineCorner> outlines(const std::vector<BlockVertex>& vertices, GLenum primitive)
 {
     const std::size_t sides = primitive == GL_QUADS ? 4 : 3;
     std::vector<LineCorner> lines;
-    for (std::size_t first = 0; first + sides <= corners.size(); first += sides)
+    for (std::size_t first = 0; first + sides <= vertices.size(); first += sides)
         for (std::size_t k = 0; k < sides; ++k) {
-            lines.push_back(corners[first + k]);
-            lines.push_back(corners[first + (k + 1) % sides]);
+            lines.push_back(vertices[first + k].corner);
+            lines.push_back(vertices[first + (k + 1) % sides].corner);
         }
     return lines;
 }
@@ -137,12 +137,12 @@ std::vector<LineCorner> arrayCorners(GLint first, GLsizei count)
     std::vector<LineCorner> corners;
     for (GLsizei i = first; i < first + count; ++i) {
         LineCorner corner;
-        corner.color = shadow.current.color;
+        corner.color = shadow.gl.color;
         for (int c = 0; c < shadow.vertexPointer.size && c < 4; ++c)
             corner.position[c] = readFloat(shadow.vertexPointer, i, c);
         if (shadow.vertexPointer.size < 4)
             corner.position[3] = 1;
-        if (shadow.arrays.color)
+        if (shadow.gl.isArrayEnabled(GL_COLOR_ARRAY))
             for (int c = 0; c < shadow.colorPointer.size && c < 4; ++c)
                 corner.color[c] = readFloat(shadow.colorPointer, i, c);
         corners.push_back(corner);
@@ -152,117 +152,180 @@ std::vector<LineCorner> arrayCorners(GLint first, GLsizei count)
 
 void drawLines(const std::vector<LineCorner>& corners)
 {
-    const ClientArrays before = shadow.arrays;
-    drawWideLines(corners, shadow.lineWidth, {shadow.lineSmooth, shadow.texture2D, shadow.matrixMode});
+    const GlState before = shadow.gl;
+    drawWideLines(corners, before.lineWidth,
+                  {before.isEnabled(GL_LINE_SMOOTH), before.isEnabled(GL_TEXTURE_2D), before.matrixMode});
     // The wide lines brought their own arrays; the engine's come back.
-    setArray(GL_VERTEX_ARRAY, before.vertex);
-    setArray(GL_COLOR_ARRAY, before.color);
-    setArray(GL_TEXTURE_COORD_ARRAY, before.texCoord);
-    if (before.vertex)
+    for (GLenum array : {GL_VERTEX_ARRAY, GL_COLOR_ARRAY, GL_TEXTURE_COORD_ARRAY})
+        setArray(array, before.isArrayEnabled(array));
+    if (before.isArrayEnabled(GL_VERTEX_ARRAY))
         glVertexPointer(shadow.vertexPointer.size, shadow.vertexPointer.type, shadow.vertexPointer.stride,
                         shadow.vertexPointer.pointer);
-    if (before.color)
+    if (before.isArrayEnabled(GL_COLOR_ARRAY))
         glColorPointer(shadow.colorPointer.size, shadow.colorPointer.type, shadow.colorPointer.stride,
                        shadow.colorPointer.pointer);
-    glColor4f(shadow.current.color[0], shadow.current.color[1], shadow.current.color[2], shadow.current.color[3]);
+    glColor4f(before.color[0], before.color[1], before.color[2], before.color[3]);
 }
 
 // Caps that WebGL does not know are kept here and never reach it.
-bool keptHere(GLenum cap, bool on)
+bool keptHere(GLenum cap)
 {
     switch (cap) {
-    case GL_TEXTURE_GEN_S: shadow.texGen[0] = on; return true;
-    case GL_TEXTURE_GEN_T: shadow.texGen[1] = on; return true;
-    case GL_LINE_SMOOTH: shadow.lineSmooth = on; return true;
+    case GL_TEXTURE_GEN_S: case GL_TEXTURE_GEN_T: case GL_TEXTURE_GEN_R: case GL_TEXTURE_GEN_Q:
+    case GL_LINE_SMOOTH:
     case GL_LIGHTING:
     case GL_LIGHT0: case GL_LIGHT1: case GL_LIGHT2: case GL_LIGHT3:
     case GL_LIGHT4: case GL_LIGHT5: case GL_LIGHT6: case GL_LIGHT7:
         return true;
-    case GL_BLEND: shadow.colorBuffer.blend = on; return false;
-    case GL_TEXTURE_2D: shadow.texture2D = on; return false;
-    default: return false;
+    default:
+        return false;
     }
+}
+
+void setCap(GLenum cap, bool on)
+{
+    shadow.gl.enable(cap, on);
+    if (keptHere(cap))
+        return;
+    if (on)
+        glEnable(cap);
+    else
+        glDisable(cap);
+}
+
+// Moves the GL from the state it is in to `to`, call by call.
+void restore(const GlState& to)
+{
+    const GlState from = shadow.gl;
+    std::map<GLenum, bool> caps = from.enabled;
+    caps.insert(to.enabled.begin(), to.enabled.end());
+    for (const auto& entry : caps)
+        if (from.isEnabled(entry.first) != to.isEnabled(entry.first))
+            setCap(entry.first, to.isEnabled(entry.first));
+    if (from.blendSource != to.blendSource || from.blendDestination != to.blendDestination)
+        vxBlendFunc(to.blendSource, to.blendDestination);
+    if (from.texture2D != to.texture2D)
+        vxBindTexture(GL_TEXTURE_2D, to.texture2D);
+    if (from.color != to.color)
+        vxColor4f(to.color[0], to.color[1], to.color[2], to.color[3]);
+    if (from.matrixMode != to.matrixMode)
+        vxMatrixMode(to.matrixMode);
+    std::map<GLenum, bool> arrays = from.arrays;
+    arrays.insert(to.arrays.begin(), to.arrays.end());
+    for (const auto& entry : arrays)
+        if (from.isArrayEnabled(entry.first) != to.isArrayEnabled(entry.first))
+            setArray(entry.first, to.isArrayEnabled(entry.first));
+    if (from.packAlignment != to.packAlignment)
+        vxPixelStorei(GL_PACK_ALIGNMENT, to.packAlignment);
+    if (from.unpackAlignment != to.unpackAlignment)
+        vxPixelStorei(GL_UNPACK_ALIGNMENT, to.unpackAlignment);
+    // The rest never reaches the emulation.
+    shadow.gl = to;
+}
+
+// A colour for a vertex of a block: the emulation keeps it as bytes,
+// truncated, so it is given as the middle of the byte that the desktop's GL
+// rounds it to.
+GLfloat vertexColor(GLfloat c)
+{
+    return (std::round(std::clamp(c, 0.0f, 1.0f) * 255) + 0.5f) / 255;
+}
+
+void drawBlock()
+{
+    const bool texCoords = shadow.texCoordGiven || shadow.gl.generatesSphereMap();
+    glBegin(shadow.primitive);
+    for (const BlockVertex& v : shadow.block) {
+        const LineCorner& c = v.corner;
+        if (shadow.colorGiven)
+            glColor4f(vertexColor(c.color[0]), vertexColor(c.color[1]), vertexColor(c.color[2]),
+                      vertexColor(c.color[3]));
+        if (shadow.normalGiven)
+            glNormal3f(v.normal[0], v.normal[1], v.normal[2]);
+        if (texCoords)
+            glTexCoord2f(c.texCoord[0], c.texCoord[1]);
+        glVertex3f(c.position[0], c.position[1], c.position[2]);
+    }
+    glEnd();
 }
 
 }  // namespace
 
 void vxEnable(GLenum cap)
 {
-    if (!keptHere(cap, true))
-        glEnable(cap);
+    setCap(cap, true);
 }
 
 void vxDisable(GLenum cap)
 {
-    if (!keptHere(cap, false))
-        glDisable(cap);
+    setCap(cap, false);
 }
 
 // Line smoothing is all the engine hints at, and WebGL has none.
-void vxHint(GLenum, GLenum) {}
+void vxHint(GLenum target, GLenum mode)
+{
+    if (target == GL_LINE_SMOOTH_HINT)
+        shadow.gl.lineSmoothHint = mode;
+    else
+        reportUnsupported("glHint(" + enumName(target) + ")");
+}
 
 void vxMatrixMode(GLenum mode)
 {
-    shadow.matrixMode = mode;
+    shadow.gl.matrixMode = mode;
     glMatrixMode(mode);
 }
 
 void vxGetIntegerv(GLenum name, GLint* values)
 {
     if (name == GL_MATRIX_MODE)
-        values[0] = static_cast<GLint>(shadow.matrixMode);
+        values[0] = static_cast<GLint>(shadow.gl.matrixMode);
     else
         glGetIntegerv(name, values);
 }
 
 void vxBlendFunc(GLenum source, GLenum destination)
 {
-    shadow.colorBuffer.blendSource = source;
-    shadow.colorBuffer.blendDestination = destination;
+    shadow.gl.blendFunc(source, destination);
     glBlendFunc(source, destination);
+}
+
+void vxBindTexture(GLenum target, GLuint texture)
+{
+    shadow.gl.bindTexture(target, texture);
+    glBindTexture(target, texture);
+}
+
+void vxPixelStorei(GLenum name, GLint value)
+{
+    shadow.gl.pixelStore(name, value);
+    glPixelStorei(name, value);
 }
 
 void vxPushAttrib(GLbitfield mask)
 {
-    shadow.attribs.push_back({mask, shadow.current, shadow.colorBuffer});
+    if (const auto unknown = unknownAttribBits(mask))
+        reportUnsupported("glPushAttrib(" + *unknown + ")");
+    shadow.stacks.push(mask, shadow.gl);
 }
 
 void vxPopAttrib()
 {
-    if (shadow.attribs.empty())
-        return;
-    const SavedAttrib saved = shadow.attribs.back();
-    shadow.attribs.pop_back();
-    if (saved.mask & GL_CURRENT_BIT) {
-        const CurrentBits& c = saved.current;
-        vxColor4f(c.color[0], c.color[1], c.color[2], c.color[3]);
-        shadow.current.normal = c.normal;
-        shadow.current.texCoord = c.texCoord;
-    }
-    if (saved.mask & GL_COLOR_BUFFER_BIT) {
-        vxBlendFunc(saved.colorBuffer.blendSource, saved.colorBuffer.blendDestination);
-        if (saved.colorBuffer.blend)
-            vxEnable(GL_BLEND);
-        else
-            vxDisable(GL_BLEND);
-    }
+    if (const auto popped = shadow.stacks.pop(shadow.gl))
+        restore(*popped);
 }
 
-void vxPushClientAttrib(GLbitfield)
+void vxPushClientAttrib(GLbitfield mask)
 {
-    shadow.clientAttribs.push_back(shadow.arrays);
+    if (const auto unknown = unknownClientAttribBits(mask))
+        reportUnsupported("glPushClientAttrib(" + *unknown + ")");
+    shadow.stacks.pushClient(mask, shadow.gl);
 }
 
 void vxPopClientAttrib()
 {
-    if (shadow.clientAttribs.empty())
-        return;
-    const ClientArrays saved = shadow.clientAttribs.back();
-    shadow.clientAttribs.pop_back();
-    setArray(GL_VERTEX_ARRAY, saved.vertex);
-    setArray(GL_COLOR_ARRAY, saved.color);
-    setArray(GL_TEXTURE_COORD_ARRAY, saved.texCoord);
-    setArray(GL_NORMAL_ARRAY, saved.normal);
+    if (const auto popped = shadow.stacks.popClient(shadow.gl))
+        restore(*popped);
 }
 
 void vxEnableClientState(GLenum array)
@@ -290,31 +353,37 @@ void vxColorPointer(GLint size, GLenum type, GLsizei stride, const GLvoid* point
 void vxDrawArrays(GLenum mode, GLint first, GLsizei count)
 {
     const bool floats = shadow.vertexPointer.type == GL_FLOAT && shadow.colorPointer.type == GL_FLOAT;
-    if (mode == GL_LINES && shadow.lineWidth > 1 && shadow.arrays.vertex && floats)
+    if (mode == GL_LINES && shadow.gl.lineWidth > 1 && shadow.gl.isArrayEnabled(GL_VERTEX_ARRAY) && floats)
         drawLines(arrayCorners(first, count));
     else
         glDrawArrays(mode, first, count);
 }
 
+// Only the sphere map is generated, for s and t.
 void vxTexGeni(GLenum coord, GLenum name, GLint param)
 {
-    if (name != GL_TEXTURE_GEN_MODE)
+    const bool known = name == GL_TEXTURE_GEN_MODE && (coord == GL_S || coord == GL_T) && param == GL_SPHERE_MAP;
+    if (!known) {
+        reportUnsupported("glTexGeni(" + enumName(coord) + ", " + enumName(name) + ", " +
+                          enumName(static_cast<GLenum>(param)) + ")");
         return;
-    const bool sphere = param == GL_SPHERE_MAP;
-    if (coord == GL_S)
-        shadow.sphereMap[0] = sphere;
-    else if (coord == GL_T)
-        shadow.sphereMap[1] = sphere;
+    }
+    shadow.gl.setTexGenMode(coord, static_cast<GLenum>(param));
 }
 
-void vxPolygonMode(GLenum, GLenum mode)
+// Filled or outlined, both faces alike.
+void vxPolygonMode(GLenum face, GLenum mode)
 {
-    shadow.wireframe = mode == GL_LINE;
+    if (face != GL_FRONT_AND_BACK || (mode != GL_FILL && mode != GL_LINE)) {
+        reportUnsupported("glPolygonMode(" + enumName(face) + ", " + enumName(mode) + ")");
+        return;
+    }
+    shadow.gl.setPolygonMode(face, mode);
 }
 
 void vxLineWidth(GLfloat width)
 {
-    shadow.lineWidth = width;
+    shadow.gl.lineWidth = width;
 }
 
 // Lighting never reaches a drawn pixel in the engine; its set-up is kept out
@@ -323,45 +392,48 @@ void vxLightfv(GLenum, GLenum, const GLfloat*) {}
 
 void vxBegin(GLenum mode)
 {
+    shadow.inBlock = true;
     shadow.primitive = mode;
-    shadow.collecting = shadow.wireframe && (mode == GL_TRIANGLES || mode == GL_QUADS);
-    shadow.corners.clear();
+    shadow.block.clear();
+    shadow.colorGiven = false;
     shadow.normalGiven = false;
     shadow.texCoordGiven = false;
-    if (generatesSphereMap())
+    if (shadow.gl.generatesSphereMap())
         glGetFloatv(GL_MODELVIEW_MATRIX, shadow.modelview.data());
-    shadow.drawing = !shadow.collecting;
-    if (shadow.drawing)
-        glBegin(mode);
 }
 
 void vxEnd()
 {
-    if (shadow.drawing) {
-        shadow.drawing = false;
-        glEnd();
-        return;
-    }
-    shadow.collecting = false;
-    drawLines(outlines(shadow.corners, shadow.primitive));
+    shadow.inBlock = false;
+    const bool polygons = shadow.primitive == GL_TRIANGLES || shadow.primitive == GL_QUADS;
+    if (shadow.gl.wireframe() && polygons)
+        drawLines(outlines(shadow.block, shadow.primitive));
+    else
+        drawBlock();
+    // The block's last colour is the current one from now on.
+    if (shadow.colorGiven)
+        glColor4f(shadow.gl.color[0], shadow.gl.color[1], shadow.gl.color[2], shadow.gl.color[3]);
 }
 
 void vxColor4f(GLfloat red, GLfloat green, GLfloat blue, GLfloat alpha)
 {
-    shadow.current.color = {red, green, blue, alpha};
-    glColor4f(red, green, blue, alpha);
+    shadow.gl.color = {red, green, blue, alpha};
+    if (shadow.inBlock)
+        shadow.colorGiven = true;
+    else
+        glColor4f(red, green, blue, alpha);
 }
 
 void vxNormal3f(GLfloat x, GLfloat y, GLfloat z)
 {
-    shadow.current.normal = {x, y, z};
-    shadow.normalGiven = true;
+    shadow.gl.normal = {x, y, z};
+    shadow.normalGiven = shadow.normalGiven || shadow.inBlock;
 }
 
 void vxTexCoord2f(GLfloat s, GLfloat t)
 {
-    shadow.current.texCoord = {s, t};
-    shadow.texCoordGiven = true;
+    shadow.gl.texCoord = {s, t};
+    shadow.texCoordGiven = shadow.texCoordGiven || shadow.inBlock;
 }
 
 // A 2D texture reads s and t alone.
@@ -382,24 +454,16 @@ void vxVertex2d(GLdouble x, GLdouble y)
 
 void vxVertex3f(GLfloat x, GLfloat y, GLfloat z)
 {
-    std::array<GLfloat, 2> texCoord = shadow.current.texCoord;
-    if (generatesSphereMap())
-        texCoord = sphereMapCoordinates(shadow.modelview, {x, y, z}, shadow.current.normal);
-    if (shadow.collecting) {
-        LineCorner corner;
-        corner.position = {x, y, z, 1};
-        corner.color = shadow.current.color;
-        corner.texCoord = texCoord;
-        shadow.corners.push_back(corner);
+    if (!shadow.inBlock)
         return;
-    }
-    if (!shadow.drawing)
-        return;
-    if (shadow.normalGiven)
-        glNormal3f(shadow.current.normal[0], shadow.current.normal[1], shadow.current.normal[2]);
-    if (shadow.texCoordGiven || generatesSphereMap())
-        glTexCoord2f(texCoord[0], texCoord[1]);
-    glVertex3f(x, y, z);
+    BlockVertex vertex;
+    vertex.corner.position = {x, y, z, 1};
+    vertex.corner.color = shadow.gl.color;
+    vertex.corner.texCoord = shadow.gl.generatesSphereMap()
+                                 ? sphereMapCoordinates(shadow.modelview, {x, y, z}, shadow.gl.normal)
+                                 : shadow.gl.texCoord;
+    vertex.normal = shadow.gl.normal;
+    shadow.block.push_back(vertex);
 }
 
 GLint vxBuild2DMipmaps(GLenum target, GLint, GLsizei width, GLsizei height, GLenum format, GLenum type,

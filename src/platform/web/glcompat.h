@@ -16,6 +16,8 @@ void vxHint(GLenum target, GLenum mode);
 void vxMatrixMode(GLenum mode);
 void vxGetIntegerv(GLenum name, GLint* values);
 void vxBlendFunc(GLenum source, GLenum destination);
+void vxBindTexture(GLenum target, GLuint texture);
+void vxPixelStorei(GLenum name, GLint value);
 void vxPushAttrib(GLbitfield mask);
 void vxPopAttrib();
 void vxPushClientAttrib(GLbitfield mask);
@@ -51,6 +53,8 @@ GLint vxBuild2DMipmaps(GLenum target, GLint components, GLsizei width, GLsizei h
 #define glMatrixMode vxMatrixMode
 #define glGetIntegerv vxGetIntegerv
 #define glBlendFunc vxBlendFunc
+#define glBindTexture vxBindTexture
+#define glPixelStorei vxPixelStorei
 #define glPushAttrib vxPushAttrib
 #define glPopAttrib vxPopAttrib
 #define glPushClientAttrib vxPushClientAttrib

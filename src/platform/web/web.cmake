@@ -18,7 +18,8 @@ function(vormix_web_gl_compat)
 endfunction()
 
 # The player as the web engine: vormix.js and vormix.wasm with the page, in
-# a folder of their own (web/ in the build), which vormix-export copies whole.
+# a folder of their own (web/ in the build), from which vormix-export copies
+# the engine's files.
 function(vormix_web_engine target)
   target_link_options(${target} PRIVATE
     -sUSE_SDL=1 -sLEGACY_GL_EMULATION=1 -sGL_UNSAFE_OPTS=0

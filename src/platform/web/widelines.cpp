@@ -295,30 +295,3 @@ void drawWideLines(const std::vector<LineCorner>& corners, GLfloat width, const 
     glPopMatrix();
     glMatrixMode(style.matrixMode);
 }
-
-std::array<GLfloat, 2> sphereMapCoordinates(const std::array<GLfloat, 16>& m, const std::array<GLfloat, 3>& position,
-                                            const std::array<GLfloat, 3>& normal)
-{
-    const Vector4 eye = transform(m, {position[0], position[1], position[2], 1});
-    GLfloat u[3] = {eye[0], eye[1], eye[2]};
-    const GLfloat length = std::sqrt(u[0] * u[0] + u[1] * u[1] + u[2] * u[2]);
-    if (length > 0)
-        for (GLfloat& c : u)
-            c /= length;
-    // The normal goes by the inverse transpose of the upper 3x3; the engine
-    // sets no GL_NORMALIZE, so it keeps its length.
-    const GLfloat a = m[0], b = m[4], c = m[8], d = m[1], e = m[5], f = m[9], g = m[2], h = m[6], k = m[10];
-    const GLfloat det = a * (e * k - f * h) - b * (d * k - f * g) + c * (d * h - e * g);
-    const GLfloat inv = det != 0 ? 1 / det : 0;
-    // Rows of the inverse transpose are the cofactors over the determinant.
-    const GLfloat n[3] = {
-        ((e * k - f * h) * normal[0] - (d * k - f * g) * normal[1] + (d * h - e * g) * normal[2]) * inv,
-        (-(b * k - c * h) * normal[0] + (a * k - c * g) * normal[1] - (a * h - b * g) * normal[2]) * inv,
-        ((b * f - c * e) * normal[0] - (a * f - c * d) * normal[1] + (a * e - b * d) * normal[2]) * inv,
-    };
-    const GLfloat twoNu = 2 * (n[0] * u[0] + n[1] * u[1] + n[2] * u[2]);
-    const GLfloat r[3] = {u[0] - n[0] * twoNu, u[1] - n[1] * twoNu, u[2] - n[2] * twoNu};
-    GLfloat scale = r[0] * r[0] + r[1] * r[1] + (r[2] + 1) * (r[2] + 1);
-    scale = scale != 0 ? 0.5f / std::sqrt(scale) : 0;
-    return {r[0] * scale + 0.5f, r[1] * scale + 0.5f};
-}

@@ -1,6 +1,5 @@
 // Lines wider than one pixel, drawn as thin quads, for a WebGL that draws
-// every line one pixel wide; and the sphere map's texture coordinates,
-// computed here because WebGL generates none.
+// every line one pixel wide.
 #pragma once
 
 #include <GL/gl.h>
@@ -28,8 +27,3 @@ struct LineStyle {
 // across its major axis. The client arrays are the caller's to restore.
 void drawWideLines(const std::vector<LineCorner>& corners, GLfloat width, const LineStyle& style);
 
-// The sphere map's s and t at a vertex, from the model-view matrix, the
-// position and the current normal, as the GL computes them.
-std::array<GLfloat, 2> sphereMapCoordinates(const std::array<GLfloat, 16>& modelview,
-                                            const std::array<GLfloat, 3>& position,
-                                            const std::array<GLfloat, 3>& normal);

@@ -2,8 +2,9 @@
 // engine's file system, starts it on a click (browsers allow sound only
 // then), keeps the show clock on the soundtrack that is heard, and shows the
 // player's messages. Page parameters: dev (the show in dev mode, with its
-// keys); for tests, clock=fixed (frame n at n/60 s, as the capture steps)
-// and frames=0,300,... (frames kept for reading back, with the fixed clock).
+// keys); for tests, clock=fixed (frame n at n/60 s, as the capture steps).
+// A test driver watches the show through window.vormixTest, which it puts
+// there before the page loads (tests/web/play.mjs); a visitor's page has none.
 'use strict';
 
 (function () {
@@ -12,31 +13,28 @@
   const cover = document.getElementById('cover');
   const startButton = document.getElementById('start');
   const messages = document.getElementById('messages');
+  const test = window.vormixTest || null;
 
-  // What a test reads back once the show is over. clock holds, for each frame
-  // while the soundtrack plays, the show clock and the playback position.
-  const result = { done: false, status: null, messages: [], frames: {}, width: 0, height: 0, clock: [] };
-  window.vormixResult = result;
-  // The soundtrack as decoded, interleaved, for a test to read back.
-  window.vormixSoundtrackSamples = () => {
-    const buffer = soundtrack.buffer;
-    const samples = new Float32Array(buffer.length * buffer.numberOfChannels);
-    for (let c = 0; c < buffer.numberOfChannels; c++) {
-      const channel = buffer.getChannelData(c);
-      for (let i = 0; i < buffer.length; i++) samples[i * buffer.numberOfChannels + c] = channel[i];
-    }
-    const bytes = new Uint8Array(samples.buffer);
-    let text = '';
-    for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
-    return btoa(text);
-  };
+  // A finished show leaves the engine through an ExitStatus, which is no error.
+  const isExit = (error) => error && error.name === 'ExitStatus';
+  window.addEventListener('unhandledrejection', (event) => { if (isExit(event.reason)) event.preventDefault(); });
+  window.addEventListener('error', (event) => { if (isExit(event.error)) event.preventDefault(); });
 
   // The emulation's notes about itself are not the player's messages.
   const emulationNote = /^WARNING: using emscripten GL/;
 
+  // The folder the show is put in, in the engine's file system: named after
+  // the show, as dev mode's caption names it. Its path is the page's own
+  // business, so the player's lines name what lies in it as the show does.
+  let showFolder = '/show';
+  let showTitle = document.title;
+  const showPaths = (line) => {
+    const folder = showFolder.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
+    return line.replace(new RegExp('(^|\\s)' + folder + '/', 'g'), '$1');
+  };
+
   function say(line) {
-    result.messages.push(line);
-    messages.textContent = result.messages.join('\n');
+    messages.textContent += (messages.textContent ? '\n' : '') + line;
     messages.hidden = false;
   }
 
@@ -54,24 +52,15 @@
     offsetMs: 0,
     playing: false,
 
-    async load(url, sampleRate) {
+    async load(bytes, sampleRate) {
       this.context = new AudioContext({ sampleRate });
-      const response = await fetch(url);
-      if (!response.ok) throw new Error(url + ': cannot be fetched (HTTP ' + response.status + ')');
-      this.buffer = await this.context.decodeAudioData(await response.arrayBuffer());
+      this.buffer = await this.context.decodeAudioData(bytes);
     },
     heardMs() {
       if (!this.buffer || !this.playing) return this.buffer ? this.offsetMs : -1;
       const latency = this.context.outputLatency || 0;
       const since = this.context.currentTime - latency - this.startedAt;
       return Math.floor(this.offsetMs + Math.max(since, 0) * 1000);
-    },
-    // The position being output now, read from Web Audio's output timestamp
-    // rather than its clock: a second reading to hold the show clock against.
-    outputMs() {
-      const stamp = this.context.getOutputTimestamp();
-      const now = stamp.contextTime + (performance.now() - stamp.performanceTime) / 1000;
-      return this.offsetMs + (now - this.startedAt) * 1000;
     },
     stopSource() {
       if (this.source) {
@@ -121,7 +110,6 @@
 
   const fixedClock = params.get('clock') === 'fixed';
   const devMode = params.has('dev');
-  const keptFrames = new Set((params.get('frames') || '').split(',').filter((f) => f !== '').map(Number));
 
   // What the engine's platform calls (src/platform/web).
   const page = {
@@ -134,40 +122,30 @@
       this.clockBase = performance.now() - showMs;
       this.drawn = 0;
     },
-    keepFrame(gl) {
-      const width = gl.drawingBufferWidth;
-      const height = gl.drawingBufferHeight;
-      const pixels = new Uint8Array(width * height * 4);
-      gl.readPixels(0, 0, width, height, gl.RGBA, gl.UNSIGNED_BYTE, pixels);
-      result.width = width;
-      result.height = height;
-      let text = '';
-      for (let i = 0; i < pixels.length; i += 0x8000) text += String.fromCharCode.apply(null, pixels.subarray(i, i + 0x8000));
-      result.frames[this.drawn] = btoa(text);
-    },
     async nextFrameMs() {
-      if (keptFrames.has(this.drawn)) this.keepFrame(engine.ctx);
+      if (test) test.frameDrawn(this.drawn, engine.ctx);
       this.drawn += 1;
-      result.drawn = this.drawn;
       this.frameWaited = true;
       if (fixedClock) {
         await new Promise((resolve) => setTimeout(resolve, 0));
         return 0;
       }
       await nextAnimationFrame();
-      const heard = soundtrack.heardMs();
-      if (soundtrack.playing) result.clock.push([heard, soundtrack.outputMs()]);
+      const heard = this.heardMs();
       return heard >= 0 ? heard : Math.floor(performance.now() - this.clockBase);
     },
     // After a frame that nothing waited for, the next waits for the page's.
-    async showFrame() {
+    async showFrame(showMs) {
+      if (test) test.frameShown(showMs);
       if (!this.frameWaited) await nextAnimationFrame();
       this.frameWaited = false;
     },
     // Full screen as the script asks: the canvas fills the window, and the
     // browser's full screen is asked for while the click still counts.
     presentMode(fullScreen) {
-      result.windowOpen = true;  // the engine takes keys from now on
+      if (test) test.windowOpen();  // the engine takes keys from now on
+      // The window's caption, which SDL has just made the player's name.
+      document.title = showTitle;
       if (!fullScreen) return;
       document.body.classList.add('full');
       const stage = document.getElementById('stage');
@@ -204,7 +182,11 @@
     playSound(ms, paused) { soundtrack.play(ms, paused); },
     pauseSound(paused) { soundtrack.pause(paused); },
     seekSound(ms) { soundtrack.seek(ms); },
-    heardMs() { return soundtrack.heardMs(); },
+    // The soundtrack's position, which the show clock follows.
+    heardMs() {
+      if (test) test.soundtrackRead(soundtrack);
+      return soundtrack.heardMs();
+    },
     stopSound() { soundtrack.stop(); },
   };
 
@@ -212,31 +194,90 @@
 
   function finish(status) {
     soundtrack.stop();
-    result.status = status;
-    result.shown = !messages.hidden;
-    result.done = true;
     document.body.classList.remove('full');
     cover.classList.remove('gone');
     startButton.textContent = status === 0 ? 'Play again' : 'The show cannot play';
     startButton.disabled = status !== 0;
     startButton.onclick = () => location.reload();
+    if (test) test.finished(status);
   }
 
-  async function fetchFile(path) {
-    const response = await fetch(path.split('/').map(encodeURIComponent).join('/'));
-    if (!response.ok) throw new Error(path + ': cannot be fetched (HTTP ' + response.status + ')');
-    return new Uint8Array(await response.arrayBuffer());
+  // A failure of the page's own, as one line naming the file.
+  class PageError extends Error {}
+  const fail = (file, what) => { throw new PageError(file + ': ' + what); };
+
+  // A name that show.json lists stays inside the show's folder: relative,
+  // each part a plain name, so that the page never reads past the folder
+  // or its origin (/x, //host/x, ../x, data/../../x).
+  function checkedName(name) {
+    const parts = typeof name === 'string' ? name.split('/') : [];
+    const plain = parts.length > 0 && parts.every((part) => part !== '' && part !== '.' && part !== '..');
+    if (!plain) fail('show.json', JSON.stringify(name) + ' is not a file in the show\'s folder');
+    return name;
+  }
+
+  // Each part encoded, so that a name holding '#', '?' or '%' is fetched as named.
+  async function fetchBytes(path) {
+    let response;
+    try {
+      response = await fetch(path.split('/').map(encodeURIComponent).join('/'));
+    } catch (error) {
+      fail(path, 'cannot be fetched (' + error.message + ')');
+    }
+    if (!response.ok) fail(path, 'cannot be fetched (HTTP ' + response.status + ')');
+    return response.arrayBuffer();
+  }
+
+  async function readShow() {
+    let show;
+    try {
+      show = JSON.parse(new TextDecoder().decode(await fetchBytes('show.json')));
+    } catch (error) {
+      if (error instanceof PageError) throw error;
+      fail('show.json', 'is not a show list (' + error.message + ')');
+    }
+    if (!show || !Array.isArray(show.files)) fail('show.json', 'lists no "files"');
+    show.files.forEach(checkedName);
+    if (show.soundtrack !== null && show.soundtrack !== undefined) checkedName(show.soundtrack);
+    return show;
+  }
+
+  // The engine, compiled before the show may start, so that a page that
+  // cannot run it says so in place of the start button.
+  async function loadEngine() {
+    if (typeof createVormix !== 'function') fail('vormix.js', 'cannot be loaded');
+    const wasm = await fetchBytes('vormix.wasm');
+    try {
+      await WebAssembly.compile(wasm);
+    } catch (error) {
+      fail('vormix.wasm', 'cannot be compiled (' + error.message + ')');
+    }
+    return wasm;
   }
 
   async function prepare() {
-    const show = await (await fetch('show.json')).json();
-    const files = await Promise.all(show.files.map(async (path) => [path, await fetchFile(path)]));
-    if (show.soundtrack) await soundtrack.load(show.soundtrack, show.sampleRate);
-    result.show = show;
-    return files;
+    if (!document.createElement('canvas').getContext('webgl')) fail('the browser', 'has no WebGL to draw the show with');
+    const wasm = await loadEngine();
+    const show = await readShow();
+    const files = await Promise.all(show.files.map(async (path) => [path, new Uint8Array(await fetchBytes(path))]));
+    if (show.soundtrack) {
+      const bytes = await fetchBytes(show.soundtrack);
+      try {
+        await soundtrack.load(bytes, show.sampleRate);
+      } catch (error) {
+        fail(show.soundtrack, 'cannot be decoded (' + (error.message || error) + ')');
+      }
+    }
+    if (test && soundtrack.buffer) test.soundtrackDecoded(soundtrack.buffer);
+    if (typeof show.name === 'string' && show.name !== '') showTitle = show.name;
+    document.title = showTitle;
+    // A name the file system takes as one folder.
+    if (typeof show.name === 'string' && /^[^/]+$/.test(show.name) && show.name !== '.' && show.name !== '..')
+      showFolder = '/' + show.name;
+    return { files, wasm };
   }
 
-  async function start(files) {
+  async function start({ files, wasm }) {
     cover.classList.add('gone');
     if (soundtrack.context) await soundtrack.context.resume();
     // Dev mode's shots read the frame on screen after the browser has
@@ -245,33 +286,40 @@
       const getContext = canvas.getContext.bind(canvas);
       canvas.getContext = (kind, attributes) => getContext(kind, { ...attributes, preserveDrawingBuffer: true });
     }
-    engine = await createVormix({
-      canvas,
-      vormixPage: page,
-      print: (line) => console.log(line),
-      printErr: (line) => { console.error(line); if (!emulationNote.test(line)) say(line); },
-      onExit: finish,
-    });
-    engine.FS.mkdirTree('/show/data');
-    for (const [path, data] of files) engine.FS.writeFile('/show/' + path, data);
-    engine.FS.chdir('/show');
+    try {
+      engine = await createVormix({
+        canvas,
+        wasmBinary: wasm,
+        vormixPage: page,
+        print: (line) => console.log(showPaths(line)),
+        printErr: (line) => { console.error(showPaths(line)); if (!emulationNote.test(line)) say(showPaths(line)); },
+        onExit: finish,
+      });
+    } catch (error) {
+      say('vormix: vormix.wasm: cannot be started (' + (error.message || error) + ')');
+      finish(1);
+      return;
+    }
+    engine.FS.mkdirTree(showFolder + '/data');
+    for (const [path, data] of files) engine.FS.writeFile(showFolder + '/' + path, data);
+    engine.FS.chdir(showFolder);
     canvas.focus();
     try {
       engine.callMain(devMode ? ['--dev'] : []);
     } catch (error) {
-      if (!(error && error.name === 'ExitStatus')) {
+      if (!isExit(error)) {
         say('vormix: ' + error);
         finish(1);
       }
     }
   }
 
-  prepare().then((files) => {
+  prepare().then((loaded) => {
     startButton.textContent = 'Start the show';
     startButton.disabled = false;
-    startButton.onclick = () => start(files);
+    startButton.onclick = () => start(loaded);
   }, (error) => {
-    say('vormix: ' + error.message);
+    say('vormix: ' + (error instanceof PageError ? error.message : String(error)));
     finish(1);
   });
 })();
