@@ -273,7 +273,7 @@ TEST(Export, WithoutEngineTheInstalledOneOrTheBuildsIsTaken)
     installed.args = {"--web", "web"};
     const PlayerResult fromInstalled = runPlayer(show.path(), installed);
     EXPECT_EQ(fromInstalled.status, 0) << fromInstalled.stdErr;
-    EXPECT_EQ(readFile(show.path() + "/web/css/page.css"), kEngineFiles.back().second);
+    EXPECT_EQ(readFile(show.path() + "/web/" + kEngineFiles.back().first), kEngineFiles.back().second);
 
     const PlayerResult fromBuild = runExport(show.path(), {"--web", "built"});
     if (fs::exists(std::string(VORMIX_BUILT_WEB_ENGINE) + "/vormix.wasm")) {
@@ -466,7 +466,7 @@ TEST(Export, StopSignalLeavesNothingAndTheEarlierExportWhole)
         const char* name;
         int signal;
         const std::string& end;
-        int engineParts;
+        int pictures;  // more of them in data/, so that copying takes a while
         Reached reached;
     } cases[] = {
         {"rendering", SIGINT, longEnd, 0,
@@ -483,12 +483,10 @@ TEST(Export, StopSignalLeavesNothingAndTheEarlierExportWhole)
         SCOPED_TRACE(c.name);
         ShowFolder show;
         makeEngine(show);
-        // Enough of the engine for the copy to take a while, in a folder of
-        // its own, so that a look at the export's folder is quick.
-        fs::create_directory(show.path() + "/engine/parts");
-        for (int i = 0; i < c.engineParts; ++i)
-            writeFile(show.path() + "/engine/parts/" + std::to_string(i) + ".txt", "part of the engine\n");
         makeSmallShow(show);
+        const std::string picture = pictureBytes(255);
+        for (int i = 0; i < c.pictures; ++i)
+            show.write("p" + std::to_string(i) + ".jpg", picture);
         ASSERT_EQ(exportSmallShow(show).status, 0);
         const std::map<std::string, std::string> earlier = filesUnder(show.path() + "/web");
         const size_t entries = entriesOf(show.path() + "/web").size();
