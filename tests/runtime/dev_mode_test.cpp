@@ -306,10 +306,13 @@ TEST(DevMode, TheCaptionComesWithTheFrameAKeyLandsOn)
         landings[i].framesAfter = i + 1 < landings.size() ? landings[i + 1].framesBefore : landings[i].framesBefore + 1;
     const std::vector<SetCaption> set = captionsSet(captionLog);
     for (const Landing& landing : landings) {
+        // Going on names the frame on screen; the caption's regular update
+        // may say so before the next frame comes.
+        const int first = landing.timeMs < 0 ? landing.framesBefore : landing.framesBefore + 1;
         const bool withItsFrame = std::any_of(set.begin(), set.end(), [&](const SetCaption& s) {
             const bool landed = landing.timeMs < 0 ? !s.caption.paused
                                                    : s.caption.paused && s.caption.timeMs == landing.timeMs;
-            return landed && s.framesBefore > landing.framesBefore && s.framesBefore <= landing.framesAfter;
+            return landed && s.framesBefore >= first && s.framesBefore <= landing.framesAfter;
         });
         EXPECT_TRUE(withItsFrame) << landing.key << " to " << landing.timeMs << " ms: not in the caption with its frame\n"
                                   << readFile(captionLog);
