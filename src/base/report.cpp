@@ -39,6 +39,11 @@ void reportWarning(const std::string& file, const std::string& what)
     say(MessageLevel::Warning, file, what);
 }
 
+void reportInfo(const std::string& file, const std::string& what)
+{
+    say(MessageLevel::Info, file, what);
+}
+
 MessageSink setMessageSink(MessageSink sink)
 {
     return std::exchange(installedSink(), std::move(sink));

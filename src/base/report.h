@@ -1,12 +1,13 @@
-// The one voice of every program: each message for the user, an error or a
-// warning about one file, goes out here as one line on standard error,
-// "<program>: <file>: <what>", unless a sink of its own is installed.
+// The one voice of every program: each message for the user, an error, a
+// warning or a note of what was done, goes out here as one line on standard
+// error, "<program>: <file>: <what>", unless a sink of its own is installed.
 #pragma once
 
 #include <functional>
 #include <string>
+#include <utility>
 
-enum class MessageLevel { Warning, Error };
+enum class MessageLevel { Info, Warning, Error };
 
 struct Message {
     MessageLevel level;
@@ -20,10 +21,25 @@ using MessageSink = std::function<void(const Message&)>;
 // warning lets it go on.
 void reportError(const std::string& file, const std::string& what);
 void reportWarning(const std::string& file, const std::string& what);
+// What a program did that its user asked for ("shot written to ...").
+void reportInfo(const std::string& file, const std::string& what);
 
 // Sends every message to `sink` from now on, and returns the sink it
 // replaces; an empty sink means standard error.
 MessageSink setMessageSink(MessageSink sink);
+
+// Sends every message to `sink` while it lives, then puts back the sink it
+// replaced: a caller that wants a reader's messages as values holds one.
+class ScopedMessageSink {
+public:
+    explicit ScopedMessageSink(MessageSink sink) : previous_(setMessageSink(std::move(sink))) {}
+    ~ScopedMessageSink() { setMessageSink(std::move(previous_)); }
+    ScopedMessageSink(const ScopedMessageSink&) = delete;
+    ScopedMessageSink& operator=(const ScopedMessageSink&) = delete;
+
+private:
+    MessageSink previous_;
+};
 
 // The program's name in front of each line: "vormix" unless a tool sets its own.
 void setMessagePrefix(std::string prefix);
