@@ -1,8 +1,8 @@
 // Seeking to the end of a 30-minute show of 10,000 scene lines with sync
 // tracks, beside its baseline: loading that script. The ratio is the seek's
-// cost in loads of the script. A seek after the first finds every batch
-// already parsed and goes on from the last checkpoint that the replays before
-// it left, as each seek of an author's session after the first does.
+// cost in loads of the script. A seek after the first goes on from the last
+// checkpoint that the replays before it left, as each seek of an author's
+// session after the first does.
 #include "platform/settings.h"
 #include "script/scriptstore.h"
 #include "timeline/effect.h"
@@ -60,8 +60,8 @@ void BM_SeekToEnd(benchmark::State& state)
     state.counters["scenes_left"] = static_cast<double>(script.scenes.size());
 }
 
-// The replay from 0 with every batch parsed: a script of revision 0 keeps no
-// checkpoints. What the checkpoints save.
+// The replay from 0 every time: a script of revision 0 keeps no checkpoints.
+// What the checkpoints save.
 void BM_SeekToEndWithoutCheckpoints(benchmark::State& state)
 {
     loadScript();
@@ -115,8 +115,8 @@ double median(std::vector<double> values)
 }
 
 // Loading and seeking in turn, so that both meet the same state of the
-// machine; reports both, the first seek after the load (which parses every
-// batch) and the ratios.
+// machine; reports both, the first seek after the load (which replays from 0)
+// and the ratios.
 void BM_SeekOverLoad(benchmark::State& state)
 {
     std::vector<double> loads, firstSeeks, seeks;

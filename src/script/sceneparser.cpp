@@ -126,12 +126,36 @@ std::size_t sortBatch(std::vector<CScene>& scenes, std::size_t first)
     return first + lastLineAt;
 }
 
+// Each record of a small batch goes to its place on its own, as the lines
+// are read: the list is walked and shifted once per record, which for a few
+// records costs less than finding every place first.
+std::size_t insertOneByOne(std::vector<CScene>& scenes, std::size_t listed)
+{
+    std::size_t at = listed;
+    for (std::size_t next = listed; next < scenes.size(); ++next) {
+        const CScene record = scenes[next];
+        const auto begin = scenes.begin();
+        const auto place = std::find_if(begin, begin + static_cast<std::ptrdiff_t>(next),
+                                        [&](const CScene& s) { return s.track < record.track; });
+        std::move_backward(place, begin + static_cast<std::ptrdiff_t>(next),
+                           begin + static_cast<std::ptrdiff_t>(next + 1));
+        *place = record;
+        at = static_cast<std::size_t>(place - begin);
+    }
+    return at;
+}
+
 // The records of a batch, appended to the list in line order, go to their
 // places. When no listed scene has a smaller track than any record, they all
 // go to the end and one sort of them is enough.
 void placeBatch(CScript& store, std::size_t listed)
 {
+    constexpr std::size_t kSmallBatch = 8;
     std::vector<CScene>& scenes = store.scenes;
+    if (scenes.size() - listed <= kSmallBatch) {
+        store.sceneCursor = scenes.begin() + static_cast<std::ptrdiff_t>(insertOneByOne(scenes, listed));
+        return;
+    }
     const auto batchStart = scenes.begin() + static_cast<std::ptrdiff_t>(listed);
     const auto byTrack = [](const CScene& a, const CScene& b) { return a.track < b.track; };
     const auto lowestListed = std::min_element(scenes.begin(), batchStart, byTrack);
@@ -181,16 +205,10 @@ std::size_t batchSize(const CScript& store)
         std::find_if(first, store.sceneTimes.end(), [&](int32_t time) { return time != *first; }) - first);
 }
 
-// How reading a batch ended.
-struct BatchEnd {
-    bool endsShow = false;
-    bool complete = true;  // false when a stop cut the reading short
-};
-
 // Appends the records of the batch that starts at `first`, read line by
-// line, to `records`. A stop asked for in the middle leaves it unfinished: it
-// holds only the lines before.
-BatchEnd readBatch(const CScript& store, int32_t first, std::size_t size, std::vector<CScene>& records)
+// line, to `records`; true when it came to the "end" line. A stop asked for
+// in the middle leaves it unfinished: it holds only the lines before.
+bool readBatch(const CScript& store, int32_t first, std::size_t size, std::vector<CScene>& records)
 {
     // Zeroed for the first line; later lines take over what they do not set.
     CScene record{};
@@ -198,11 +216,11 @@ BatchEnd readBatch(const CScript& store, int32_t first, std::size_t size, std::v
         // The frame loop ends the show after this frame; the rest of a long
         // batch is not worth reading first.
         if (stopRequested())
-            return {false, false};
+            return false;
         const auto line = static_cast<std::size_t>(first) + i;
         // The end line's scene is not made and no line after it is read.
         if (readSceneLine(record, store.sceneLines[line]))
-            return {true, true};
+            return true;
         if (record.sync)
             record.syncEndTime = record.endTime;
         record.line = fileLineOf(store, static_cast<int32_t>(line));
@@ -212,31 +230,7 @@ BatchEnd readBatch(const CScript& store, int32_t first, std::size_t size, std::v
             reserveForBatch(records, size - i);
         records.push_back(record);
     }
-    return {};
-}
-
-// Appends the next batch's records to the list, from those kept when it was
-// read before, or else read now and kept while there is room for them.
-bool appendBatch(CScript& store)
-{
-    std::vector<CScene>& scenes = store.scenes;
-    if (const auto known = store.parsedBatches.find(store.nextLine); known != store.parsedBatches.end()) {
-        const std::vector<CScene>& records = known->second.records;
-        reserveForBatch(scenes, records.size());
-        scenes.insert(scenes.end(), records.begin(), records.end());
-        return known->second.endsShow;
-    }
-    const std::size_t listed = scenes.size();
-    const BatchEnd end = readBatch(store, store.nextLine, batchSize(store), scenes);
-    const std::size_t read = scenes.size() - listed;
-    if (end.complete && store.parsedRecords + read <= kParsedRecordsKept) {
-        store.parsedRecords += read;
-        store.parsedBatches.emplace(
-            store.nextLine,
-            BatchRecords{std::vector<CScene>(scenes.begin() + static_cast<std::ptrdiff_t>(listed), scenes.end()),
-                         end.endsShow});
-    }
-    return end.endsShow;
+    return false;
 }
 
 }  // namespace
@@ -248,7 +242,7 @@ ParsedBatch CScript::parse()
     if (static_cast<std::size_t>(nextLine) >= sceneLines.size())
         return batch;
     const std::size_t listed = scenes.size();
-    batch.endsShow = appendBatch(*this);
+    batch.endsShow = readBatch(*this, nextLine, batchSize(*this), scenes);
     const auto records = scenes.begin() + static_cast<std::ptrdiff_t>(listed);
     // The ribbon takes its definitions from its line, the last one read; the
     // list entry still decides when it is drawn.

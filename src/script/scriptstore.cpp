@@ -25,8 +25,6 @@ ScriptRead CScript::init(const char* path)
 void CScript::forgetParsed()
 {
     static uint64_t lastRevision = 0;
-    parsedBatches.clear();
-    parsedRecords = 0;
     revision = ++lastRevision;
 }
 

@@ -52,16 +52,6 @@ struct ParsedBatch {
     std::optional<CScene> ribbon;   // the batch's last ribbon line, for the ribbon's scene
 };
 
-// A batch of scene lines as the parser read it: the scenes it made, and
-// whether it met the "end" line after them.
-struct BatchRecords {
-    std::vector<CScene> records;
-    bool endsShow = false;
-};
-
-// Enough for the batches of a show of tens of thousands of lines; 19 MB.
-constexpr std::size_t kParsedRecordsKept = std::size_t{1} << 16;
-
 class CScript {
 public:
     LineTable lines;
@@ -89,20 +79,13 @@ public:
     int definitionsFullLine = 0;
     // The script file, for messages.
     std::string sourcePath;
-    // Each batch as first read, by the index of its first scene line, so that
-    // a seek, which reads the batches again from the first, parses no line
-    // twice. The records hold the assets' numbers: forget them when the
-    // assets change. Only the first batches are kept, up to
-    // kParsedRecordsKept records in all: a long show's records would
-    // otherwise be held twice, and the rest read again give the same records.
-    std::map<int32_t, BatchRecords> parsedBatches;
-    std::size_t parsedRecords = 0;  // held by parsedBatches
-    // The reading of the script and its assets that the parsed batches come
-    // from, unique in the process; 0 before the first. What a seek keeps of
-    // its replay holds only for the same revision.
+    // The reading of the script and its assets that parsing the scene lines
+    // gives records of, unique in the process; 0 before the first. What a
+    // seek keeps of its replay holds only for the same revision.
     uint64_t revision = 0;
 
-    // Forgets the parsed batches: the lines, or the assets they name, changed.
+    // Takes a new revision: the lines, or the assets they name, changed, so
+    // the records a parse gives may differ from those parsed before.
     void forgetParsed();
 
     // Reads and preprocesses the file, then its option section.

@@ -63,15 +63,20 @@ public:
                     tracks_.push_back({entry.track, kNone});
     }
 
-    // Finds each track's lender in the list as it is.
+    // Finds each track's lender in the list as it is, in one walk of it that
+    // ends once every track has its lender.
     void find()
     {
+        for (Lender& lender : tracks_)
+            lender.scene = kNone;
         const auto& scenes = script.scenes;
-        for (Lender& lender : tracks_) {
-            const auto carrier = std::find_if(scenes.begin(), scenes.end(),
-                                              [&](const CScene& s) { return s.track == lender.track; });
-            lender.scene = carrier == scenes.end() ? kNone : static_cast<size_t>(carrier - scenes.begin());
-        }
+        size_t missing = tracks_.size();
+        for (size_t i = 0; i < scenes.size() && missing > 0; ++i)
+            for (Lender& lender : tracks_)
+                if (lender.scene == kNone && lender.track == scenes[i].track) {
+                    lender.scene = i;
+                    --missing;
+                }
     }
 
     // The first frame at which a lender may change or leave the list.
@@ -270,6 +275,7 @@ private:
     {
         auto& scenes = script.scenes;
         bool anyGone = false;
+        int64_t next = kNever;
         for (size_t i = 0; i < scenes.size(); ++i) {
             CScene& s = scenes[i];
             int64_t frame = due_[i];
@@ -288,11 +294,14 @@ private:
                 s.endTime = end;
             }
             due_[i] = frame;
-            anyGone |= frame == kGone;
+            if (frame == kGone)
+                anyGone = true;
+            else
+                next = std::min(next, frame);
         }
         if (anyGone)
             removeGone();
-        return due_.empty() ? kNever : *std::min_element(due_.begin(), due_.end());
+        return next;
     }
 
     // Takes the scenes that left out of the list, moving the rest in runs.

@@ -274,6 +274,8 @@ TEST_F(Parser, BatchGoesWhereOneByOneInsertionPutsIt)
         {"a sync scene out of order", {5, 1, 4, 2}, {3, 1, 4, 5, 0, 2}},
         {"all on one track", {2, 2}, {2, 2, 2}},
         {"negative tracks", {0, -3}, {-1, -3, 1}},
+        {"a long batch", {5, 1, 4, 2}, {3, 1, 4, 5, 0, 2, 6, 2, 3, 1, 5, 0}},
+        {"a long batch behind every listed scene", {9, 7}, {3, 1, 4, 5, 0, 2, 6, 2, 3, 1}},
     };
     for (const Case& c : cases) {
         std::vector<std::string> lines;
