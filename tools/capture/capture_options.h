@@ -3,6 +3,13 @@
 
 #include <optional>
 #include <string>
+#include <vector>
+
+// --part K/N: the K-th (from 1) of N equal stretches of the capture's frames.
+struct PartChoice {
+    int index = 1;
+    int count = 1;
+};
 
 struct CaptureOptions {
     int fps = 60;
@@ -12,6 +19,9 @@ struct CaptureOptions {
     std::string pngFolder;          // empty: Y4M on standard output or to ffmpeg
     std::string outputPath;         // a video file that ffmpeg writes; empty: none
     std::string wavPath;            // empty: as resolveWavPath says
+    int jobs = 0;                   // processes that render stretches; 0: one per core
+    std::optional<PartChoice> part; // render one part, to standard output
+    std::vector<std::string> joinParts;  // --join: the part files to put together
 };
 
 // Parses argv; on a bad command line prints usage and exits with status 2.

@@ -1,7 +1,11 @@
 // vormix-capture: renders the show of data/ frame by frame, with the demo
 // clock stepped exactly, to a Y4M stream, PNG files or a video that ffmpeg
 // encodes, and writes the soundtrack to a WAV file before the first frame.
+#include "capture_jobs.h"
+#include "capture_join.h"
 #include "capture_options.h"
+#include "capture_outputs.h"
+#include "capture_part.h"
 #include "ffmpeg_output.h"
 #include "frame_reader.h"
 #include "frame_sink.h"
@@ -32,22 +36,6 @@
 #include <memory>
 
 namespace {
-
-// A window that is already open is given back too.
-[[noreturn]] void failSetup(const std::string& file, const std::string& what)
-{
-    reportError(file, what);
-    SDL_Quit();
-    std::exit(2);
-}
-
-// SIGTERM or Ctrl-C: nothing incomplete is left under its final name.
-[[noreturn]] void failStopped(int frames)
-{
-    std::fprintf(stderr, "vormix-capture: stopped by a signal after %d frames; the capture is incomplete\n", frames);
-    SDL_Quit();
-    std::exit(1);
-}
 
 void stopIfRequested()
 {
@@ -107,56 +95,81 @@ void refuseEmptyDuration(const CaptureOptions& options, int first, int bound)
                   std::to_string(options.fps) + " frames a second");
 }
 
-void makePngFolder(const CaptureOptions& options)
-{
-    if (options.pngFolder.empty())
-        return;
-    std::error_code error;
-    std::filesystem::create_directories(options.pngFolder, error);
-    if (error)
-        failSetup(options.pngFolder, error.message());
-}
-
-// Where the soundtrack is written: as the options say, or a temporary file
-// for ffmpeg alone.
-SoundtrackFile soundtrackFile(const CaptureOptions& options)
-{
-    const std::string path = resolveWavPath(options);
-    if (!path.empty())
-        return {path, false};
-    const std::string name = "vormix-capture-" + std::to_string(getpid()) + ".wav";
-    return {(std::filesystem::temp_directory_path() / name).string(), true};
-}
-
-std::unique_ptr<FrameSink> openSink(const CaptureOptions& options, const SoundtrackFile& wav)
-{
-    if (!options.outputPath.empty())
-        return startFfmpeg(options.outputPath, wav, options.fps);
-    if (!options.pngFolder.empty())
-        return makePngSink(options.pngFolder);
-    return makeY4mSink(stdout, "standard output", options.fps);
-}
-
 // Frames on the capture's own clock from frame `first` until the engine marks
 // the show as over (the frame that meets "end" is not written), with
-// --duration the bound is reached, or a stop signal comes.
-int captureFrames(const CaptureOptions& options, int first, int bound, FrameSink& sink, Progress& progress)
+// --duration the bound is reached, the frame `endFrame` is reached, or a stop
+// signal comes. Says how many were written and whether the show ended.
+struct Captured {
+    int frames = 0;
+    bool showEnded = false;
+};
+
+Captured captureFrames(const CaptureOptions& options, int first, int bound, std::optional<int64_t> endFrame,
+                       FrameSink& sink, Progress* progress)
 {
     FrameReader reader(sink);
-    int frames = 0;
+    Captured captured;
     while (!stopRequested()) {
-        const int now = gridTime(int64_t{first} + frames, options.fps);
-        if (options.durationMs && now >= bound)
+        const int64_t frame = int64_t{first} + captured.frames;
+        const int now = gridTime(frame, options.fps);
+        if ((options.durationMs && now >= bound) || (endFrame && frame >= *endFrame))
             break;
-        if (effect.DrawGLScene(now) == ShowProgress::Ended)
+        if (effect.DrawGLScene(now) == ShowProgress::Ended) {
+            captured.showEnded = true;
             break;
+        }
         reader.read();
-        ++frames;
-        progress.update(frames);
+        ++captured.frames;
+        if (progress)
+            progress->update(captured.frames);
         SDL_PumpEvents();
     }
     reader.finish();
-    return frames;
+    return captured;
+}
+
+// The soundtrack of the frames [first, first + frames) of the grid.
+void writeStretchSoundtrack(const std::string& wavPath, int first, int frames, int fps)
+{
+    const ShowMusic music = openShowMusic(einit.soundEnabled);
+    if (!music.decoder)
+        reportWarning("", music.absence + "; the soundtrack is silence");
+    writeSoundtrack(wavPath, music.decoder.get(), first, std::max(frames, 0), fps);
+}
+
+// --part K/N: the K-th stretch, as the capture in one process has it, with
+// its stretch of the soundtrack, to standard output. The last part goes on to
+// the show's "end" as that capture does; a part that the show's "end" comes
+// before holds no frame.
+[[noreturn]] void capturePart(const CaptureOptions& options, int bound)
+{
+    const int first = skipToStart(options);
+    refuseEmptyDuration(options, first, bound);
+    const int end = framesBefore(bound, options.fps);
+    PartHeader header = stretchOf(options.part->index, options.part->count, options.fps, first, end);
+    const int64_t soundEnd = *header.endFrame;
+    if (header.index == header.count && !options.durationMs)
+        header.endFrame.reset();
+    const bool endedBefore =
+        header.firstFrame > first && seekShow(gridTime(header.firstFrame, options.fps), options.fps) == ShowProgress::Ended;
+    stopIfRequested();
+    const std::string wav = (std::filesystem::temp_directory_path() /
+                             ("vormix-capture-part-" + std::to_string(getpid()) + ".wav"))
+                                .string();
+    writeStretchSoundtrack(wav, static_cast<int>(header.firstFrame), static_cast<int>(soundEnd - header.firstFrame),
+                           options.fps);
+    stopIfRequested();
+    PartSink sink(stdout, "standard output", header, wav);
+    std::remove(wav.c_str());
+    Captured captured;
+    if (!endedBefore)
+        captured = captureFrames(options, static_cast<int>(header.firstFrame), bound, header.endFrame, sink, nullptr);
+    if (stopRequested())
+        failStopped(captured.frames);
+    if (endedBefore || captured.showEnded)
+        sink.showEnded();
+    sink.finish();
+    engine.quit();
 }
 
 // The folder that must hold the show's data, as the user named it.
@@ -171,32 +184,38 @@ int main(int argc, char** argv)
 {
     setMessagePrefix("vormix-capture");
     CaptureOptions options = parseCaptureOptions(argc, argv);
+    std::signal(SIGPIPE, SIG_IGN);  // a closed pipe is reported as a failed write
+    if (!options.joinParts.empty()) {
+        catchStopSignals();
+        joinParts(options.joinParts, options, JoinFrom::User);
+        return 0;
+    }
     if (!std::filesystem::is_directory(dataFolder(options)))
         failSetup(dataFolder(options), "no such folder (run vormix-capture in a show's folder, or name it)");
     if (!options.showFolder.empty())
         anchorOutputPaths(options);
-    std::signal(SIGPIPE, SIG_IGN);  // a closed pipe is reported as a failed write
+    if (!options.part)
+        if (const std::optional<int> status = captureInJobs(options, argc, argv))
+            return *status;
     // Nothing is played while capturing; the soundtrack goes to the WAV file.
     setenv("SDL_AUDIODRIVER", "dummy", 1);
 
     startShow(options);
     stopIfRequested();
     const int bound = captureBound(options);
+    if (options.part)
+        capturePart(options, bound);
     const int first = skipToStart(options);
     refuseEmptyDuration(options, first, bound);
     // The soundtrack is complete before the first frame, so whatever reads
     // the frames can read it too.
     makePngFolder(options);
     const SoundtrackFile wav = soundtrackFile(options);
-    const ShowMusic music = openShowMusic(einit.soundEnabled);
-    if (!music.decoder)
-        reportWarning("", music.absence + "; the soundtrack is silence");
-    writeSoundtrack(wav.path, music.decoder.get(), first, std::max(framesBefore(bound, options.fps) - first, 0),
-                    options.fps);
+    writeStretchSoundtrack(wav.path, first, framesBefore(bound, options.fps) - first, options.fps);
     stopIfRequested();
     const std::unique_ptr<FrameSink> sink = openSink(options, wav);
     Progress progress(bound, options.fps, first);
-    const int frames = captureFrames(options, first, bound, *sink, progress);
+    const int frames = captureFrames(options, first, bound, std::nullopt, *sink, &progress).frames;
     if (stopRequested()) {
         sink->abandon();
         progress.finish(frames);
