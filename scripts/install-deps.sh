@@ -8,14 +8,14 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   libsdl1.2-compat-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri
-  libjpeg62-turbo-dev libpng-dev
+  libjpeg62-turbo-dev libpng-dev zlib1g-dev
   libmpg123-dev libvorbis-dev libopenmpt-dev
   xvfb xauth
   ffmpeg
 )
 for arg in "$@"; do
   case "$arg" in
-    --test) packages+=(libgtest-dev libx11-dev libexpat1-dev libmp3lame-dev clang libclang-rt-14-dev dpkg-dev file man-db) ;;
+    --test) packages+=(libgtest-dev libx11-dev libexpat1-dev libmp3lame-dev clang libclang-rt-14-dev dpkg-dev file man-db parallel) ;;
     --bench) packages+=(libbenchmark-dev libmp3lame-dev libassimp-dev mpg123 vorbis-tools openmpt123 apitrace) ;;
     # Debian's npm only where Node.js came without one: it conflicts with
     # Node.js packages that bring their own.

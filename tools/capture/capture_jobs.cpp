@@ -270,7 +270,6 @@ std::optional<int> captureInJobs(const CaptureOptions& options, int argc, char**
                        options.fps, static_cast<int>(range->first));
     if (const int status = waitForJobs(jobs, rendering, work); status != 0)
         return status;
-    joinParts(parts, options, JoinFrom::Jobs);
-    rendering.finish(framesRendered(jobs));
+    joinParts(parts, options, &rendering, [&work] { work.remove(); });
     return 0;
 }

@@ -58,9 +58,10 @@ std::vector<std::unique_ptr<PartReader>> openInOrder(const std::vector<std::stri
         const std::string name = std::to_string(h.index) + "/" + std::to_string(h.count);
         if (h.count != first.count || h.fps != first.fps)
             failSetup("", "the parts are not of one capture: part " + name + " differs in its count or frame rate");
+        if (h.index == static_cast<int>(k))
+            failSetup(parts[k]->path(), "part " + name + " is given twice");
         if (h.index != static_cast<int>(k) + 1)
-            failSetup("", "part " + std::to_string(k + 1) + "/" + std::to_string(first.count) +
-                              (h.index == static_cast<int>(k) ? " is given twice" : " is missing"));
+            failSetup("", "part " + std::to_string(k + 1) + "/" + std::to_string(first.count) + " is missing");
         if (k > 0 && parts[k - 1]->header().endFrame != h.firstFrame)
             failSetup("", "the parts are not of one capture: part " + name + " does not go on where the one before stops");
         if (k + 1 < parts.size() && !h.endFrame)
@@ -68,6 +69,18 @@ std::vector<std::unique_ptr<PartReader>> openInOrder(const std::vector<std::stri
     }
     if (static_cast<int>(parts.size()) != first.count)
         failSetup("", "part " + std::to_string(parts.size() + 1) + "/" + std::to_string(first.count) + " is missing");
+    // Every part whole before anything is written: a part cut short would
+    // otherwise leave an output cut short.
+    bool ended = false;
+    for (const auto& part : parts) {
+        part->verify();
+        const PartHeader& h = part->header();
+        if (ended && part->frames() > 0)
+            failSetup(part->path(), "holds frames after the show's end in an earlier part");
+        if (!part->showEnded() && h.endFrame && part->frames() != *h.endFrame - h.firstFrame)
+            failSetup(part->path(), "is cut short; render the part again");
+        ended = ended || part->showEnded();
+    }
     return parts;
 }
 
@@ -103,9 +116,12 @@ void joinSoundtrack(const std::vector<std::unique_ptr<PartReader>>& parts, const
 
 }  // namespace
 
-void joinParts(const std::vector<std::string>& paths, const CaptureOptions& options, JoinFrom from)
+void joinParts(const std::vector<std::string>& paths, const CaptureOptions& options, Progress* rendering,
+               const std::function<void()>& opened)
 {
     std::vector<std::unique_ptr<PartReader>> parts = openInOrder(paths);
+    if (opened)
+        opened();
     CaptureOptions outputs = options;
     outputs.fps = parts.front()->header().fps;
     makePngFolder(outputs);
@@ -116,41 +132,30 @@ void joinParts(const std::vector<std::string>& paths, const CaptureOptions& opti
     const std::unique_ptr<FrameSink> sink = openSink(outputs, wav);
     const int64_t first = parts.front()->header().firstFrame;
     const std::optional<int64_t> end = parts.back()->header().endFrame;
-    std::optional<Progress> progress;
-    if (from == JoinFrom::User)
-        progress.emplace(end ? std::optional<int>(gridTime(*end, outputs.fps)) : std::nullopt, outputs.fps,
-                         static_cast<int>(first));
+    std::optional<Progress> own;
+    if (!rendering)
+        own.emplace(end ? std::optional<int>(gridTime(*end, outputs.fps)) : std::nullopt, outputs.fps,
+                    static_cast<int>(first));
+    Progress& progress = rendering ? *rendering : *own;
     Frame frame;
     int frames = 0;
-    bool ended = false;
     for (size_t k = 0; k < parts.size(); ++k) {
         PartReader& part = *parts[k];
         while (part.next(frame)) {
-            if (ended)
-                failSetup(part.path(), "holds frames after the show's end in an earlier part");
             if (stopRequested()) {
                 sink->abandon();
-                if (progress)
-                    progress->finish(frames);
+                progress.finish(frames);
                 failStopped(frames);
             }
             sink->write(frame.view());
             ++frames;
-            if (progress)
-                progress->update(frames);
+            if (own)
+                own->update(frames);
         }
-        const PartHeader& h = part.header();
-        if (!part.showEnded() && h.endFrame && part.frames() != *h.endFrame - h.firstFrame)
-            failSetup(part.path(), "is cut short; render the part again");
-        ended = ended || part.showEnded();
-        const std::string path = part.path();
         parts[k].reset();
-        if (from == JoinFrom::Jobs)
-            std::remove(path.c_str());
     }
     sink->finish();
-    if (progress)
-        progress->finish(frames);
+    progress.finish(frames);
     if (stopRequested())
         failStopped(frames);
 }

@@ -4,16 +4,18 @@
 
 #include "capture_options.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
-// Who asks for the join: the user, with parts of their own, which the join
-// shows its progress through; or --jobs, whose parts are its own to remove
-// once joined and which shows the progress of the rendering itself.
-enum class JoinFrom { User, Jobs };
+class Progress;
 
 // Writes the soundtrack, then the frames of every part in order, to the
-// outputs `options` names. Refuses (status 2, one line) a set of parts that
-// is not one whole capture: a part missing, twice, cut short or of another
-// capture.
-void joinParts(const std::vector<std::string>& parts, const CaptureOptions& options, JoinFrom from);
+// outputs `options` names, with a progress line of its own; or, given
+// `rendering`, finishing that line, whose frames are counted already.
+// Refuses (status 2, one line) a set of parts that is not one whole capture:
+// a part missing, twice, cut short or of another capture. `opened`, when
+// given, is called once every part is open: parts of the program's own can
+// then leave the file system, so that no way out leaves them behind.
+void joinParts(const std::vector<std::string>& parts, const CaptureOptions& options, Progress* rendering = nullptr,
+               const std::function<void()>& opened = nullptr);

@@ -123,40 +123,79 @@ PartReader::PartReader(const std::string& path) : path_(path), in_(std::fopen(pa
         refuse("is cut short in its soundtrack");
 }
 
+bool PartReader::frameRecord(const std::string& record, Frame& frame, unsigned long long& bytes) const
+{
+    long width = 0, height = 0;
+    if (std::sscanf(record.c_str(), "frame %ld %ld %llu", &width, &height, &bytes) != 3)
+        return false;
+    if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide)
+        refuse("holds a frame of no size a window has");
+    if (bytes > compressBound(static_cast<uLong>(width) * static_cast<uLong>(height) * 3))
+        refuse("holds a damaged frame");
+    frame.width = static_cast<int>(width);
+    frame.height = static_cast<int>(height);
+    return true;
+}
+
+bool PartReader::closeRecord(const std::string& record, int frames)
+{
+    int count = 0;
+    char state[8] = {};
+    if (std::sscanf(record.c_str(), "done %d %7s", &count, state) != 2 || count != frames ||
+        (std::strcmp(state, "ended") != 0 && std::strcmp(state, "going") != 0))
+        return false;
+    ended_ = std::strcmp(state, "ended") == 0;
+    return true;
+}
+
+void PartReader::verify()
+{
+    const long framesStart = std::ftell(in_.get());
+    Frame frame;
+    int frames = 0;
+    for (;;) {
+        const std::string record = line();
+        unsigned long long bytes = 0;
+        if (!frameRecord(record, frame, bytes))
+            break;
+        if (std::fseek(in_.get(), static_cast<long>(bytes), SEEK_CUR) != 0 || std::fgetc(in_.get()) == EOF)
+            refuse("is cut short in frame " + std::to_string(frames + 1) + "; render the part again");
+        std::fseek(in_.get(), -1, SEEK_CUR);
+        ++frames;
+    }
+    // Asked again, since a record cut short looks like no record.
+    std::fseek(in_.get(), framesStart, SEEK_SET);
+    for (int i = 0; i < frames; ++i) {
+        unsigned long long bytes = 0;
+        frameRecord(line(), frame, bytes);
+        std::fseek(in_.get(), static_cast<long>(bytes), SEEK_CUR);
+    }
+    if (!closeRecord(line(), frames))
+        refuse("is cut short after " + std::to_string(frames) + " frames; render the part again");
+    frames_ = frames;
+    std::fseek(in_.get(), framesStart, SEEK_SET);
+}
+
 bool PartReader::next(Frame& frame)
 {
     if (done_)
         return false;
     const std::string record = line();
-    long width = 0, height = 0;
     unsigned long long bytes = 0;
-    if (std::sscanf(record.c_str(), "frame %ld %ld %llu", &width, &height, &bytes) == 3) {
-        if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide)
-            refuse("holds a frame of no size a window has");
-        const uLong raw = static_cast<uLong>(width) * static_cast<uLong>(height) * 3;
-        if (bytes > compressBound(raw))
-            refuse("holds a damaged frame");
-        packed_.resize(static_cast<size_t>(bytes));
-        if (std::fread(packed_.data(), 1, packed_.size(), in_.get()) != packed_.size())
-            refuse("is cut short in frame " + std::to_string(frames_ + 1) + "; render the part again");
-        frame.width = static_cast<int>(width);
-        frame.height = static_cast<int>(height);
-        frame.rgb.resize(raw);
-        uLongf unpacked = raw;
-        if (uncompress(frame.rgb.data(), &unpacked, packed_.data(), static_cast<uLong>(bytes)) != Z_OK ||
-            unpacked != raw)
-            refuse("holds a damaged frame");
-        ++frames_;
-        return true;
+    if (!frameRecord(record, frame, bytes)) {
+        done_ = true;
+        return false;
     }
-    int count = 0;
-    char state[8] = {};
-    if (std::sscanf(record.c_str(), "done %d %7s", &count, state) != 2 || count != frames_ ||
-        (std::strcmp(state, "ended") != 0 && std::strcmp(state, "going") != 0))
-        refuse("is cut short after " + std::to_string(frames_) + " frames; render the part again");
-    ended_ = std::strcmp(state, "ended") == 0;
-    done_ = true;
-    return false;
+    packed_.resize(static_cast<size_t>(bytes));
+    if (std::fread(packed_.data(), 1, packed_.size(), in_.get()) != packed_.size())
+        refuse("is cut short in frame " + std::to_string(read_ + 1) + "; render the part again");
+    ++read_;
+    const uLong raw = static_cast<uLong>(frame.width) * static_cast<uLong>(frame.height) * 3;
+    frame.rgb.resize(raw);
+    uLongf unpacked = raw;
+    if (uncompress(frame.rgb.data(), &unpacked, packed_.data(), static_cast<uLong>(bytes)) != Z_OK || unpacked != raw)
+        refuse("holds a damaged frame");
+    return true;
 }
 
 std::string PartReader::line()

@@ -57,15 +57,21 @@ public:
     const PartHeader& header() const { return header_; }
     // The soundtrack's WAV file as the part holds it.
     const std::vector<uint8_t>& wav() const { return wav_; }
+    // Reads on to the part's close without inflating a frame, then goes back
+    // to the first frame: frames() and showEnded() are known from then on.
+    void verify();
     // The next frame, or false after the last one.
     bool next(Frame& frame);
-    // After the last frame: how many there were, and whether the show ended.
+    // After verify() or the last frame: how many there are, and whether the show ended.
     int frames() const { return frames_; }
     bool showEnded() const { return ended_; }
 
 private:
     [[noreturn]] void refuse(const std::string& what) const;
     std::string line();
+    // The size of the frame record that `record` opens; false for another record.
+    bool frameRecord(const std::string& record, Frame& frame, unsigned long long& bytes) const;
+    bool closeRecord(const std::string& record, int frames);
 
     std::string path_;
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> in_;
@@ -73,6 +79,7 @@ private:
     std::vector<uint8_t> wav_;
     std::vector<uint8_t> packed_;
     int frames_ = 0;
+    int read_ = 0;  // frames handed out by next()
     bool ended_ = false;
     bool done_ = false;
 };

@@ -187,7 +187,7 @@ int main(int argc, char** argv)
     std::signal(SIGPIPE, SIG_IGN);  // a closed pipe is reported as a failed write
     if (!options.joinParts.empty()) {
         catchStopSignals();
-        joinParts(options.joinParts, options, JoinFrom::User);
+        joinParts(options.joinParts, options);
         return 0;
     }
     if (!std::filesystem::is_directory(dataFolder(options)))
