@@ -10,14 +10,13 @@
 
 namespace {
 
-void bindModelTexture(const SObjects& model, int texture)
+// The texture given, else the one the material names; -1 for none.
+int modelTexture(const SObjects& model, int texture)
 {
-    if (texture < 0) {
-        const std::string name(model.textureName, strnlen(model.textureName, kModelNameSize));
-        texture = getTexture(getTextureNum(name), 0);
-    }
     if (texture >= 0)
-        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(texture));
+        return texture;
+    const std::string name(model.textureName, strnlen(model.textureName, kModelNameSize));
+    return getTexture(getTextureNum(name), 0);
 }
 
 bool isIndexOf(int32_t k, std::size_t size)
@@ -72,10 +71,18 @@ void Show3DS(int objectIndex, int texture)
     if (model == nullptr)
         return;
     glPushMatrix();
-    bindModelTexture(*model, texture);
+    if (const int chosen = modelTexture(*model, texture); chosen >= 0)
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(chosen));
     glBegin(GL_TRIANGLES);
     for (const MeshObject& mesh : model->meshes)
         sendMesh(*model, mesh);
     glEnd();
     glPopMatrix();
+}
+
+int textureLeftBy3DS(int objectIndex, int texture)
+{
+    const SObjects* model = recordAt(gfx.objects, objectIndex);
+    const int chosen = model ? modelTexture(*model, texture) : -1;
+    return chosen >= 0 ? chosen : 0;
 }

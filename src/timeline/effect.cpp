@@ -65,6 +65,20 @@ void drawScene(CScene& s, int32_t now)
     sceneStateOff(s);
 }
 
+// What drawScene binds last, worked out on a copy of the scene.
+std::optional<uint32_t> textureLeftBy(CScene s, int32_t now)
+{
+    if (s.sceneKind != kOrdinaryScene)
+        return std::nullopt;
+    s.timeUpdate(now);
+    s.typeUpdate();
+    if (s.type == kModelType)
+        return static_cast<uint32_t>(textureLeftBy3DS(s.objectId, s.maskId));
+    if (s.type == kImageLayerType)
+        return textureLeftByLayer(s);
+    return std::nullopt;
+}
+
 // A scene without a sync track is finished by its own times alone, so a run
 // of finished ones can leave the list in one step: a batch of many scenes that
 // end together then costs one shift of the list, not one per scene.
@@ -137,6 +151,21 @@ void CEffect::drawScenes(int32_t now)
     for (script.sceneCursor = scenes.begin(); script.sceneCursor != scenes.end(); ++script.sceneCursor)
         if (script.sceneCursor->isRunning(now))
             drawScene(*script.sceneCursor, now);
+}
+
+std::optional<uint32_t> textureLeftByFrame(int32_t now)
+{
+    const auto& scenes = script.scenes;
+    for (auto s = scenes.rbegin(); s != scenes.rend(); ++s)
+        if (s->isRunning(now))
+            if (const std::optional<uint32_t> texture = textureLeftBy(*s, now))
+                return texture;
+    return std::nullopt;
+}
+
+void bindTextureLeft(uint32_t texture)
+{
+    glBindTexture(GL_TEXTURE_2D, texture);
 }
 
 // Nothing of the show calls OpenGL while it advances, so the calls of a frame

@@ -30,6 +30,18 @@ public:
 
 extern CEffect effect;
 
+// Drawing binds textures, and nothing unbinds them at the end of a frame: a
+// layer without a picture shows the texture bound last, maybe by a scene of
+// an earlier frame.
+
+// The start-up leaves no texture bound.
+constexpr uint32_t kNoTextureBound = 0;
+// The texture name that drawing the listed scenes at now leaves bound;
+// nothing when none of them binds one.
+std::optional<uint32_t> textureLeftByFrame(int32_t now);
+// Binds a texture as the frames that left it bound did.
+void bindTextureLeft(uint32_t texture);
+
 // The steps of advance, for replaying the show without a pass over every
 // scene at every frame.
 

@@ -60,6 +60,15 @@ void loadScreenProjection(const CScene& s)
     glLoadIdentity();
 }
 
+std::optional<uint32_t> textureLeftByLayer(const CScene& scene)
+{
+    if (scene.objectId >= 0)
+        return static_cast<uint32_t>(scene.objectId);
+    if (scene.hasMask)
+        return static_cast<uint32_t>(scene.maskId);
+    return std::nullopt;
+}
+
 void drawImageLayer(CScene& scene)
 {
     glPushAttrib(GL_CURRENT_BIT | GL_COLOR_BUFFER_BIT);

@@ -4,6 +4,9 @@
 
 #include "script/scene.h"
 
+#include <cstdint>
+#include <optional>
+
 // Where a layer's quad lies, in screen pixels from the lower left corner.
 struct Quad {
     float x1, y1, x2, y2;
@@ -19,6 +22,10 @@ void drawLayerQuad(const Quad& q);
 void setLayerColor(const CScene& s);
 // Screen pixels, turned about the screen centre when the scene has an angle.
 void loadScreenProjection(const CScene& s);
+
+// The texture name drawing the layer leaves bound: its picture's, else its
+// mask's; nothing when it binds neither.
+std::optional<uint32_t> textureLeftByLayer(const CScene& scene);
 
 // Draws an image layer whose times and values are up to date; leaves the
 // frustum with the camera current again.

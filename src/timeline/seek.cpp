@@ -127,7 +127,31 @@ struct Checkpoint {
     std::vector<CScene> scenes;
     std::vector<int64_t> due;
     CBezier ribbon;
+    // What the frames before `frame` leave bound, once a seek has needed it.
+    std::optional<uint32_t> textureLeft;
 };
+
+void restore(const Checkpoint& c)
+{
+    script.nextLine = c.nextLine;
+    script.scenes = c.scenes;
+    scene1 = c.ribbon;
+}
+
+// Plays the frames [from, to) one by one from the show at `from`; what the
+// last of them that binds a texture leaves bound.
+std::optional<uint32_t> playedTextureLeft(int64_t from, int64_t to, int fps)
+{
+    std::optional<uint32_t> left;
+    for (int64_t frame = from; frame < to && !stopRequested(); ++frame) {
+        const int32_t now = gridTime(frame, fps);
+        if (effect.advance(now) == ShowProgress::Ended)
+            break;
+        if (const std::optional<uint32_t> texture = textureLeftByFrame(now))
+            left = texture;
+    }
+    return left;
+}
 
 // Checkpoints that replays leave, a few seconds of show apart, for one
 // revision of the script at one grid rate: a later seek goes on from the last
@@ -159,8 +183,42 @@ public:
         if (revision_ == 0 || heldScenes_ > kMaxHeldScenes || stopRequested() ||
             (!taken_.empty() && frame < taken_.back().frame + spacing))
             return;
-        taken_.push_back({frame, batchFrame, script.nextLine, script.scenes, due, scene1});
+        taken_.push_back({frame, batchFrame, script.nextLine, script.scenes, due, scene1, std::nullopt});
         heldScenes_ += script.scenes.size();
+    }
+
+    // What the frames before `end` leave bound when the last of them binds
+    // nothing: the stretches between the checkpoints before it are played
+    // frame by frame, last first, until one binds a texture or starts at a
+    // checkpoint that knows what is bound there. The checkpoints passed on
+    // the way learn it. Changes the show's state.
+    uint32_t textureLeftBefore(int64_t end)
+    {
+        const auto after = std::lower_bound(taken_.begin(), taken_.end(), end,
+                                            [](const Checkpoint& c, int64_t f) { return c.frame < f; });
+        const auto scanned = static_cast<size_t>(after - taken_.begin());
+        size_t k = scanned;
+        int64_t to = end;
+        std::optional<uint32_t> left;
+        while (!left) {
+            if (k == 0) {
+                rewindShow();
+                left = playedTextureLeft(0, to, fps_).value_or(kNoTextureBound);
+                break;
+            }
+            const Checkpoint& from = taken_[k - 1];
+            restore(from);
+            left = playedTextureLeft(from.frame, to, fps_);
+            if (left)
+                break;
+            --k;
+            left = from.textureLeft;
+            to = from.frame;
+        }
+        if (!stopRequested())
+            for (size_t i = k; i < scanned; ++i)
+                taken_[i].textureLeft = left;
+        return *left;
     }
 
 private:
@@ -200,10 +258,8 @@ public:
         if (const Checkpoint* from = checkpoints().atOrBefore(end, fps_)) {
             frame = from->frame;
             batchFrame = from->batchFrame;
-            script.nextLine = from->nextLine;
-            script.scenes = from->scenes;
+            restore(*from);
             due_ = from->due;
-            scene1 = from->ribbon;
         }
         bool ended = false;
         while (frame < end && !ended) {
@@ -345,8 +401,34 @@ void rewindShow()
     scene1 = CBezier{};
 }
 
+namespace {
+
+// What the frames before `end` leave bound, with the show put at `end`: most
+// often the frame before binds a texture itself.
+uint32_t textureLeftBefore(int64_t end, int fps)
+{
+    if (end == 0)
+        return kNoTextureBound;
+    if (const std::optional<uint32_t> texture = textureLeftByFrame(gridTime(end - 1, fps)))
+        return *texture;
+    const int32_t nextLine = script.nextLine;
+    std::vector<CScene> scenes = script.scenes;
+    const CBezier ribbon = scene1;
+    const uint32_t left = checkpoints().textureLeftBefore(end);
+    script.nextLine = nextLine;
+    script.scenes = std::move(scenes);
+    script.sceneCursor = script.scenes.end();
+    scene1 = ribbon;
+    return left;
+}
+
+}  // namespace
+
 ShowProgress seekShow(int32_t time, int fps)
 {
     rewindShow();
-    return SceneReplay(fps).run(time);
+    const ShowProgress progress = SceneReplay(fps).run(time);
+    if (progress == ShowProgress::GoesOn && !stopRequested())
+        bindTextureLeft(textureLeftBefore(firstFrameAtOrAfter(time, fps), fps));
+    return progress;
 }

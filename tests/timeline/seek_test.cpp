@@ -3,6 +3,7 @@
 #include "timeline/seek.h"
 
 #include "effects/ribbon.h"
+#include "frame_fixture.h"
 #include "platform/settings.h"
 #include "script/scriptstore.h"
 #include "show_folder.h"
@@ -220,5 +221,60 @@ TEST(Seek, GivesThePlayedStateWhenScenesLendToEachOther)
             times.push_back(t);
         for (const int fps : {60, 24})
             expectSeeksMatchPlay(times, fps);
+    }
+}
+
+// Drawing leaves textures bound from frame to frame, and a layer without a
+// picture shows the one bound last: after a seek it is the one that the
+// frames before would have left. Between 7 and 19 s nothing binds, so that
+// what is bound there comes from frames a few checkpoints back.
+TEST(Seek, LeavesBoundTheTextureThatTheFramesBeforeLeft)
+{
+    openTestWindow();
+    makeNamedTexture("a.jpg", 4, 4, kRed);
+    makeNamedTexture("b.jpg", 4, 4, kGreen);
+    makeNamedTexture("c.jpg", 4, 4, kBlue);
+    loadShow("Default !sound !fullscreen\n"
+             "Sync 7 0.2 8 0.3\n"
+             "@sync\n"
+             "0 track 7 type 1 duration 100 insync object b.jpg\n"
+             "0 track 8 type 1 duration 100 insync object missing.jpg\n"
+             "0 track 2 type 1 duration 1.0 object a.jpg\n"
+             "0.5 track 1 type 1 duration 3.0 object missing.jpg\n"
+             "1.5 track 3 type 0 duration 0.5 object missing.3ds\n"
+             "2.5 track 4 type 1 sync 0 duration 1.5\n"
+             "4.5 track 1 scene 1 duration 20.0\n"
+             "5.0 track 2 type 1 duration 0.4 mask c.jpg object missing.jpg\n"
+             "6.0 track 2 type 1 duration 1.0 object -3 to c.jpg\n"
+             "8.0 track 2 type 1 duration 3.0 object missing.jpg\n"
+             "11.0 track 2 type 1 duration 3.0 object missing.jpg\n"
+             "14.0 track 2 type 1 duration 3.0 object missing.jpg\n"
+             "19.0 track 5 type 1 duration 1.0 object a.jpg\n"
+             "22.0 end\n");
+    const auto bound = [] {
+        GLint id = 0;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &id);
+        return id;
+    };
+    std::vector<int32_t> times;
+    for (int32_t t = 0; t < 22000; t += 97)
+        times.push_back(t);
+    for (const int fps : {60, 24}) {
+        rewindShow();
+        glBindTexture(GL_TEXTURE_2D, 0);
+        std::map<int32_t, GLint> played;
+        int64_t frame = 0;
+        for (const int32_t time : times) {
+            for (; gridTime(frame, fps) < time; ++frame)
+                effect.DrawGLScene(gridTime(frame, fps));
+            played[time] = bound();
+        }
+        std::vector<int32_t> order = times;
+        order.insert(order.end(), times.rbegin(), times.rend());
+        for (const int32_t time : order) {
+            glBindTexture(GL_TEXTURE_2D, 999);
+            seekShow(time, fps);
+            EXPECT_EQ(bound(), played[time]) << "seek to " << time << " at " << fps << " fps";
+        }
     }
 }
