@@ -95,11 +95,7 @@ void CScene::imgUpdate()
 
 bool CScene::isRunning(int32_t now) const
 {
-    if (sync)
-        return now < syncEndTime;
-    if (insync)
-        return false;
-    return now < endTime;
+    return runsAt(*this, now);
 }
 
 // Takes over the definitions; the sync bookkeeping, the image size, the

@@ -107,5 +107,18 @@ float CScene::valuePosition<float>(float from, float to) const;
 template <>
 int32_t CScene::valuePosition<int32_t>(int32_t from, int32_t to) const;
 
+// Whether a scene, or a record that keeps its times and sync marks under the
+// same names, is to be drawn at now: a sync scene over its whole life, a
+// template never, any other until its end.
+template <typename Scene>
+bool runsAt(const Scene& s, int32_t now)
+{
+    if (s.sync)
+        return now < s.syncEndTime;
+    if (s.insync)
+        return false;
+    return now < s.endTime;
+}
+
 // The scene list moves records with whole-record copies.
 static_assert(std::is_trivially_copyable<CScene>::value, "CScene must stay trivially copyable");

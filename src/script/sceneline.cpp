@@ -259,7 +259,17 @@ bool endsShow(const KeywordUse& use)
     return use.keyword != nullptr && use.keyword->name == "end";
 }
 
-bool readSceneLine(CScene& record, std::string_view line)
+namespace {
+
+// The keywords that readSceneTiming reads.
+bool decidesTiming(const SceneKeyword& keyword)
+{
+    return keyword.apply == sceneKeyword || keyword.apply == trackKeyword || keyword.apply == syncKeyword ||
+           keyword.apply == insyncKeyword || keyword.apply == durationKeyword;
+}
+
+template <typename Applies>
+bool readLine(CScene& record, std::string_view line, Applies applies)
 {
     setLineDefaults(record);
     SceneLineReader reader(line);
@@ -268,10 +278,22 @@ bool readSceneLine(CScene& record, std::string_view line)
     while (reader.next(use)) {
         if (endsShow(use))
             return true;
-        if (use.keyword != nullptr)
+        if (use.keyword != nullptr && applies(*use.keyword))
             use.keyword->apply(record, use);
     }
     return false;
+}
+
+}  // namespace
+
+bool readSceneLine(CScene& record, std::string_view line)
+{
+    return readLine(record, line, [](const SceneKeyword&) { return true; });
+}
+
+bool readSceneTiming(CScene& record, std::string_view line)
+{
+    return readLine(record, line, decidesTiming);
 }
 
 bool lineEndsShow(std::string_view line)

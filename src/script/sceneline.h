@@ -78,5 +78,11 @@ bool endsShow(const KeywordUse& use);
 // True when the line ends the show: reading stops at its "end".
 bool readSceneLine(CScene& record, std::string_view line);
 
+// readSceneLine for the members that decide when and where a scene is
+// listed and when it steps or leaves: the line's defaults and the keywords
+// "scene", "track", "sync", "insync" and "duration" are read as it reads
+// them; every other keyword is passed over with its operands.
+bool readSceneTiming(CScene& record, std::string_view line);
+
 // Whether the parser, reading this line, would end the show.
 bool lineEndsShow(std::string_view line);

@@ -4,6 +4,7 @@
 #include "script/scriptstore.h"
 
 #include "platform/stopsignal.h"
+#include "script/placement.h"
 #include "script/sceneline.h"
 
 #include <algorithm>
@@ -13,161 +14,6 @@
 #include <sys/mman.h>
 
 namespace {
-
-// Where a record of a batch goes, and its rank among the records that go to
-// the same place.
-struct Placement {
-    std::size_t place;  // index of the scene it goes before; the list's size for its end
-    int32_t track;
-    std::size_t line;   // order in the batch
-};
-
-// Each record goes before the first scene whose track is smaller, as if the
-// records were inserted one after another. The list need not be in track
-// order (a sync scene takes the track of the scene it copies), so the first
-// smaller track is found in the running minimum of the tracks, which only
-// falls.
-std::vector<Placement> placesInList(const std::vector<CScene>& scenes, const std::vector<CScene>& batch)
-{
-    std::vector<int32_t> lowestSoFar;
-    lowestSoFar.reserve(scenes.size());
-    for (const CScene& scene : scenes)
-        lowestSoFar.push_back(lowestSoFar.empty() ? scene.track : std::min(lowestSoFar.back(), scene.track));
-    std::vector<Placement> placements;
-    placements.reserve(batch.size());
-    for (std::size_t line = 0; line < batch.size(); ++line) {
-        const int32_t track = batch[line].track;
-        const auto first = std::partition_point(lowestSoFar.begin(), lowestSoFar.end(),
-                                                [&](int32_t lowest) { return lowest >= track; });
-        placements.push_back({static_cast<std::size_t>(first - lowestSoFar.begin()), track, line});
-    }
-    return placements;
-}
-
-// Inserts a batch in one pass: records that go before the same scene stand in
-// descending track order, a later line behind an earlier one of its track.
-// This is the order that inserting them one by one gives, without walking and
-// shifting the list for every record. The list is filled from its end, so
-// every scene behind the first record moves once, with its neighbours in one
-// block. The cursor is left on the batch's last record.
-void insertBatch(CScript& store, const std::vector<CScene>& batch)
-{
-    std::vector<Placement> placements = placesInList(store.scenes, batch);
-    std::sort(placements.begin(), placements.end(), [](const Placement& a, const Placement& b) {
-        if (a.place != b.place)
-            return a.place < b.place;
-        if (a.track != b.track)
-            return a.track > b.track;
-        return a.line < b.line;
-    });
-    std::vector<CScene>& scenes = store.scenes;
-    const std::size_t listed = scenes.size();
-    scenes.resize(listed + batch.size());
-    std::size_t write = scenes.size();
-    std::size_t lastRecordAt = 0;
-    std::size_t unmoved = listed;  // the scenes before this stay where they are
-    for (auto next = placements.rbegin(); next != placements.rend();) {
-        // The scenes from this group's place on move up behind it in one block.
-        const std::size_t place = next->place;
-        std::move_backward(scenes.begin() + static_cast<std::ptrdiff_t>(place),
-                           scenes.begin() + static_cast<std::ptrdiff_t>(unmoved),
-                           scenes.begin() + static_cast<std::ptrdiff_t>(write));
-        write -= unmoved - place;
-        unmoved = place;
-        for (; next != placements.rend() && next->place == place; ++next) {
-            scenes[--write] = batch[next->line];
-            if (next->line + 1 == batch.size())
-                lastRecordAt = write;
-        }
-    }
-    store.sceneCursor = scenes.begin() + static_cast<std::ptrdiff_t>(lastRecordAt);
-}
-
-// Puts the records from `first` on, appended in line order, in descending
-// track order, a later line behind an earlier one of its track. The order is
-// found on small keys and each record then moves once, along the cycles of
-// the permutation: sorting the records themselves would move every one of
-// them many times and take a second buffer as large as the batch. Returns
-// where the batch's last line went.
-std::size_t sortBatch(std::vector<CScene>& scenes, std::size_t first)
-{
-    const std::size_t count = scenes.size() - first;
-    // Descending track in the high half, line order in the low half.
-    std::vector<uint64_t> keys(count);
-    for (std::size_t line = 0; line < count; ++line) {
-        const auto rank = static_cast<uint64_t>(int64_t{INT32_MAX} - scenes[first + line].track);
-        keys[line] = rank << 32 | line;
-    }
-    std::sort(keys.begin(), keys.end());
-    // source[slot]: the line whose record goes to that slot; a slot whose
-    // record is in place holds its own number.
-    std::vector<uint32_t> source(count);
-    std::size_t lastLineAt = 0;
-    for (std::size_t slot = 0; slot < count; ++slot) {
-        source[slot] = static_cast<uint32_t>(keys[slot]);
-        if (source[slot] + 1 == count)
-            lastLineAt = slot;
-    }
-    CScene* const records = scenes.data() + first;
-    for (std::size_t start = 0; start < count; ++start) {
-        if (source[start] == start)
-            continue;
-        const CScene held = records[start];
-        std::size_t slot = start;
-        while (source[slot] != start) {
-            const std::size_t from = source[slot];
-            records[slot] = records[from];
-            source[slot] = static_cast<uint32_t>(slot);
-            slot = from;
-        }
-        records[slot] = held;
-        source[slot] = static_cast<uint32_t>(slot);
-    }
-    return first + lastLineAt;
-}
-
-// Each record of a small batch goes to its place on its own, as the lines
-// are read: the list is walked and shifted once per record, which for a few
-// records costs less than finding every place first.
-std::size_t insertOneByOne(std::vector<CScene>& scenes, std::size_t listed)
-{
-    std::size_t at = listed;
-    for (std::size_t next = listed; next < scenes.size(); ++next) {
-        const CScene record = scenes[next];
-        const auto begin = scenes.begin();
-        const auto place = std::find_if(begin, begin + static_cast<std::ptrdiff_t>(next),
-                                        [&](const CScene& s) { return s.track < record.track; });
-        std::move_backward(place, begin + static_cast<std::ptrdiff_t>(next),
-                           begin + static_cast<std::ptrdiff_t>(next + 1));
-        *place = record;
-        at = static_cast<std::size_t>(place - begin);
-    }
-    return at;
-}
-
-// The records of a batch, appended to the list in line order, go to their
-// places. When no listed scene has a smaller track than any record, they all
-// go to the end and one sort of them is enough.
-void placeBatch(CScript& store, std::size_t listed)
-{
-    constexpr std::size_t kSmallBatch = 8;
-    std::vector<CScene>& scenes = store.scenes;
-    if (scenes.size() - listed <= kSmallBatch) {
-        store.sceneCursor = scenes.begin() + static_cast<std::ptrdiff_t>(insertOneByOne(scenes, listed));
-        return;
-    }
-    const auto batchStart = scenes.begin() + static_cast<std::ptrdiff_t>(listed);
-    const auto byTrack = [](const CScene& a, const CScene& b) { return a.track < b.track; };
-    const auto lowestListed = std::min_element(scenes.begin(), batchStart, byTrack);
-    const auto highestRecord = std::max_element(batchStart, scenes.end(), byTrack);
-    if (lowestListed == batchStart || lowestListed->track >= highestRecord->track) {
-        store.sceneCursor = scenes.begin() + static_cast<std::ptrdiff_t>(sortBatch(scenes, listed));
-        return;
-    }
-    const std::vector<CScene> batch(batchStart, scenes.end());
-    scenes.erase(batchStart, scenes.end());
-    insertBatch(store, batch);
-}
 
 // Makes room in the list for a batch. The records of a large batch are written
 // to memory fresh from the system, and faulting it in a page at a time costs
@@ -205,10 +51,13 @@ std::size_t batchSize(const CScript& store)
         std::find_if(first, store.sceneTimes.end(), [&](int32_t time) { return time != *first; }) - first);
 }
 
-// Appends the records of the batch that starts at `first`, read line by
-// line, to `records`; true when it came to the "end" line. A stop asked for
-// in the middle leaves it unfinished: it holds only the lines before.
-bool readBatch(const CScript& store, int32_t first, std::size_t size, std::vector<CScene>& records)
+// Reads the lines [first, first + size) of a batch one after another into
+// one record, each with `readLine` (true at the "end" line), and hands every
+// record made to `made` with its line's index and how many lines are left
+// with it; true when it came to the "end" line. A stop asked for in the
+// middle leaves the batch unfinished: it holds only the lines before.
+template <typename ReadLine, typename Made>
+bool readBatchLines(const CScript& store, std::size_t first, std::size_t size, ReadLine readLine, Made made)
 {
     // Zeroed for the first line; later lines take over what they do not set.
     CScene record{};
@@ -217,20 +66,38 @@ bool readBatch(const CScript& store, int32_t first, std::size_t size, std::vecto
         // batch is not worth reading first.
         if (stopRequested())
             return false;
-        const auto line = static_cast<std::size_t>(first) + i;
+        const std::size_t line = first + i;
         // The end line's scene is not made and no line after it is read.
-        if (readSceneLine(record, store.sceneLines[line]))
+        if (readLine(record, store.sceneLines[line]))
             return true;
         if (record.sync)
             record.syncEndTime = record.endTime;
         record.line = fileLineOf(store, static_cast<int32_t>(line));
-        // Room for the rest of the batch once it makes a record: a full list
-        // grown for an "end" line would be held twice for nothing.
-        if (records.size() == records.capacity())
-            reserveForBatch(records, size - i);
-        records.push_back(record);
+        made(record, line, size - i);
     }
     return false;
+}
+
+// Appends the records of the batch at `first` to `records`.
+bool readBatch(const CScript& store, int32_t first, std::size_t size, std::vector<CScene>& records)
+{
+    return readBatchLines(store, static_cast<std::size_t>(first), size, readSceneLine,
+                          [&records](const CScene& record, std::size_t, std::size_t left) {
+                              // Room for the rest of the batch once it makes a record: a
+                              // full list grown for an "end" line would be held twice for nothing.
+                              if (records.size() == records.capacity())
+                                  reserveForBatch(records, left);
+                              records.push_back(record);
+                          });
+}
+
+// The first line of the batch that holds scene line `index`: batches are the
+// runs of lines with one time, read from the first line on.
+std::size_t batchStartOf(const CScript& store, std::size_t index)
+{
+    while (index > 0 && store.sceneTimes[index - 1] == store.sceneTimes[index])
+        --index;
+    return index;
 }
 
 }  // namespace
@@ -253,10 +120,50 @@ ParsedBatch CScript::parse()
     // At the end line nextLine stays on it.
     nextLine += static_cast<int32_t>(scenes.size() - listed);
     if (scenes.size() > listed) {
-        placeBatch(*this, listed);
-        batch.lastPlaced = static_cast<std::size_t>(sceneCursor - scenes.begin());
+        batch.lastPlaced = placeBatch(scenes, listed);
+        sceneCursor = scenes.begin() + static_cast<std::ptrdiff_t>(batch.lastPlaced);
     }
     return batch;
+}
+
+TimedBatch CScript::parseTiming(const std::function<void(const CScene&, std::size_t)>& made)
+{
+    TimedBatch batch;
+    if (static_cast<std::size_t>(nextLine) >= sceneLines.size())
+        return batch;
+    std::size_t records = 0;
+    batch.endsShow = readBatchLines(*this, static_cast<std::size_t>(nextLine), batchSize(*this), readSceneTiming,
+                                    [&](const CScene& record, std::size_t line, std::size_t) {
+                                        if (record.sceneKind == 1)
+                                            batch.ribbonLine = line;
+                                        made(record, line);
+                                        ++records;
+                                    });
+    nextLine += static_cast<int32_t>(records);
+    return batch;
+}
+
+std::vector<CScene> CScript::parsedRecords(const std::vector<std::size_t>& lines) const
+{
+    std::vector<CScene> records(lines.size());
+    for (std::size_t k = 0; k < lines.size();) {
+        // The lines wanted of one batch, read in one pass up to the last of them.
+        const std::size_t first = batchStartOf(*this, lines[k]);
+        std::size_t batchEnd = lines[k] + 1;
+        while (batchEnd < sceneTimes.size() && sceneTimes[batchEnd] == sceneTimes[first])
+            ++batchEnd;
+        std::size_t upTo = k;
+        while (upTo < lines.size() && lines[upTo] < batchEnd)
+            ++upTo;
+        std::size_t wanted = k;
+        readBatchLines(*this, first, lines[upTo - 1] - first + 1, readSceneLine,
+                       [&](const CScene& record, std::size_t line, std::size_t) {
+                           if (wanted < upTo && line == lines[wanted])
+                               records[wanted++] = record;
+                       });
+        k = upTo;
+    }
+    return records;
 }
 
 std::optional<int32_t> CScript::endTime() const

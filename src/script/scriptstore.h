@@ -52,6 +52,12 @@ struct ParsedBatch {
     std::optional<CScene> ribbon;   // the batch's last ribbon line, for the ribbon's scene
 };
 
+// What one call of parseTiming did.
+struct TimedBatch {
+    bool endsShow = false;
+    std::optional<std::size_t> ribbonLine;  // the batch's last ribbon line
+};
+
 class CScript {
 public:
     LineTable lines;
@@ -97,6 +103,14 @@ public:
     // leaves sceneCursor on the batch's last scene; the "end" line makes no
     // scene and ends the show instead.
     ParsedBatch parse();
+    // For a replay that keeps of each scene only when and where it is listed:
+    // the next batch read as parse reads it, but of each line only the
+    // keywords readSceneTiming reads; each record made goes to `made` with
+    // its scene line's index, not to the list. Moves nextLine as parse does.
+    TimedBatch parseTiming(const std::function<void(const CScene&, std::size_t line)>& made);
+    // The whole records that parse makes of the scene lines `lines`
+    // (ascending, each once), in that order; each batch is read once.
+    std::vector<CScene> parsedRecords(const std::vector<std::size_t>& lines) const;
     // The time of the first scene line that ends the show, as the parser
     // reads it; nothing when no line does. The parser reads the lines in
     // this order, so the show is over once it has come to that line.

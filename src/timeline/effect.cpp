@@ -65,8 +65,10 @@ void drawScene(CScene& s, int32_t now)
     sceneStateOff(s);
 }
 
-// What drawScene binds last, worked out on a copy of the scene.
-std::optional<uint32_t> textureLeftBy(CScene s, int32_t now)
+}  // namespace
+
+// Works out what drawScene binds, without drawing.
+std::optional<uint32_t> textureLeftByScene(CScene s, int32_t now)
 {
     if (s.sceneKind != kOrdinaryScene)
         return std::nullopt;
@@ -78,16 +80,6 @@ std::optional<uint32_t> textureLeftBy(CScene s, int32_t now)
         return textureLeftByLayer(s);
     return std::nullopt;
 }
-
-// A scene without a sync track is finished by its own times alone, so a run
-// of finished ones can leave the list in one step: a batch of many scenes that
-// end together then costs one shift of the list, not one per scene.
-bool finishedOnItsOwn(const CScene& s, int32_t now)
-{
-    return !s.sync && !s.insync && !s.isRunning(now);
-}
-
-}  // namespace
 
 std::optional<int32_t> nextBatchTime()
 {
@@ -109,21 +101,10 @@ std::optional<ParsedBatch> parseDueLines(int32_t now)
     return batch;
 }
 
-bool driveScene(CScene& s, int32_t now, TrackSource* source)
-{
-    if (finishedOnItsOwn(s, now))
-        return false;
-    if (s.sync)
-        prepareSync(s, now, source);
-    if (!s.isRunning(now))
-        return s.insync;
-    if (s.sync)
-        advanceSync(s, now, source);
-    return true;
-}
-
 // One pass in list order: drive each sync scene, retire each finished scene.
-// Templates stay for ever. Drawing changes no scene's definitions, so the
+// Templates stay for ever. A run of scenes finished by their own times
+// leaves in one step: a batch of many scenes that end together then costs
+// one shift of the list, not one per scene. Drawing changes no scene's definitions, so the
 // scenes a sync scene copies are the same as when each scene was driven and
 // drawn in one pass.
 ShowProgress CEffect::advance(int32_t now)
@@ -136,7 +117,7 @@ ShowProgress CEffect::advance(int32_t now)
             const auto runEnd = std::find_if_not(script.sceneCursor, scenes.end(),
                                                  [now](const CScene& next) { return finishedOnItsOwn(next, now); });
             script.sceneCursor = scenes.erase(script.sceneCursor, runEnd);
-        } else if (driveScene(*script.sceneCursor, now)) {
+        } else if (driveScene(*script.sceneCursor, now, copyFromTrack)) {
             ++script.sceneCursor;
         } else {
             script.sceneCursor = scenes.erase(script.sceneCursor);
@@ -158,7 +139,7 @@ std::optional<uint32_t> textureLeftByFrame(int32_t now)
     const auto& scenes = script.scenes;
     for (auto s = scenes.rbegin(); s != scenes.rend(); ++s)
         if (s->isRunning(now))
-            if (const std::optional<uint32_t> texture = textureLeftBy(*s, now))
+            if (const std::optional<uint32_t> texture = textureLeftByScene(*s, now))
                 return texture;
     return std::nullopt;
 }

@@ -36,6 +36,9 @@ extern CEffect effect;
 
 // The start-up leaves no texture bound.
 constexpr uint32_t kNoTextureBound = 0;
+// The texture name that drawing a running scene at now leaves bound;
+// nothing when it binds none. Works on a copy: the scene is not updated.
+std::optional<uint32_t> textureLeftByScene(CScene s, int32_t now);
 // The texture name that drawing the listed scenes at now leaves bound;
 // nothing when none of them binds one.
 std::optional<uint32_t> textureLeftByFrame(int32_t now);
@@ -50,6 +53,3 @@ std::optional<int32_t> nextBatchTime();
 // Reads that batch when it is due at now, and hands a ribbon line of it to
 // the ribbon; nothing when no batch was due.
 std::optional<ParsedBatch> parseDueLines(int32_t now);
-// Drives one listed scene at now as advance's pass does, given the list as
-// that pass has left it; false when the scene leaves the list.
-bool driveScene(CScene& s, int32_t now, TrackSource* source = nullptr);

@@ -2,6 +2,7 @@
 
 #include "effects/ribbon.h"
 #include "platform/stopsignal.h"
+#include "script/placement.h"
 #include "script/scriptstore.h"
 #include "timeline/effect.h"
 #include "timeline/sync.h"
@@ -14,13 +15,140 @@
 namespace {
 
 constexpr int64_t kNever = std::numeric_limits<int64_t>::max();
+constexpr int64_t kGone = -1;
+
+// A scene of the list as the replay keeps it: what decides when it steps and
+// leaves and where later scenes go, and the scene line whose definitions it
+// carries. A step takes a lender's definitions, and the lender's are those of
+// a line too, so that the whole scene is made from two lines once the replay
+// is over. The members keep CScene's names, so that it steps as a scene does.
+struct Listed {
+    int32_t track;
+    int32_t startTime;
+    int32_t endTime;
+    int32_t syncEndTime;
+    int32_t syncTrack;
+    int32_t syncIndex;
+    int32_t nextSyncTime;
+    bool sync;
+    bool insync;
+    uint32_t line;         // the scene line it was read from
+    uint32_t definitions;  // the scene line whose definitions it carries
+    int64_t due;           // the first frame at which advancing could change it
+};
+
+// The replay's state at the top of one of its turns: all it needs to go on
+// from there as a replay from 0 would.
+struct ReplayState {
+    int64_t frame = 0;
+    int64_t batchFrame = 0;
+    int32_t nextLine = 0;
+    std::vector<Listed> list;
+    std::optional<size_t> ribbonLine;  // the last ribbon line read
+};
+
+// A step gives `scene` the definitions `lender` carries.
+void takeDefinitions(Listed& scene, const Listed& lender)
+{
+    scene.track = lender.track;
+    scene.definitions = lender.definitions;
+}
+
+// The whole scene a listed record stands for: the record of its own line,
+// given the definitions of the line it carries, with its own times and steps.
+CScene wholeScene(const Listed& s, const CScene& own, const CScene& definitions)
+{
+    CScene scene = own;
+    if (s.definitions != s.line)
+        scene.copy(definitions);
+    scene.startTime = s.startTime;
+    scene.endTime = s.endTime;
+    scene.syncIndex = s.syncIndex;
+    scene.nextSyncTime = s.nextSyncTime;
+    return scene;
+}
+
+// Puts the whole scenes of `list` into the store's list and the ribbon's
+// scene made from the last ribbon line. The lines of a batch are read once.
+void makeScenes(const std::vector<Listed>& list, std::optional<size_t> ribbonLine)
+{
+    std::vector<size_t> lines;
+    lines.reserve(2 * list.size() + 1);
+    for (const Listed& s : list) {
+        lines.push_back(s.line);
+        lines.push_back(s.definitions);
+    }
+    if (ribbonLine)
+        lines.push_back(*ribbonLine);
+    std::sort(lines.begin(), lines.end());
+    lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
+    const std::vector<CScene> records = script.parsedRecords(lines);
+    const auto recordOf = [&](size_t line) -> const CScene& {
+        return records[static_cast<size_t>(std::lower_bound(lines.begin(), lines.end(), line) - lines.begin())];
+    };
+    auto& scenes = script.scenes;
+    scenes.clear();
+    scenes.reserve(list.size());
+    for (const Listed& s : list)
+        scenes.push_back(wholeScene(s, recordOf(s.line), recordOf(s.definitions)));
+    scene1 = CBezier{};
+    if (ribbonLine)
+        scene1.copy(recordOf(*ribbonLine));
+}
+
+// Follows what drawing leaves bound through a replay that hands it the list
+// as it is drawn in each stretch of frames in which no scene changes.
+class TextureTracker {
+public:
+    void stretch(const std::vector<Listed>& list, int64_t from, int64_t to, int fps)
+    {
+        const int32_t last = gridTime(to - 1, fps);
+        bool numberMoves = false;
+        for (auto s = list.rbegin(); s != list.rend(); ++s) {
+            if (!runsAt(*s, last))
+                continue;
+            const CScene whole = wholeScene(*s, record(s->line), record(s->definitions));
+            if (const std::optional<uint32_t> texture = textureLeftByScene(whole, last)) {
+                left_ = texture;
+                return;
+            }
+            // A layer whose picture number moves may bind in the frames before.
+            numberMoves = numberMoves || (whole.sceneKind == 0 && whole.type == 1 && whole.objectHasTo);
+        }
+        for (int64_t frame = to - 2; numberMoves && frame >= from; --frame) {
+            const int32_t now = gridTime(frame, fps);
+            for (auto s = list.rbegin(); s != list.rend(); ++s)
+                if (runsAt(*s, now))
+                    if (const std::optional<uint32_t> texture = textureLeftByScene(
+                            wholeScene(*s, record(s->line), record(s->definitions)), now)) {
+                        left_ = texture;
+                        return;
+                    }
+        }
+    }
+
+    // What the stretches handed so far leave bound; nothing when none binds.
+    std::optional<uint32_t> left() const { return left_; }
+
+private:
+    const CScene& record(size_t line)
+    {
+        const auto known = records_.find(line);
+        if (known != records_.end())
+            return known->second;
+        return records_.emplace(line, script.parsedRecords({line}).front()).first->second;
+    }
+
+    std::unordered_map<size_t, CScene> records_;
+    std::optional<uint32_t> left_;
+};
 
 // The first frame after `frame` at which advancing could change `s`:
 // an ordinary scene leaves the list at its end; a sync scene is activated or
 // wraps its index in the very next frame, steps once its entry has run out
 // (while it runs) and leaves at its own end; a template never changes. An
 // index of 0 on a track without entries "wraps" to 0: no change.
-int64_t nextChangeOf(const CScene& s, int64_t frame, int fps)
+int64_t nextChangeOf(const Listed& s, int64_t frame, int fps)
 {
     const int64_t next = frame + 1;
     const auto at = [&](int32_t time) { return std::max(next, firstFrameAtOrAfter(time, fps)); };
@@ -50,9 +178,8 @@ int64_t nextBatchFrame(int64_t frame, int fps)
 // track from a scene that carries it. A track's first carrier lends the whole
 // stretch: a scene before it can only take the track from it, and then
 // carries the very same definitions. In such a stretch no step depends on
-// another scene's step, and the copy of a step matters only when no later
-// step replaces it.
-class Lenders final : public TrackSource {
+// another scene's step.
+class Lenders {
 public:
     Lenders()
     {
@@ -65,47 +192,37 @@ public:
 
     // Finds each track's lender in the list as it is, in one walk of it that
     // ends once every track has its lender.
-    void find()
+    void find(const std::vector<Listed>& list)
     {
         for (Lender& lender : tracks_)
             lender.scene = kNone;
-        const auto& scenes = script.scenes;
         size_t missing = tracks_.size();
-        for (size_t i = 0; i < scenes.size() && missing > 0; ++i)
+        for (size_t i = 0; i < list.size() && missing > 0; ++i)
             for (Lender& lender : tracks_)
-                if (lender.scene == kNone && lender.track == scenes[i].track) {
+                if (lender.scene == kNone && lender.track == list[i].track) {
                     lender.scene = i;
                     --missing;
                 }
     }
 
     // The first frame at which a lender may change or leave the list.
-    int64_t firstChange(const std::vector<int64_t>& due) const
+    int64_t firstChange(const std::vector<Listed>& list) const
     {
         int64_t first = kNever;
         for (const Lender& lender : tracks_)
             if (lender.scene != kNone)
-                first = std::min(first, due[lender.scene]);
+                first = std::min(first, list[lender.scene].due);
         return first;
     }
 
-    // Notes the lender; the copy waits for takeLender.
-    bool lend(CScene&, int32_t track) override
+    // The lender of `track` in the list that find() walked; null when no
+    // scene carries it.
+    const Listed* of(const std::vector<Listed>& list, int32_t track) const
     {
         for (const Lender& lender : tracks_)
-            if (lender.track == track && lender.scene != kNone) {
-                lastLender_ = lender.scene;
-                return true;
-            }
-        return false;
-    }
-
-    // The scene the last step since the last call took its definitions from.
-    std::optional<size_t> takeLender()
-    {
-        const size_t taken = lastLender_;
-        lastLender_ = kNone;
-        return taken == kNone ? std::nullopt : std::optional<size_t>(taken);
+            if (lender.track == track)
+                return lender.scene == kNone ? nullptr : &list[lender.scene];
+        return nullptr;
     }
 
 private:
@@ -115,42 +232,174 @@ private:
         size_t scene;  // index in the list
     };
     std::vector<Lender> tracks_;
-    size_t lastLender_ = kNone;
 };
 
-// The replay's state at the top of one of its turns: all it needs to go on
-// from there as a replay from 0 would.
+// The state of the replay before the first frame.
+ReplayState startState(int fps)
+{
+    script.nextLine = 0;
+    ReplayState start;
+    start.batchFrame = nextBatchFrame(-1, fps);
+    return start;
+}
+
+// Replays the grid scene by scene on records that keep only what decides
+// when scenes step and leave; the whole scenes are made once it is over.
+// Each record keeps the first frame at which advancing could change it; a
+// scene left out of a frame would have been left as it was. From each batch
+// to the next, while no lender changes, each scene is replayed on its own
+// through its due frames. A frame in which a lender changes is driven as a
+// whole pass would: only the scenes due, in list order, each meeting those
+// before it driven and those after it not yet.
+class SceneReplay {
+public:
+    // With a tracker, every frame in which a scene is due is driven as a
+    // whole pass, and the tracker is handed the list of each stretch of
+    // frames between them.
+    explicit SceneReplay(int fps, TextureTracker* tracker = nullptr) : fps_(fps), tracker_(tracker) {}
+
+    // Goes on from `from` to the frame `end`; `offer` is handed the state
+    // at the top of each turn.
+    template <typename Offer>
+    ShowProgress run(ReplayState from, int64_t end, Offer offer)
+    {
+        state_ = std::move(from);
+        script.nextLine = state_.nextLine;
+        int64_t& frame = state_.frame;
+        int64_t& batchFrame = state_.batchFrame;
+        bool ended = false;
+        while (frame < end && !ended) {
+            state_.nextLine = script.nextLine;
+            offer(state_);
+            const int32_t now = gridTime(frame, fps_);
+            const std::optional<int32_t> batchTime = nextBatchTime();
+            if (frame >= batchFrame && batchTime && *batchTime <= now) {
+                ended = readBatch(frame);
+                batchFrame = nextBatchFrame(frame, fps_);
+            }
+            batchFrame = std::max(frame + 1, batchFrame);
+            int64_t next = 0;
+            if (tracker_) {
+                next = driveDue(frame, now);
+                // The frame that meets "end" is not drawn.
+                if (!ended)
+                    tracker_->stretch(state_.list, frame, std::min({next, batchFrame, end}), fps_);
+            } else {
+                lenders_.find(state_.list);
+                // The frame that meets "end" is the last one played.
+                const int64_t last = ended ? frame + 1 : end;
+                const int64_t stop = std::min({batchFrame, last, lenders_.firstChange(state_.list)});
+                next = stop > frame ? replayApart(stop) : driveDue(frame, now);
+            }
+            frame = std::min(next, batchFrame);
+        }
+        state_.nextLine = script.nextLine;
+        return ended ? ShowProgress::Ended : ShowProgress::GoesOn;
+    }
+
+    const ReplayState& state() const { return state_; }
+
+private:
+    // Lists the batch due at `frame` as the parser would, each record
+    // scheduled as if last driven in the frame before; true at "end".
+    bool readBatch(int64_t frame)
+    {
+        auto& list = state_.list;
+        const size_t listed = list.size();
+        const TimedBatch batch = script.parseTiming([&](const CScene& record, size_t line) {
+            Listed s{record.track,       record.startTime, record.endTime,
+                     record.syncEndTime, record.syncTrack, record.syncIndex,
+                     record.nextSyncTime, record.sync,     record.insync,
+                     static_cast<uint32_t>(line), static_cast<uint32_t>(line), 0};
+            s.due = nextChangeOf(s, frame - 1, fps_);
+            list.push_back(s);
+        });
+        if (list.size() > listed)
+            placeBatch(list, listed);
+        if (batch.ribbonLine)
+            state_.ribbonLine = batch.ribbonLine;
+        return batch.endsShow;
+    }
+
+    // Drives the scenes due in `frame`, each lent to by the list as it is
+    // then; returns the next frame any is due.
+    int64_t driveDue(int64_t frame, int32_t now)
+    {
+        auto& list = state_.list;
+        const auto lendFromList = [&list](Listed& scene, int32_t track) {
+            const auto lender =
+                std::find_if(list.begin(), list.end(), [track](const Listed& s) { return s.track == track; });
+            if (lender == list.end())
+                return false;
+            takeDefinitions(scene, *lender);
+            return true;
+        };
+        int64_t next = kNever;
+        for (size_t i = 0; i < list.size();) {
+            if (list[i].due == frame) {
+                if (!driveScene(list[i], now, lendFromList)) {
+                    list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+                    continue;
+                }
+                list[i].due = nextChangeOf(list[i], frame, fps_);
+            }
+            next = std::min(next, list[i].due);
+            ++i;
+        }
+        return next;
+    }
+
+    // Every scene through its frames before `stop` on its own, the lenders
+    // standing still; returns the next frame any is due.
+    int64_t replayApart(int64_t stop)
+    {
+        auto& list = state_.list;
+        const auto lendStill = [this, &list](Listed& scene, int32_t track) {
+            const Listed* lender = lenders_.of(list, track);
+            if (lender == nullptr)
+                return false;
+            takeDefinitions(scene, *lender);
+            return true;
+        };
+        bool anyGone = false;
+        int64_t next = kNever;
+        for (Listed& s : list) {
+            for (; s.due < stop; s.due = nextChangeOf(s, s.due, fps_))
+                if (!driveScene(s, gridTime(s.due, fps_), lendStill)) {
+                    s.due = kGone;
+                    break;
+                }
+            if (s.due == kGone)
+                anyGone = true;
+            else
+                next = std::min(next, s.due);
+        }
+        if (anyGone)
+            list.erase(std::remove_if(list.begin(), list.end(), [](const Listed& s) { return s.due == kGone; }),
+                       list.end());
+        return next;
+    }
+
+    int fps_;
+    TextureTracker* tracker_;
+    ReplayState state_;
+    Lenders lenders_;
+};
+
+// A checkpoint: the replay's state, and what the frames before it leave
+// bound once a seek has needed that.
 struct Checkpoint {
-    int64_t frame;
-    int64_t batchFrame;
-    int32_t nextLine;
-    std::vector<CScene> scenes;
-    std::vector<int64_t> due;
-    CBezier ribbon;
-    // What the frames before `frame` leave bound, once a seek has needed it.
+    ReplayState state;
     std::optional<uint32_t> textureLeft;
 };
 
-void restore(const Checkpoint& c)
+// What the frames [from.frame, to) leave bound, replayed from `from`;
+// nothing when none of them binds a texture.
+std::optional<uint32_t> replayedTextureLeft(const ReplayState& from, int64_t to, int fps)
 {
-    script.nextLine = c.nextLine;
-    script.scenes = c.scenes;
-    scene1 = c.ribbon;
-}
-
-// Plays the frames [from, to) one by one from the show at `from`; what the
-// last of them that binds a texture leaves bound.
-std::optional<uint32_t> playedTextureLeft(int64_t from, int64_t to, int fps)
-{
-    std::optional<uint32_t> left;
-    for (int64_t frame = from; frame < to && !stopRequested(); ++frame) {
-        const int32_t now = gridTime(frame, fps);
-        if (effect.advance(now) == ShowProgress::Ended)
-            break;
-        if (const std::optional<uint32_t> texture = textureLeftByFrame(now))
-            left = texture;
-    }
-    return left;
+    TextureTracker tracker;
+    SceneReplay(fps, &tracker).run(from, to, [](const ReplayState&) {});
+    return tracker.left();
 }
 
 // Checkpoints that replays leave, a few seconds of show apart, for one
@@ -170,50 +419,47 @@ public:
             fps_ = fps;
         }
         const auto after = std::upper_bound(taken_.begin(), taken_.end(), frame,
-                                            [](int64_t f, const Checkpoint& c) { return f < c.frame; });
+                                            [](int64_t f, const Checkpoint& c) { return f < c.state.frame; });
         return after == taken_.begin() ? nullptr : &*(after - 1);
     }
 
-    // Takes one at `frame` when it lies far enough past the last; a script
-    // that was never read as a whole (revision 0) has none, and neither has a
-    // replay that a stop request may have cut a batch of short.
-    void offer(int64_t frame, int64_t batchFrame, const std::vector<int64_t>& due)
+    // Takes one when it lies far enough past the last; a script that was
+    // never read as a whole (revision 0) has none, and neither has a replay
+    // that a stop request may have cut a batch of short.
+    void offer(const ReplayState& state)
     {
         const int64_t spacing = int64_t{kCheckpointSeconds} * fps_;
         if (revision_ == 0 || heldScenes_ > kMaxHeldScenes || stopRequested() ||
-            (!taken_.empty() && frame < taken_.back().frame + spacing))
+            (!taken_.empty() && state.frame < taken_.back().state.frame + spacing))
             return;
-        taken_.push_back({frame, batchFrame, script.nextLine, script.scenes, due, scene1, std::nullopt});
-        heldScenes_ += script.scenes.size();
+        taken_.push_back({state, std::nullopt});
+        heldScenes_ += state.list.size();
     }
 
     // What the frames before `end` leave bound when the last of them binds
-    // nothing: the stretches between the checkpoints before it are played
-    // frame by frame, last first, until one binds a texture or starts at a
-    // checkpoint that knows what is bound there. The checkpoints passed on
-    // the way learn it. Changes the show's state.
+    // nothing: the stretches between the checkpoints before it are replayed,
+    // last first, until one binds a texture or starts at a checkpoint that
+    // knows what is bound there. The checkpoints passed on the way learn it.
     uint32_t textureLeftBefore(int64_t end)
     {
         const auto after = std::lower_bound(taken_.begin(), taken_.end(), end,
-                                            [](const Checkpoint& c, int64_t f) { return c.frame < f; });
+                                            [](const Checkpoint& c, int64_t f) { return c.state.frame < f; });
         const auto scanned = static_cast<size_t>(after - taken_.begin());
         size_t k = scanned;
         int64_t to = end;
         std::optional<uint32_t> left;
         while (!left) {
             if (k == 0) {
-                rewindShow();
-                left = playedTextureLeft(0, to, fps_).value_or(kNoTextureBound);
+                left = replayedTextureLeft(startState(fps_), to, fps_).value_or(kNoTextureBound);
                 break;
             }
             const Checkpoint& from = taken_[k - 1];
-            restore(from);
-            left = playedTextureLeft(from.frame, to, fps_);
+            left = replayedTextureLeft(from.state, to, fps_);
             if (left)
                 break;
             --k;
             left = from.textureLeft;
-            to = from.frame;
+            to = from.state.frame;
         }
         if (!stopRequested())
             for (size_t i = k; i < scanned; ++i)
@@ -224,7 +470,7 @@ public:
 private:
     static constexpr int kCheckpointSeconds = 5;
     // About 30 MB of scenes: a show beyond that keeps the checkpoints it has.
-    static constexpr size_t kMaxHeldScenes = 100000;
+    static constexpr size_t kMaxHeldScenes = 30'000'000 / sizeof(Listed);
 
     uint64_t revision_ = 0;
     int fps_ = 0;
@@ -238,171 +484,6 @@ Checkpoints& checkpoints()
     return all;
 }
 
-// Replays the grid scene by scene. Beside each listed scene it keeps the first
-// frame at which advancing could change it; a scene left out of a frame would
-// have been left as it was. From each batch to the next, while no lender
-// changes, each scene is replayed on its own through its due frames. A frame
-// in which a lender changes is driven as a whole pass would: only the scenes
-// due, in list order, each meeting those before it driven and those after
-// it not yet.
-class SceneReplay {
-public:
-    explicit SceneReplay(int fps) : fps_(fps) {}
-
-    ShowProgress run(int32_t time)
-    {
-        // The frames before `end` are those with a time before `time`.
-        const int64_t end = firstFrameAtOrAfter(time, fps_);
-        int64_t frame = 0;
-        int64_t batchFrame = nextBatchFrame(-1, fps_);
-        if (const Checkpoint* from = checkpoints().atOrBefore(end, fps_)) {
-            frame = from->frame;
-            batchFrame = from->batchFrame;
-            restore(*from);
-            due_ = from->due;
-        }
-        bool ended = false;
-        while (frame < end && !ended) {
-            checkpoints().offer(frame, batchFrame, due_);
-            const int32_t now = gridTime(frame, fps_);
-            const size_t listed = script.scenes.size();
-            if (frame >= batchFrame) {
-                if (const std::optional<ParsedBatch> batch = parseDueLines(now)) {
-                    ended = batch->endsShow;
-                    scheduleBatch(frame, listed, batch->lastPlaced);
-                    batchFrame = nextBatchFrame(frame, fps_);
-                }
-            }
-            batchFrame = std::max(frame + 1, batchFrame);
-            lenders_.find();
-            // The frame that meets "end" is the last one played.
-            const int64_t last = ended ? frame + 1 : end;
-            const int64_t stop = std::min({batchFrame, last, lenders_.firstChange(due_)});
-            const int64_t next = stop > frame ? replayApart(stop) : driveDue(frame, now);
-            frame = std::min(next, batchFrame);
-        }
-        script.sceneCursor = script.scenes.end();
-        return ended ? ShowProgress::Ended : ShowProgress::GoesOn;
-    }
-
-private:
-    static constexpr int64_t kGone = -1;
-
-    // Schedules the scenes of the batch just read into a list of `listed`
-    // scenes, as if last driven in the frame before. The parser says where
-    // the batch's last scene went, so a batch of one is found there;
-    // a larger one goes anywhere, and every scene is scheduled afresh.
-    void scheduleBatch(int64_t frame, size_t listed, size_t lastPlaced)
-    {
-        const auto& scenes = script.scenes;
-        if (scenes.size() == listed + 1) {
-            const auto at = static_cast<std::ptrdiff_t>(lastPlaced);
-            due_.insert(due_.begin() + at, nextChangeOf(scenes[lastPlaced], frame - 1, fps_));
-            return;
-        }
-        due_.resize(scenes.size());
-        for (size_t i = 0; i < due_.size(); ++i)
-            due_[i] = nextChangeOf(scenes[i], frame - 1, fps_);
-    }
-
-    // Drives the scenes due in `frame`; returns the next frame any is due.
-    int64_t driveDue(int64_t frame, int32_t now)
-    {
-        auto& scenes = script.scenes;
-        int64_t next = kNever;
-        for (size_t i = 0; i < due_.size();) {
-            if (due_[i] == frame) {
-                if (!driveScene(scenes[i], now)) {
-                    scenes.erase(scenes.begin() + static_cast<std::ptrdiff_t>(i));
-                    due_.erase(due_.begin() + static_cast<std::ptrdiff_t>(i));
-                    continue;
-                }
-                due_[i] = nextChangeOf(scenes[i], frame, fps_);
-            }
-            next = std::min(next, due_[i]);
-            ++i;
-        }
-        return next;
-    }
-
-    // Every scene through its frames before `stop` on its own, the lenders
-    // standing still; returns the next frame any is due.
-    int64_t replayApart(int64_t stop)
-    {
-        auto& scenes = script.scenes;
-        bool anyGone = false;
-        int64_t next = kNever;
-        for (size_t i = 0; i < scenes.size(); ++i) {
-            CScene& s = scenes[i];
-            int64_t frame = due_[i];
-            for (; frame < stop; frame = nextChangeOf(s, frame, fps_))
-                if (!driveScene(s, gridTime(frame, fps_), &lenders_)) {
-                    frame = kGone;
-                    break;
-                }
-            const std::optional<size_t> lender = lenders_.takeLender();
-            if (lender && frame != kGone) {
-                // The step set its own times; the definitions come from the lender.
-                const int32_t start = s.startTime;
-                const int32_t end = s.endTime;
-                s.copy(scenes[*lender]);
-                s.startTime = start;
-                s.endTime = end;
-            }
-            due_[i] = frame;
-            if (frame == kGone)
-                anyGone = true;
-            else
-                next = std::min(next, frame);
-        }
-        if (anyGone)
-            removeGone();
-        return next;
-    }
-
-    // Takes the scenes that left out of the list, moving the rest in runs.
-    void removeGone()
-    {
-        auto& scenes = script.scenes;
-        const auto at = [](auto& v, size_t i) { return v.begin() + static_cast<std::ptrdiff_t>(i); };
-        size_t kept = 0;
-        for (size_t i = 0; i < due_.size();) {
-            if (due_[i] == kGone) {
-                ++i;
-                continue;
-            }
-            const size_t run = i;
-            while (i < due_.size() && due_[i] != kGone)
-                ++i;
-            if (kept != run) {
-                std::move(at(scenes, run), at(scenes, i), at(scenes, kept));
-                std::move(at(due_, run), at(due_, i), at(due_, kept));
-            }
-            kept += i - run;
-        }
-        scenes.resize(kept);
-        due_.resize(kept);
-    }
-
-    int fps_;
-    std::vector<int64_t> due_;  // beside script.scenes
-    Lenders lenders_;
-};
-
-}  // namespace
-
-
-void rewindShow()
-{
-    script.scenes.clear();
-    script.sceneCursor = script.scenes.begin();
-    script.nextLine = 0;
-    // A ribbon line read later must not lend its definitions before its time.
-    scene1 = CBezier{};
-}
-
-namespace {
-
 // What the frames before `end` leave bound, with the show put at `end`: most
 // often the frame before binds a texture itself.
 uint32_t textureLeftBefore(int64_t end, int fps)
@@ -412,23 +493,33 @@ uint32_t textureLeftBefore(int64_t end, int fps)
     if (const std::optional<uint32_t> texture = textureLeftByFrame(gridTime(end - 1, fps)))
         return *texture;
     const int32_t nextLine = script.nextLine;
-    std::vector<CScene> scenes = script.scenes;
-    const CBezier ribbon = scene1;
     const uint32_t left = checkpoints().textureLeftBefore(end);
     script.nextLine = nextLine;
-    script.scenes = std::move(scenes);
-    script.sceneCursor = script.scenes.end();
-    scene1 = ribbon;
     return left;
 }
 
 }  // namespace
 
+void rewindShow()
+{
+    script.scenes.clear();
+    script.nextLine = 0;
+    // A ribbon line read later must not lend its definitions before its time.
+    scene1 = CBezier{};
+}
+
 ShowProgress seekShow(int32_t time, int fps)
 {
     rewindShow();
-    const ShowProgress progress = SceneReplay(fps).run(time);
+    // The frames before `end` are those with a time before `time`.
+    const int64_t end = firstFrameAtOrAfter(time, fps);
+    Checkpoints& kept = checkpoints();
+    const Checkpoint* from = kept.atOrBefore(end, fps);
+    SceneReplay replay(fps);
+    const ShowProgress progress =
+        replay.run(from ? from->state : startState(fps), end, [&kept](const ReplayState& s) { kept.offer(s); });
+    makeScenes(replay.state().list, replay.state().ribbonLine);
     if (progress == ShowProgress::GoesOn && !stopRequested())
-        bindTextureLeft(textureLeftBefore(firstFrameAtOrAfter(time, fps), fps));
+        bindTextureLeft(textureLeftBefore(end, fps));
     return progress;
 }

@@ -1,29 +1,90 @@
 // Sync driving: moves a sync scene through the entries of its sync track,
-// copying the scene of each entry's track from the live scene list.
+// giving it the definitions of the scene that carries each entry's track.
+// Written for any record that keeps a scene's times and sync bookkeeping
+// under CScene's names, so that the seek's replay, which keeps only those,
+// steps its records as the frame's pass steps the scenes.
 #pragma once
 
 #include "script/scene.h"
+#include "script/scriptstore.h"
+
+#include <cstdint>
 
 // How many entries sync track `trackNumber` has; 0 for a track the script
 // never defined.
 int32_t syncEntryCount(int32_t trackNumber);
 
-// Where a stepping sync scene takes the definitions of an entry's track
-// from, in place of the live scene list. Without one a step takes them from
-// the list's first scene on the track, the stepping scene itself included.
-class TrackSource {
-public:
-    // Gives `scene` the definitions of the scene that carries `track`;
-    // false when no scene does.
-    virtual bool lend(CScene& scene, int32_t track) = 0;
+// Entry `index` of sync track `trackNumber`, or null when either does not
+// exist: a scene may name a track the script never defined.
+const SYNC* syncEntry(int32_t trackNumber, int32_t index);
 
-protected:
-    ~TrackSource() = default;
-};
+// Grid times stop at the end of the 32-bit clock instead of wrapping into the past.
+int32_t addTime(int32_t time, int32_t duration);
+
+// The first scene of the list on `track` (the sync scene itself included)
+// lends its definitions to `scene`; false when no scene carries the track.
+bool copyFromTrack(CScene& scene, int32_t track);
+
+// In what follows, `lend(scene, track)` gives the scene the definitions of
+// the scene that carries `track`, and says whether one does.
+
+// A step starts now but ends on the grid: a late frame shortens it.
+template <typename Scene>
+void startStep(Scene& scene, int32_t now, int32_t gridStart, const SYNC& entry)
+{
+    scene.startTime = now;
+    scene.nextSyncTime = addTime(gridStart, entry.duration);
+    scene.endTime = scene.nextSyncTime;
+}
 
 // First activation (when the scene has not started yet) and the wrap of
 // syncIndex; runs every frame for every sync scene, running or not.
-void prepareSync(CScene& scene, int32_t now, TrackSource* source = nullptr);
+template <typename Scene, typename Lend>
+void prepareSync(Scene& scene, int32_t now, Lend&& lend)
+{
+    if (scene.syncIndex == -1) {
+        scene.syncIndex = 0;
+        const SYNC* first = syncEntry(scene.syncTrack, 0);
+        if (first && lend(scene, first->track))
+            startStep(scene, now, now, *first);
+        ++scene.syncIndex;
+    }
+    if (scene.syncIndex >= syncEntryCount(scene.syncTrack))
+        scene.syncIndex = 0;
+}
 
-// Starts the next entry once the current one has run out.
-void advanceSync(CScene& scene, int32_t now, TrackSource* source = nullptr);
+// Starts the next entry once the current one has run out. An entry whose
+// track no scene carries is skipped and adds no time.
+template <typename Scene, typename Lend>
+void advanceSync(Scene& scene, int32_t now, Lend&& lend)
+{
+    if (now < scene.endTime)
+        return;
+    const SYNC* entry = syncEntry(scene.syncTrack, scene.syncIndex);
+    if (entry && lend(scene, entry->track))
+        startStep(scene, now, scene.nextSyncTime, *entry);
+    ++scene.syncIndex;
+}
+
+// A scene without a sync track is finished by its own times alone.
+template <typename Scene>
+bool finishedOnItsOwn(const Scene& s, int32_t now)
+{
+    return !s.sync && !s.insync && !runsAt(s, now);
+}
+
+// Drives one listed scene at now as the frame's pass does, given the list as
+// that pass has left it; false when the scene leaves the list.
+template <typename Scene, typename Lend>
+bool driveScene(Scene& s, int32_t now, Lend&& lend)
+{
+    if (finishedOnItsOwn(s, now))
+        return false;
+    if (s.sync)
+        prepareSync(s, now, lend);
+    if (!runsAt(s, now))
+        return s.insync;
+    if (s.sync)
+        advanceSync(s, now, lend);
+    return true;
+}

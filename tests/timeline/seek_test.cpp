@@ -226,8 +226,9 @@ TEST(Seek, GivesThePlayedStateWhenScenesLendToEachOther)
 
 // Drawing leaves textures bound from frame to frame, and a layer without a
 // picture shows the one bound last: after a seek it is the one that the
-// frames before would have left. Between 7 and 19 s nothing binds, so that
-// what is bound there comes from frames a few checkpoints back.
+// frames before would have left. Between 7 and 17 s nothing binds, so that
+// what is bound there comes from frames a few checkpoints back; from 17 s a
+// layer binds until its picture number falls below 0.
 TEST(Seek, LeavesBoundTheTextureThatTheFramesBeforeLeft)
 {
     openTestWindow();
@@ -249,6 +250,7 @@ TEST(Seek, LeavesBoundTheTextureThatTheFramesBeforeLeft)
              "8.0 track 2 type 1 duration 3.0 object missing.jpg\n"
              "11.0 track 2 type 1 duration 3.0 object missing.jpg\n"
              "14.0 track 2 type 1 duration 3.0 object missing.jpg\n"
+             "17.0 track 3 type 1 duration 1.0 object b.jpg to -9\n"
              "19.0 track 5 type 1 duration 1.0 object a.jpg\n"
              "22.0 end\n");
     const auto bound = [] {
