@@ -60,6 +60,18 @@ void BM_SeekToEnd(benchmark::State& state)
     state.counters["scenes_left"] = static_cast<double>(script.scenes.size());
 }
 
+// The first seek after a load, every time: a new revision drops the
+// checkpoints of the seek before, and the replay leaves them afresh.
+void BM_FirstSeekToEnd(benchmark::State& state)
+{
+    loadScript();
+    for (auto _ : state) {
+        script.forgetParsed();
+        seekShow(kEndMs);
+        benchmark::DoNotOptimize(script.scenes.data());
+    }
+}
+
 // The replay from 0 every time: a script of revision 0 keeps no checkpoints.
 // What the checkpoints save.
 void BM_SeekToEndWithoutCheckpoints(benchmark::State& state)
@@ -151,6 +163,7 @@ void BM_SeekOverLoad(benchmark::State& state)
 BENCHMARK(BM_SeekOverLoad)->Unit(benchmark::kMillisecond)->Iterations(21);
 BENCHMARK(BM_LoadScript)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SeekToEnd)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstSeekToEnd)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SeekToEndWithoutCheckpoints)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AdvanceEveryFrameToEnd)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseEveryBatch)->Unit(benchmark::kMillisecond);

@@ -14,18 +14,6 @@ std::string secondsText(int32_t ms)
     return text;
 }
 
-int32_t gridTime(int64_t frame, int fps)
-{
-    return static_cast<int32_t>(std::min<int64_t>(frame * 1000 / fps, std::numeric_limits<int32_t>::max()));
-}
-
-int64_t firstFrameAtOrAfter(int64_t time, int fps)
-{
-    if (time <= 0)
-        return 0;
-    return (time * fps + 999) / 1000;
-}
-
 int64_t lastFrameAtOrBefore(int64_t time, int fps)
 {
     return std::max<int64_t>(firstFrameAtOrAfter(time + 1, fps) - 1, 0);

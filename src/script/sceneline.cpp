@@ -4,6 +4,7 @@
 #include "assets/texturetable.h"
 #include "script/tokens.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <limits>
@@ -222,6 +223,69 @@ const std::array<SceneKeyword, 23> kSceneKeywords{{
     {"end", OperandKind::None, 0, false, noEffect},
 }};
 
+namespace {
+
+// The keywords by the length and first letter of their names, so that a
+// token is compared with the one or two keywords of its shape only; in
+// table order, as a walk of the table would meet them. A shape of more
+// keywords, or a longer name, is looked for in the whole table.
+constexpr std::size_t kLongestKeyword = 15;
+constexpr uint8_t kNoKeyword = 0xff;
+constexpr uint8_t kAnyKeyword = 0xfe;
+using KeywordShapes = std::array<std::array<uint8_t, 2>, (kLongestKeyword + 1) * 128>;
+
+std::size_t shapeOf(std::string_view name)
+{
+    return name.size() * 128 + static_cast<unsigned char>(name[0]);
+}
+
+const KeywordShapes& keywordShapes()
+{
+    static const KeywordShapes shapes = [] {
+        KeywordShapes table;
+        for (auto& entry : table)
+            entry = {kNoKeyword, kNoKeyword};
+        for (std::size_t i = 0; i < kSceneKeywords.size(); ++i) {
+            const std::string_view name = kSceneKeywords[i].name;
+            if (name.size() > kLongestKeyword || static_cast<unsigned char>(name[0]) >= 128) {
+                for (auto& entry : table)
+                    entry = {kAnyKeyword, kNoKeyword};
+                break;
+            }
+            auto& entry = table[shapeOf(name)];
+            if (entry[0] == kNoKeyword)
+                entry[0] = static_cast<uint8_t>(i);
+            else if (entry[1] == kNoKeyword)
+                entry[1] = static_cast<uint8_t>(i);
+            else
+                entry = {kAnyKeyword, kNoKeyword};
+        }
+        return table;
+    }();
+    return shapes;
+}
+
+const SceneKeyword* keywordNamed(std::string_view token)
+{
+    const KeywordShapes& shapes = keywordShapes();
+    if (shapes[0][0] != kAnyKeyword) {
+        if (token.size() > kLongestKeyword || static_cast<unsigned char>(token[0]) >= 128)
+            return nullptr;
+        const auto& entry = shapes[shapeOf(token)];
+        if (entry[0] != kAnyKeyword) {
+            for (const uint8_t i : entry)
+                if (i != kNoKeyword && kSceneKeywords[i].name == token)
+                    return &kSceneKeywords[i];
+            return nullptr;
+        }
+    }
+    const auto named = std::find_if(kSceneKeywords.begin(), kSceneKeywords.end(),
+                                    [token](const SceneKeyword& k) { return k.name == token; });
+    return named == kSceneKeywords.end() ? nullptr : &*named;
+}
+
+}  // namespace
+
 SceneLineReader::SceneLineReader(std::string_view line) : tokens_(line), time_(tokens_.next()) {}
 
 // Operands are taken positionally, whatever they spell; after the last one a
@@ -232,12 +296,7 @@ bool SceneLineReader::next(KeywordUse& use)
     use.token = tokens_.next();
     if (use.token.empty())
         return false;
-    for (const SceneKeyword& keyword : kSceneKeywords) {
-        if (use.token == keyword.name) {
-            use.keyword = &keyword;
-            break;
-        }
-    }
+    use.keyword = keywordNamed(use.token);
     if (use.keyword == nullptr)
         return true;
     readOperands(use.from, use.keyword->count);

@@ -173,65 +173,78 @@ int64_t nextBatchFrame(int64_t frame, int fps)
 }
 
 // The tracks that sync entries name, each with the scene that lends its
-// definitions for a stretch of frames in which no batch comes and no lender
-// changes or leaves. A track no scene carries stays so: a scene only takes a
-// track from a scene that carries it. A track's first carrier lends the whole
-// stretch: a scene before it can only take the track from it, and then
-// carries the very same definitions. In such a stretch no step depends on
-// another scene's step.
+// definitions for a stretch of frames in which no batch brings a scene on
+// such a track and no lender changes or leaves. A track no scene carries
+// stays so: a scene only takes a track from a scene that carries it. A
+// track's first carrier lends the whole stretch: a scene before it can only
+// take the track from it, and then carries the very same definitions. In
+// such a stretch no step depends on another scene's step. The lenders are
+// found again only when the list may have others.
 class Lenders {
 public:
     Lenders()
     {
         for (const SyncTrack& entries : script.syncTracks)
             for (const SYNC& entry : entries)
-                if (std::none_of(tracks_.begin(), tracks_.end(),
-                                 [&](const Lender& lender) { return lender.track == entry.track; }))
-                    tracks_.push_back({entry.track, kNone});
+                if (!names(entry.track))
+                    tracks_.push_back({entry.track, false, {}});
     }
 
-    // Finds each track's lender in the list as it is, in one walk of it that
-    // ends once every track has its lender.
+    // Whether a sync entry names the track.
+    bool names(int32_t track) const
+    {
+        return std::any_of(tracks_.begin(), tracks_.end(), [track](const Lender& l) { return l.track == track; });
+    }
+
+    // The list changed so that a track may have another lender.
+    void forget() { found_ = false; }
+
+    // Finds each track's lender in the list as it is, unless nothing that
+    // could change them happened since the last time.
     void find(const std::vector<Listed>& list)
     {
+        if (found_)
+            return;
+        found_ = true;
         for (Lender& lender : tracks_)
-            lender.scene = kNone;
+            lender.carried = false;
         size_t missing = tracks_.size();
         for (size_t i = 0; i < list.size() && missing > 0; ++i)
             for (Lender& lender : tracks_)
-                if (lender.scene == kNone && lender.track == list[i].track) {
-                    lender.scene = i;
+                if (!lender.carried && lender.track == list[i].track) {
+                    lender.carried = true;
+                    lender.scene = list[i];
                     --missing;
                 }
     }
 
     // The first frame at which a lender may change or leave the list.
-    int64_t firstChange(const std::vector<Listed>& list) const
+    int64_t firstChange() const
     {
         int64_t first = kNever;
         for (const Lender& lender : tracks_)
-            if (lender.scene != kNone)
-                first = std::min(first, list[lender.scene].due);
+            if (lender.carried)
+                first = std::min(first, lender.scene.due);
         return first;
     }
 
-    // The lender of `track` in the list that find() walked; null when no
-    // scene carries it.
-    const Listed* of(const std::vector<Listed>& list, int32_t track) const
+    // The lender of `track` as find() found it; null when no scene carries it.
+    const Listed* of(int32_t track) const
     {
         for (const Lender& lender : tracks_)
             if (lender.track == track)
-                return lender.scene == kNone ? nullptr : &list[lender.scene];
+                return lender.carried ? &lender.scene : nullptr;
         return nullptr;
     }
 
 private:
-    static constexpr size_t kNone = std::numeric_limits<size_t>::max();
     struct Lender {
         int32_t track;
-        size_t scene;  // index in the list
+        bool carried;
+        Listed scene;  // as found: its definitions and when it may change
     };
     std::vector<Lender> tracks_;
+    bool found_ = false;
 };
 
 // The state of the replay before the first frame.
@@ -288,8 +301,13 @@ public:
                 lenders_.find(state_.list);
                 // The frame that meets "end" is the last one played.
                 const int64_t last = ended ? frame + 1 : end;
-                const int64_t stop = std::min({batchFrame, last, lenders_.firstChange(state_.list)});
-                next = stop > frame ? replayApart(stop) : driveDue(frame, now);
+                const int64_t stop = std::min({batchFrame, last, lenders_.firstChange()});
+                if (stop > frame) {
+                    next = replayApart(stop);
+                } else {
+                    next = driveDue(frame, now);
+                    lenders_.forget();
+                }
             }
             frame = std::min(next, batchFrame);
         }
@@ -312,6 +330,8 @@ private:
                      record.nextSyncTime, record.sync,     record.insync,
                      static_cast<uint32_t>(line), static_cast<uint32_t>(line), 0};
             s.due = nextChangeOf(s, frame - 1, fps_);
+            if (lenders_.names(s.track))
+                lenders_.forget();
             list.push_back(s);
         });
         if (list.size() > listed)
@@ -354,8 +374,8 @@ private:
     int64_t replayApart(int64_t stop)
     {
         auto& list = state_.list;
-        const auto lendStill = [this, &list](Listed& scene, int32_t track) {
-            const Listed* lender = lenders_.of(list, track);
+        const auto lendStill = [this](Listed& scene, int32_t track) {
+            const Listed* lender = lenders_.of(track);
             if (lender == nullptr)
                 return false;
             takeDefinitions(scene, *lender);
