@@ -22,6 +22,7 @@ constexpr int64_t kGone = -1;
 // carries. A step takes a lender's definitions, and the lender's are those of
 // a line too, so that the whole scene is made from two lines once the replay
 // is over. The members keep CScene's names, so that it steps as a scene does.
+// Records stay in their slots; the list orders entries that name them.
 struct Listed {
     int32_t track;
     int32_t startTime;
@@ -34,7 +35,14 @@ struct Listed {
     bool insync;
     uint32_t line;         // the scene line it was read from
     uint32_t definitions;  // the scene line whose definitions it carries
-    int64_t due;           // the first frame at which advancing could change it
+};
+
+// A place in the list: what a walk of it looks at, beside the slot of the
+// record. `track` follows the record's after every step.
+struct Entry {
+    int64_t due;  // the first frame at which advancing could change the scene
+    int32_t track;
+    uint32_t slot;
 };
 
 // The replay's state at the top of one of its turns: all it needs to go on
@@ -43,8 +51,13 @@ struct ReplayState {
     int64_t frame = 0;
     int64_t batchFrame = 0;
     int32_t nextLine = 0;
-    std::vector<Listed> list;
+    std::vector<Entry> list;
+    std::vector<Listed> slots;
+    std::vector<uint32_t> freeSlots;
     std::optional<size_t> ribbonLine;  // the last ribbon line read
+
+    const Listed& scene(const Entry& e) const { return slots[e.slot]; }
+    Listed& scene(const Entry& e) { return slots[e.slot]; }
 };
 
 // A step gives `scene` the definitions `lender` carries.
@@ -70,13 +83,14 @@ CScene wholeScene(const Listed& s, const CScene& own, const CScene& definitions)
 
 // Puts the whole scenes of `list` into the store's list and the ribbon's
 // scene made from the last ribbon line. The lines of a batch are read once.
-void makeScenes(const std::vector<Listed>& list, std::optional<size_t> ribbonLine)
+void makeScenes(const ReplayState& state)
 {
+    const std::optional<size_t> ribbonLine = state.ribbonLine;
     std::vector<size_t> lines;
-    lines.reserve(2 * list.size() + 1);
-    for (const Listed& s : list) {
-        lines.push_back(s.line);
-        lines.push_back(s.definitions);
+    lines.reserve(2 * state.list.size() + 1);
+    for (const Entry& e : state.list) {
+        lines.push_back(state.scene(e).line);
+        lines.push_back(state.scene(e).definitions);
     }
     if (ribbonLine)
         lines.push_back(*ribbonLine);
@@ -88,9 +102,11 @@ void makeScenes(const std::vector<Listed>& list, std::optional<size_t> ribbonLin
     };
     auto& scenes = script.scenes;
     scenes.clear();
-    scenes.reserve(list.size());
-    for (const Listed& s : list)
+    scenes.reserve(state.list.size());
+    for (const Entry& e : state.list) {
+        const Listed& s = state.scene(e);
         scenes.push_back(wholeScene(s, recordOf(s.line), recordOf(s.definitions)));
+    }
     scene1 = CBezier{};
     if (ribbonLine)
         scene1.copy(recordOf(*ribbonLine));
@@ -100,11 +116,13 @@ void makeScenes(const std::vector<Listed>& list, std::optional<size_t> ribbonLin
 // as it is drawn in each stretch of frames in which no scene changes.
 class TextureTracker {
 public:
-    void stretch(const std::vector<Listed>& list, int64_t from, int64_t to, int fps)
+    void stretch(const ReplayState& state, int64_t from, int64_t to, int fps)
     {
+        const auto& list = state.list;
         const int32_t last = gridTime(to - 1, fps);
         bool numberMoves = false;
-        for (auto s = list.rbegin(); s != list.rend(); ++s) {
+        for (auto e = list.rbegin(); e != list.rend(); ++e) {
+            const Listed* s = &state.scene(*e);
             if (!runsAt(*s, last))
                 continue;
             const CScene whole = wholeScene(*s, record(s->line), record(s->definitions));
@@ -117,10 +135,10 @@ public:
         }
         for (int64_t frame = to - 2; numberMoves && frame >= from; --frame) {
             const int32_t now = gridTime(frame, fps);
-            for (auto s = list.rbegin(); s != list.rend(); ++s)
-                if (runsAt(*s, now))
+            for (auto e = list.rbegin(); e != list.rend(); ++e)
+                if (const Listed& s = state.scene(*e); runsAt(s, now))
                     if (const std::optional<uint32_t> texture = textureLeftByScene(
-                            wholeScene(*s, record(s->line), record(s->definitions)), now)) {
+                            wholeScene(s, record(s.line), record(s.definitions)), now)) {
                         left_ = texture;
                         return;
                     }
@@ -187,7 +205,7 @@ public:
         for (const SyncTrack& entries : script.syncTracks)
             for (const SYNC& entry : entries)
                 if (!names(entry.track))
-                    tracks_.push_back({entry.track, false, {}});
+                    tracks_.push_back({entry.track, false, {}, kNever});
     }
 
     // Whether a sync entry names the track.
@@ -201,7 +219,7 @@ public:
 
     // Finds each track's lender in the list as it is, unless nothing that
     // could change them happened since the last time.
-    void find(const std::vector<Listed>& list)
+    void find(const ReplayState& state)
     {
         if (found_)
             return;
@@ -209,11 +227,12 @@ public:
         for (Lender& lender : tracks_)
             lender.carried = false;
         size_t missing = tracks_.size();
-        for (size_t i = 0; i < list.size() && missing > 0; ++i)
+        for (size_t i = 0; i < state.list.size() && missing > 0; ++i)
             for (Lender& lender : tracks_)
-                if (!lender.carried && lender.track == list[i].track) {
+                if (!lender.carried && lender.track == state.list[i].track) {
                     lender.carried = true;
-                    lender.scene = list[i];
+                    lender.scene = state.scene(state.list[i]);
+                    lender.due = state.list[i].due;
                     --missing;
                 }
     }
@@ -224,7 +243,7 @@ public:
         int64_t first = kNever;
         for (const Lender& lender : tracks_)
             if (lender.carried)
-                first = std::min(first, lender.scene.due);
+                first = std::min(first, lender.due);
         return first;
     }
 
@@ -241,7 +260,8 @@ private:
     struct Lender {
         int32_t track;
         bool carried;
-        Listed scene;  // as found: its definitions and when it may change
+        Listed scene;  // as found: the definitions it lends
+        int64_t due;   // and when it may change
     };
     std::vector<Lender> tracks_;
     bool found_ = false;
@@ -296,9 +316,9 @@ public:
                 next = driveDue(frame, now);
                 // The frame that meets "end" is not drawn.
                 if (!ended)
-                    tracker_->stretch(state_.list, frame, std::min({next, batchFrame, end}), fps_);
+                    tracker_->stretch(state_, frame, std::min({next, batchFrame, end}), fps_);
             } else {
-                lenders_.find(state_.list);
+                lenders_.find(state_);
                 // The frame that meets "end" is the last one played.
                 const int64_t last = ended ? frame + 1 : end;
                 const int64_t stop = std::min({batchFrame, last, lenders_.firstChange()});
@@ -325,14 +345,13 @@ private:
         auto& list = state_.list;
         const size_t listed = list.size();
         const TimedBatch batch = script.parseTiming([&](const CScene& record, size_t line) {
-            Listed s{record.track,       record.startTime, record.endTime,
-                     record.syncEndTime, record.syncTrack, record.syncIndex,
-                     record.nextSyncTime, record.sync,     record.insync,
-                     static_cast<uint32_t>(line), static_cast<uint32_t>(line), 0};
-            s.due = nextChangeOf(s, frame - 1, fps_);
+            const Listed s{record.track,       record.startTime, record.endTime,
+                           record.syncEndTime, record.syncTrack, record.syncIndex,
+                           record.nextSyncTime, record.sync,     record.insync,
+                           static_cast<uint32_t>(line), static_cast<uint32_t>(line)};
             if (lenders_.names(s.track))
                 lenders_.forget();
-            list.push_back(s);
+            list.push_back({nextChangeOf(s, frame - 1, fps_), s.track, place(s)});
         });
         if (list.size() > listed)
             placeBatch(list, listed);
@@ -341,29 +360,48 @@ private:
         return batch.endsShow;
     }
 
+    // A slot for a new record: one that a scene left, or a new one.
+    uint32_t place(const Listed& s)
+    {
+        auto& slots = state_.slots;
+        auto& free = state_.freeSlots;
+        if (free.empty()) {
+            slots.push_back(s);
+            return static_cast<uint32_t>(slots.size() - 1);
+        }
+        const uint32_t slot = free.back();
+        free.pop_back();
+        slots[slot] = s;
+        return slot;
+    }
+
     // Drives the scenes due in `frame`, each lent to by the list as it is
     // then; returns the next frame any is due.
     int64_t driveDue(int64_t frame, int32_t now)
     {
         auto& list = state_.list;
-        const auto lendFromList = [&list](Listed& scene, int32_t track) {
+        const auto lendFromList = [this, &list](Listed& scene, int32_t track) {
             const auto lender =
-                std::find_if(list.begin(), list.end(), [track](const Listed& s) { return s.track == track; });
+                std::find_if(list.begin(), list.end(), [track](const Entry& e) { return e.track == track; });
             if (lender == list.end())
                 return false;
-            takeDefinitions(scene, *lender);
+            takeDefinitions(scene, state_.scene(*lender));
             return true;
         };
         int64_t next = kNever;
         for (size_t i = 0; i < list.size();) {
-            if (list[i].due == frame) {
-                if (!driveScene(list[i], now, lendFromList)) {
+            Entry& e = list[i];
+            if (e.due == frame) {
+                Listed& s = state_.scene(e);
+                if (!driveScene(s, now, lendFromList)) {
+                    state_.freeSlots.push_back(e.slot);
                     list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
                     continue;
                 }
-                list[i].due = nextChangeOf(list[i], frame, fps_);
+                e.track = s.track;
+                e.due = nextChangeOf(s, frame, fps_);
             }
-            next = std::min(next, list[i].due);
+            next = std::min(next, e.due);
             ++i;
         }
         return next;
@@ -383,19 +421,26 @@ private:
         };
         bool anyGone = false;
         int64_t next = kNever;
-        for (Listed& s : list) {
-            for (; s.due < stop; s.due = nextChangeOf(s, s.due, fps_))
-                if (!driveScene(s, gridTime(s.due, fps_), lendStill)) {
-                    s.due = kGone;
+        for (Entry& e : list) {
+            if (e.due >= stop) {
+                next = std::min(next, e.due);
+                continue;
+            }
+            Listed& s = state_.scene(e);
+            for (; e.due < stop; e.due = nextChangeOf(s, e.due, fps_))
+                if (!driveScene(s, gridTime(e.due, fps_), lendStill)) {
+                    e.due = kGone;
+                    state_.freeSlots.push_back(e.slot);
+                    anyGone = true;
                     break;
                 }
-            if (s.due == kGone)
-                anyGone = true;
-            else
-                next = std::min(next, s.due);
+            if (e.due != kGone) {
+                e.track = s.track;
+                next = std::min(next, e.due);
+            }
         }
         if (anyGone)
-            list.erase(std::remove_if(list.begin(), list.end(), [](const Listed& s) { return s.due == kGone; }),
+            list.erase(std::remove_if(list.begin(), list.end(), [](const Entry& e) { return e.due == kGone; }),
                        list.end());
         return next;
     }
@@ -490,7 +535,7 @@ public:
 private:
     static constexpr int kCheckpointSeconds = 5;
     // About 30 MB of scenes: a show beyond that keeps the checkpoints it has.
-    static constexpr size_t kMaxHeldScenes = 30'000'000 / sizeof(Listed);
+    static constexpr size_t kMaxHeldScenes = 30'000'000 / (sizeof(Listed) + sizeof(Entry));
 
     uint64_t revision_ = 0;
     int fps_ = 0;
@@ -538,7 +583,7 @@ ShowProgress seekShow(int32_t time, int fps)
     SceneReplay replay(fps);
     const ShowProgress progress =
         replay.run(from ? from->state : startState(fps), end, [&kept](const ReplayState& s) { kept.offer(s); });
-    makeScenes(replay.state().list, replay.state().ribbonLine);
+    makeScenes(replay.state());
     if (progress == ShowProgress::GoesOn && !stopRequested())
         bindTextureLeft(textureLeftBefore(end, fps));
     return progress;
