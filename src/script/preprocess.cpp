@@ -5,7 +5,9 @@
 #include "script/macrorepeats.h"
 #include "script/tokens.h"
 
+#include <algorithm>
 #include <bitset>
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -61,8 +63,9 @@ struct LogicalLine {
     std::string settled;
     std::size_t settledEnd = 0;
     // The physical line before its first macro or constant, to go back to
-    // should it run away; empty while none was replaced.
-    std::optional<std::string> beforeNames;
+    // should it run away; held only once one was replaced.
+    std::string beforeNames;
+    bool namesReplaced = false;
     std::string joined;          // the earlier physical lines of a joined line
     std::string_view previous;   // the token read last, as it was read
     std::string previousText;    // holds `previous` once the text it lay in changes
@@ -87,6 +90,26 @@ struct LogicalLine {
             previousText = previous;
             previous = previousText;
         }
+    }
+
+    // Starts the line anew with its first physical line. The texts keep
+    // their buffers: one line after another is read into the same one.
+    void start(std::string_view physical)
+    {
+        work.assign(physical);
+        settled.clear();
+        settledEnd = 0;
+        namesReplaced = false;
+        joined.clear();
+        previous = {};
+        previousText.clear();
+        syncSeen = false;
+        definition = false;
+        expanding = true;
+        firstMacro.clear();
+        budget = 0;
+        workDone = 0;
+        beginPass();
     }
 
     void beginPass()
@@ -177,6 +200,7 @@ private:
 
     CScript& store_;
     PhysicalLines input_;
+    LogicalLine line_;
     // The first characters of all constant and macro names: most tokens are
     // no name, and this tells so without a search of the tables.
     std::bitset<256> nameStarts_;
@@ -209,8 +233,8 @@ void Preprocessor::readLines()
         if (physical.empty() || physical[0] == '#')
             continue;
         const int firstLine = input_.number();
-        LogicalLine line;
-        line.work = physical;
+        LogicalLine& line = line_;
+        line.start(physical);
         line.budget = quiet() ? kExpansionBudgetAfterRunaways : kExpansionBudgetPerLine;
         line.budget += kExpansionBudgetPerWrittenByte * physical.size();
         repeats_.clear();
@@ -301,6 +325,18 @@ void Preprocessor::scan(LogicalLine& line)
 bool Preprocessor::convertWhereItStands(LogicalLine& line, std::string_view token, std::string_view text,
                                         std::size_t& pos)
 {
+    const std::size_t tokenStart = pos - token.size();
+    // The line's first token, most often its time: a rescan would read
+    // nothing before it and the converted text with no previous token to
+    // matter, since digits alone are no decimal value.
+    if (line.passTokens == 0 && line.previous.empty() && line.joined.empty() && line.settledEnd == 0 &&
+        line.settled.empty() && !line.syncSeen) {
+        repeats_.noteChange(tokenStart, token.size(), line.work.size());
+        noteFirstMacro(line, token);
+        line.work.replace(tokenStart, token.size(), text);
+        pos = tokenStart;
+        return true;
+    }
     if (line.passTokens == 0 || line.passDefine || line.passValue ||
         line.passPoints.find(token) != std::string::npos)
         return false;
@@ -308,7 +344,6 @@ bool Preprocessor::convertWhereItStands(LogicalLine& line, std::string_view toke
     // unsettled before it. It always fits: a value with d digits before its
     // point is at most d + 3 digits of milliseconds (saturated ones have 7 or
     // more), and at least a blank and the token read before it are unsettled.
-    const std::size_t tokenStart = pos - token.size();
     const std::size_t at = line.settled.size() + tokenStart - line.settledEnd;
     repeats_.noteChange(at, token.size(), at + line.work.size() - tokenStart);
     noteFirstMacro(line, token);
@@ -339,8 +374,10 @@ bool Preprocessor::replace(LogicalLine& line, std::string_view token, std::size_
     if (replacement.name.empty()) {
         repeats_.noteChange(at, token.size(), line.work.size());
     } else {
-        if (!line.beforeNames)
+        if (!line.namesReplaced) {
             line.beforeNames = line.work;
+            line.namesReplaced = true;
+        }
         if (!spendBudget(line, replacement.name, at, newLength, resume ? 0 : tokenStart))
             return true;
     }
@@ -364,7 +401,9 @@ bool Preprocessor::replace(LogicalLine& line, std::string_view token, std::size_
 
 void Preprocessor::noteFirstMacro(LogicalLine& line, std::string_view token)
 {
-    if (line.firstMacro.empty() && store_.defines.count(token) != 0 && store_.constants.count(token) == 0)
+    if (!line.firstMacro.empty() || !nameStarts_[static_cast<unsigned char>(token[0])])
+        return;
+    if (store_.defines.count(token) != 0 && store_.constants.count(token) == 0)
         line.firstMacro = token;
 }
 
@@ -411,8 +450,8 @@ void Preprocessor::stopExpanding(LogicalLine& line, std::string_view name)
 {
     line.expanding = false;
     line.keepPrevious();
-    if (line.beforeNames)
-        line.work = std::move(*line.beforeNames);
+    if (line.namesReplaced)
+        line.work.swap(line.beforeNames);
     noteRunaway(line, name);
 }
 
@@ -455,7 +494,7 @@ void Preprocessor::join(LogicalLine& line)
     line.keepPrevious();
     std::string_view next;
     line.work = input_.next(next) ? std::string(next) : std::string();
-    line.beforeNames.reset();
+    line.namesReplaced = false;
     line.budget += kExpansionBudgetPerWrittenByte * line.work.size();
     repeats_.clear();
 }
@@ -518,10 +557,61 @@ void Preprocessor::store(std::string_view text, int lineNumber)
 
 }  // namespace
 
-// Truncated from the extended-precision product so that 0.3 s gives 299 ms.
+// The double nearest to the written value, as strtod reads it (from_chars
+// reads the same without a copy of the token), then truncated from the
+// extended-precision product so that 0.3 s gives 299 ms.
+namespace {
+
+// A value of up to 15 digits with at most 22 after its point is the quotient
+// of two doubles that hold the digits and the power of ten exactly, and that
+// quotient is rounded as reading the text rounds it; nothing for others.
+std::optional<double> shortDecimal(std::string_view token)
+{
+    constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    uint64_t digits = 0;
+    int count = 0;
+    int afterPoint = -1;
+    for (const char c : token) {
+        if (c == '.') {
+            if (afterPoint >= 0)
+                break;  // a second point ends the value, as it ends strtod's
+            afterPoint = 0;
+            continue;
+        }
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        if (++count > 15)
+            return std::nullopt;
+        digits = digits * 10 + static_cast<uint64_t>(c - '0');
+        if (afterPoint >= 0)
+            ++afterPoint;
+    }
+    const int exponent = std::max(afterPoint, 0);
+    if (count == 0 || exponent > 22)
+        return std::nullopt;
+    return static_cast<double>(digits) / kPowersOfTen[exponent];
+}
+
+}  // namespace
+
 int32_t secondsToMilliseconds(std::string_view token)
 {
-    const double seconds = std::strtod(std::string(token).c_str(), nullptr);
+    double seconds = 0;
+    std::from_chars_result read{token.data(), std::errc()};
+    if (const std::optional<double> quick = shortDecimal(token))
+        seconds = *quick;
+    else
+        read = std::from_chars(token.data(), token.data() + token.size(), seconds);
+    if (read.ec == std::errc::result_out_of_range) {
+        // Past a double's range saturates; below it is nothing.
+        const std::string_view whole = token.substr(0, token.find('.'));
+        if (whole.find_first_not_of('0') != std::string_view::npos)
+            return std::numeric_limits<int32_t>::max();
+        seconds = 0;
+    } else if (read.ec != std::errc()) {
+        seconds = 0;
+    }
     const long double ms = static_cast<long double>(seconds) * 1000.0L;
     if (ms >= static_cast<long double>(std::numeric_limits<int32_t>::max()))
         return std::numeric_limits<int32_t>::max();

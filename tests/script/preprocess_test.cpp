@@ -267,3 +267,30 @@ TEST(Preprocess, LongLinesAreConvertedWithoutWarning)
         EXPECT_TRUE(script.runawayLines.empty()) << c.name;
     }
 }
+
+// Seconds are read as strtod reads them, then truncated from the extended
+// product: short values take a quicker road that must land on the same
+// millisecond, long ones and those past a double's range the usual one.
+TEST(Preprocess, SecondsAreReadAsStrtodReadsThem)
+{
+    const auto byStrtod = [](const std::string& token) {
+        const long double ms = static_cast<long double>(std::strtod(token.c_str(), nullptr)) * 1000.0L;
+        return ms >= static_cast<long double>(INT32_MAX) ? INT32_MAX : static_cast<int32_t>(ms);
+    };
+    std::vector<std::string> tokens = {"0.3", "2.3", "5.", ".5", "0.001", "0.0005", "1.2.3", "4.35", "8.675",
+                                       "2147483.647", "2147483.648", "999999999999999.9",
+                                       "0.0000000000000000000001", "0.00000000000000000000001",
+                                       std::string(400, '9') + ".5", "0." + std::string(400, '0') + "1"};
+    uint64_t state = 7;
+    for (int i = 0; i < 20000; ++i) {
+        state = state * 6364136223846793005u + 1442695040888963407u;
+        const int digits = 1 + static_cast<int>((state >> 33) % 18);
+        std::string token;
+        for (int d = 0; d < digits; ++d)
+            token += static_cast<char>('0' + (state >> (d % 30)) % 10);
+        token.insert(static_cast<size_t>((state >> 40) % static_cast<uint64_t>(digits + 1)), ".");
+        tokens.push_back(token);
+    }
+    for (const std::string& token : tokens)
+        EXPECT_EQ(secondsToMilliseconds(token), byStrtod(token)) << token;
+}
