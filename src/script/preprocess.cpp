@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -142,7 +143,16 @@ struct LogicalLine {
 struct Replacement {
     std::string_view name;
     std::string_view text;
+    bool macro = false;  // a macro's text, not a constant's
 };
+
+// A token compared with a word written in the code: of the same length
+// only, byte by byte inline, since every token is compared with several.
+template <std::size_t N>
+bool is(std::string_view token, const char (&word)[N])
+{
+    return token.size() == N - 1 && std::memcmp(token.data(), word, N - 1) == 0;
+}
 
 bool isDecimalSeconds(std::string_view token)
 {
@@ -268,7 +278,7 @@ void Preprocessor::scan(LogicalLine& line)
         std::string_view token = nextToken(line.work, pos);
         if (token.empty())
             break;
-        if (line.previous == "Sync"sv)
+        if (is(line.previous, "Sync"))
             line.syncSeen = true;
         const bool lastInLine = pos == line.work.size();
         std::optional<Replacement> replacement = secondsReplacement(line, token);
@@ -277,16 +287,18 @@ void Preprocessor::scan(LogicalLine& line)
                 break;
             continue;
         }
-        const bool mark = token == "\\" || token == "Define";
+        const bool mark = is(token, "\\") || is(token, "Define");
         if (!replacement && !mark)
             replacement = nameReplacement(token);
         if (!replacement && !mark) {
             line.previous = token;
             ++line.passTokens;
-            if (isDecimalSeconds(token))
-                line.passValue = true;
-            else if (token.find('.') != std::string_view::npos)
-                line.passPoints.append(token).push_back(' ');
+            if (token.find('.') != std::string_view::npos) {
+                if (isDecimalSeconds(token))
+                    line.passValue = true;
+                else
+                    line.passPoints.append(token).push_back(' ');
+            }
             continue;
         }
         // Joining, definitions and replacements by search need the line whole.
@@ -294,13 +306,13 @@ void Preprocessor::scan(LogicalLine& line)
             pos -= token.size();
             token = nextToken(line.work, pos);
         }
-        if (token == "\\") {
+        if (is(token, "\\")) {
             join(line);
             pos = 0;
             line.beginPass();
             continue;
         }
-        if (token == "Define") {
+        if (is(token, "Define")) {
             line.previous = token;
             line.passDefine = true;
             ++line.passTokens;
@@ -368,7 +380,7 @@ bool Preprocessor::replace(LogicalLine& line, std::string_view token, std::size_
 {
     const std::size_t at = line.work.find(token);
     const bool resume = at == tokenStart && line.passTokens > 0 && !line.passDefine &&
-                        line.syncSeen == line.passSync && token != "Sync"sv && token != "duration"sv;
+                        line.syncSeen == line.passSync && !is(token, "Sync") && !is(token, "duration");
     const std::string_view text = replacement.text;
     const std::size_t newLength = line.work.size() - token.size() + text.size();
     if (replacement.name.empty()) {
@@ -381,7 +393,13 @@ bool Preprocessor::replace(LogicalLine& line, std::string_view token, std::size_
         if (!spendBudget(line, replacement.name, at, newLength, resume ? 0 : tokenStart))
             return true;
     }
-    noteFirstMacro(line, token);
+    // A name was looked up as a constant first: a macro's is no constant's.
+    if (replacement.macro) {
+        if (line.firstMacro.empty())
+            line.firstMacro = token;
+    } else if (replacement.name.empty()) {
+        noteFirstMacro(line, token);
+    }
     if (resume) {
         line.keepPrevious();
         pos = tokenStart;
@@ -409,7 +427,7 @@ void Preprocessor::noteFirstMacro(LogicalLine& line, std::string_view token)
 
 std::optional<Replacement> Preprocessor::secondsReplacement(const LogicalLine& line, std::string_view token)
 {
-    const bool converted = line.previous.empty() || line.previous == "duration"sv || line.syncSeen;
+    const bool converted = line.previous.empty() || is(line.previous, "duration") || line.syncSeen;
     if (!converted || !isDecimalSeconds(token))
         return std::nullopt;
     number_ = std::to_string(secondsToMilliseconds(token));
@@ -424,7 +442,7 @@ std::optional<Replacement> Preprocessor::nameReplacement(std::string_view token)
     if (const auto constant = store_.constants.find(token); constant != store_.constants.end())
         return Replacement{constant->first, number_ = std::to_string(constant->second)};
     if (const auto macro = store_.defines.find(token); macro != store_.defines.end())
-        return Replacement{macro->first, macro->second};
+        return Replacement{macro->first, macro->second, true};
     return std::nullopt;
 }
 
@@ -593,6 +611,20 @@ std::optional<double> shortDecimal(std::string_view token)
     return static_cast<double>(digits) / kPowersOfTen[exponent];
 }
 
+// A double of less than 2^31 times 1000 takes at most 63 bits, so that in
+// 64-bit integers it is exact, and truncates as the extended product does.
+uint64_t thousandfoldTruncated(double seconds)
+{
+    uint64_t bits = 0;
+    std::memcpy(&bits, &seconds, sizeof bits);
+    const auto exponent = static_cast<int>(bits >> 52 & 0x7ff);
+    if (exponent == 0)
+        return 0;  // zero, or far below a millisecond
+    const uint64_t mantissa = (bits & ((uint64_t{1} << 52) - 1)) | uint64_t{1} << 52;
+    const int shift = 1075 - exponent;  // seconds = mantissa / 2^shift, and shift > 20
+    return shift >= 64 ? 0 : mantissa * 1000 >> shift;
+}
+
 }  // namespace
 
 int32_t secondsToMilliseconds(std::string_view token)
@@ -612,9 +644,12 @@ int32_t secondsToMilliseconds(std::string_view token)
     } else if (read.ec != std::errc()) {
         seconds = 0;
     }
+    constexpr int32_t kMost = std::numeric_limits<int32_t>::max();
+    if (seconds >= 0 && seconds < 2147484.0)
+        return static_cast<int32_t>(std::min<uint64_t>(thousandfoldTruncated(seconds), kMost));
     const long double ms = static_cast<long double>(seconds) * 1000.0L;
-    if (ms >= static_cast<long double>(std::numeric_limits<int32_t>::max()))
-        return std::numeric_limits<int32_t>::max();
+    if (ms >= static_cast<long double>(kMost))
+        return kMost;
     return static_cast<int32_t>(ms);
 }
 
