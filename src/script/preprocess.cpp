@@ -207,6 +207,14 @@ private:
     bool roomForDefinition(std::string_view name, std::size_t textSize);
     void store(std::string_view text, int lineNumber);
     void noteName(std::string_view name) { nameStarts_.set(static_cast<unsigned char>(name[0])); }
+    // The number's text, in number_.
+    std::string_view setNumber(int32_t value)
+    {
+        char digits[16];
+        const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, value);
+        number_.assign(digits, written.ptr);
+        return number_;
+    }
 
     CScript& store_;
     PhysicalLines input_;
@@ -293,7 +301,7 @@ void Preprocessor::scan(LogicalLine& line)
         if (!replacement && !mark) {
             line.previous = token;
             ++line.passTokens;
-            if (token.find('.') != std::string_view::npos) {
+            if (std::find(token.begin(), token.end(), '.') != token.end()) {
                 if (isDecimalSeconds(token))
                     line.passValue = true;
                 else
@@ -430,7 +438,7 @@ std::optional<Replacement> Preprocessor::secondsReplacement(const LogicalLine& l
     const bool converted = line.previous.empty() || is(line.previous, "duration") || line.syncSeen;
     if (!converted || !isDecimalSeconds(token))
         return std::nullopt;
-    number_ = std::to_string(secondsToMilliseconds(token));
+    setNumber(secondsToMilliseconds(token));
     return Replacement{std::string_view(), number_};
 }
 
@@ -440,7 +448,7 @@ std::optional<Replacement> Preprocessor::nameReplacement(std::string_view token)
     if (!nameStarts_[static_cast<unsigned char>(token[0])])
         return std::nullopt;
     if (const auto constant = store_.constants.find(token); constant != store_.constants.end())
-        return Replacement{constant->first, number_ = std::to_string(constant->second)};
+        return Replacement{constant->first, setNumber(constant->second)};
     if (const auto macro = store_.defines.find(token); macro != store_.defines.end())
         return Replacement{macro->first, macro->second, true};
     return std::nullopt;
