@@ -273,8 +273,9 @@ const SceneKeyword* keywordNamed(std::string_view token)
             return nullptr;
         const auto& entry = shapes[shapeOf(token)];
         if (entry[0] != kAnyKeyword) {
+            // Names of the shape have the token's length: compared inline.
             for (const uint8_t i : entry)
-                if (i != kNoKeyword && kSceneKeywords[i].name == token)
+                if (i != kNoKeyword && std::equal(token.begin(), token.end(), kSceneKeywords[i].name.begin()))
                     return &kSceneKeywords[i];
             return nullptr;
         }
@@ -292,7 +293,9 @@ SceneLineReader::SceneLineReader(std::string_view line) : tokens_(line), time_(t
 // "to" is looked for, and any other token stays to be read as a keyword.
 bool SceneLineReader::next(KeywordUse& use)
 {
-    use = KeywordUse{};
+    // The operands past the keyword's count are never read: left as they were.
+    use.keyword = nullptr;
+    use.hasTo = false;
     use.token = tokens_.next();
     if (use.token.empty())
         return false;

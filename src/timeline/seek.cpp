@@ -323,7 +323,10 @@ public:
                 const int64_t last = ended ? frame + 1 : end;
                 const int64_t stop = std::min({batchFrame, last, lenders_.firstChange()});
                 if (stop > frame) {
-                    next = replayApart(stop);
+                    replayApart(stop);
+                    // Every scene is due at `stop` or later: the next frame to
+                    // replay is the batch's unless the stretch stopped before it.
+                    next = stop == batchFrame ? stop : firstDue();
                 } else {
                     next = driveDue(frame, now);
                     lenders_.forget();
@@ -407,9 +410,18 @@ private:
         return next;
     }
 
+    // The first frame at which any listed scene is due.
+    int64_t firstDue() const
+    {
+        int64_t first = kNever;
+        for (const Entry& e : state_.list)
+            first = std::min(first, e.due);
+        return first;
+    }
+
     // Every scene through its frames before `stop` on its own, the lenders
-    // standing still; returns the next frame any is due.
-    int64_t replayApart(int64_t stop)
+    // standing still.
+    void replayApart(int64_t stop)
     {
         auto& list = state_.list;
         const auto lendStill = [this](Listed& scene, int32_t track) {
@@ -420,12 +432,9 @@ private:
             return true;
         };
         bool anyGone = false;
-        int64_t next = kNever;
         for (Entry& e : list) {
-            if (e.due >= stop) {
-                next = std::min(next, e.due);
+            if (e.due >= stop)
                 continue;
-            }
             Listed& s = state_.scene(e);
             for (; e.due < stop; e.due = nextChangeOf(s, e.due, fps_))
                 if (!driveScene(s, gridTime(e.due, fps_), lendStill)) {
@@ -434,15 +443,12 @@ private:
                     anyGone = true;
                     break;
                 }
-            if (e.due != kGone) {
+            if (e.due != kGone)
                 e.track = s.track;
-                next = std::min(next, e.due);
-            }
         }
         if (anyGone)
             list.erase(std::remove_if(list.begin(), list.end(), [](const Entry& e) { return e.due == kGone; }),
                        list.end());
-        return next;
     }
 
     int fps_;

@@ -3,17 +3,6 @@
 #include <algorithm>
 #include <limits>
 
-const SYNC* syncEntry(int32_t trackNumber, int32_t index)
-{
-    if (trackNumber < 0 || static_cast<size_t>(trackNumber) >= script.syncTracks.size())
-        return nullptr;
-    SyncTrack& track = script.syncTracks[trackNumber];
-    if (index < 0 || static_cast<size_t>(index) >= track.size())
-        return nullptr;
-    script.syncCursor = track.begin() + index;
-    return &*script.syncCursor;
-}
-
 int32_t addTime(int32_t time, int32_t duration)
 {
     const int64_t sum = int64_t{time} + duration;
@@ -30,11 +19,4 @@ bool copyFromTrack(CScene& scene, int32_t track)
         return false;
     scene.copy(*script.sceneProbe);
     return true;
-}
-
-int32_t syncEntryCount(int32_t trackNumber)
-{
-    if (trackNumber < 0 || static_cast<size_t>(trackNumber) >= script.syncTracks.size())
-        return 0;
-    return static_cast<int32_t>(script.syncTracks[trackNumber].size());
 }

@@ -11,12 +11,24 @@
 #include <cstdint>
 
 // How many entries sync track `trackNumber` has; 0 for a track the script
-// never defined.
-int32_t syncEntryCount(int32_t trackNumber);
+// never defined. Inline, as the next two: a seek asks at every step.
+inline int32_t syncEntryCount(int32_t trackNumber)
+{
+    if (trackNumber < 0 || static_cast<size_t>(trackNumber) >= script.syncTracks.size())
+        return 0;
+    return static_cast<int32_t>(script.syncTracks[static_cast<size_t>(trackNumber)].size());
+}
 
 // Entry `index` of sync track `trackNumber`, or null when either does not
 // exist: a scene may name a track the script never defined.
-const SYNC* syncEntry(int32_t trackNumber, int32_t index);
+inline const SYNC* syncEntry(int32_t trackNumber, int32_t index)
+{
+    if (index < 0 || index >= syncEntryCount(trackNumber))
+        return nullptr;
+    SyncTrack& track = script.syncTracks[static_cast<size_t>(trackNumber)];
+    script.syncCursor = track.begin() + index;
+    return &*script.syncCursor;
+}
 
 // Grid times stop at the end of the 32-bit clock instead of wrapping into the past.
 int32_t addTime(int32_t time, int32_t duration);
