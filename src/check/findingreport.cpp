@@ -66,21 +66,53 @@ void Report::assetNote(const std::string& name, std::string message)
     add({Severity::Note, 0, std::move(message), name});
 }
 
+namespace {
+
+uint64_t hashOf(const Finding& f)
+{
+    const uint64_t message = std::hash<std::string_view>()(f.message);
+    const uint64_t asset = std::hash<std::string_view>()(f.asset);
+    return message ^ (asset + 0x9e3779b97f4a7c15u + (message << 6) + (message >> 2)) ^
+           static_cast<uint64_t>(static_cast<uint32_t>(f.line)) * 0xff51afd7ed558ccdu;
+}
+
+}  // namespace
+
 // A line whose macros bring back the same words says the same thing many
-// times; once is enough. Looked up by key, as a script can have a finding on
+// times; once is enough. Looked up by hash, as a script can have a finding on
 // each of its many lines.
 void Report::add(Finding finding)
 {
-    const std::size_t key =
-        std::hash<std::string>()(finding.asset + '\0' + std::to_string(finding.line) + '\0' + finding.message);
-    const auto [first, last] = said_.equal_range(key);
-    for (auto said = first; said != last; ++said) {
-        const Finding& known = findings_[said->second];
-        if (known.line == finding.line && known.message == finding.message && known.asset == finding.asset)
+    if (said_.size() < 2 * (findings_.size() + 1))
+        growSaid();
+    const uint64_t hash = hashOf(finding);
+    const std::size_t mask = said_.size() - 1;
+    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+        const uint32_t held = said_[at];
+        if (held == 0) {
+            said_[at] = static_cast<uint32_t>(findings_.size() + 1);
+            hashes_.push_back(hash);
+            findings_.push_back(std::move(finding));
+            return;
+        }
+        const Finding& known = findings_[held - 1];
+        if (hashes_[held - 1] == hash && known.line == finding.line && known.message == finding.message &&
+            known.asset == finding.asset)
             return;
     }
-    said_.emplace(key, findings_.size());
-    findings_.push_back(std::move(finding));
+}
+
+// Twice the slots, each finding put back by its hash.
+void Report::growSaid()
+{
+    said_.assign(std::max<std::size_t>(64, 2 * said_.size()), 0);
+    const std::size_t mask = said_.size() - 1;
+    for (std::size_t i = 0; i < hashes_.size(); ++i) {
+        std::size_t at = hashes_[i] & mask;
+        while (said_[at] != 0)
+            at = (at + 1) & mask;
+        said_[at] = static_cast<uint32_t>(i + 1);
+    }
 }
 
 bool Report::hasErrors() const

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 enum class Severity { Note, Warning, Error };
@@ -41,11 +40,16 @@ public:
 
 private:
     void add(Finding finding);
+    void growSaid();
 
     std::vector<Finding> findings_;
-    // The findings by a hash of their asset, line and message: a set of those
-    // texts would hold every message twice.
-    std::unordered_multimap<std::size_t, std::size_t> said_;
+    // The findings by a hash of their asset, line and message, beside them,
+    // and an open table of their places (each plus one; 0 for a free slot)
+    // by that hash: a set of those texts would hold every message twice, and
+    // a node per finding costs a script with a finding on each of its many
+    // lines a miss of the cache for each.
+    std::vector<uint64_t> hashes_;
+    std::vector<uint32_t> said_;
 };
 
 const char* severityName(Severity severity);
