@@ -174,7 +174,7 @@ public:
     Preprocessor(CScript& store, std::FILE* file) : store_(store), input_(file)
     {
         for (const auto& constant : store.constants)
-            noteName(constant.first);
+            constantStarts_.set(static_cast<unsigned char>(constant.first[0]));
         for (const auto& macro : store.defines) {
             noteName(macro.first);
             definitionBytes_ += macro.second.size();
@@ -219,9 +219,11 @@ private:
     CScript& store_;
     PhysicalLines input_;
     LogicalLine line_;
-    // The first characters of all constant and macro names: most tokens are
-    // no name, and this tells so without a search of the tables.
+    // The first characters of the macro names and of the constants' (which
+    // do not change while the file is read): most tokens are no name, and
+    // these tell so without a search of the tables.
     std::bitset<256> nameStarts_;
+    std::bitset<256> constantStarts_;
     // The text of a number replacement; macro texts are used where they stand,
     // so that a refused replacement copies nothing.
     std::string number_;
@@ -445,10 +447,12 @@ std::optional<Replacement> Preprocessor::secondsReplacement(const LogicalLine& l
 // A symbolic constant wins over a macro of the same name.
 std::optional<Replacement> Preprocessor::nameReplacement(std::string_view token)
 {
-    if (!nameStarts_[static_cast<unsigned char>(token[0])])
+    const auto first = static_cast<unsigned char>(token[0]);
+    if (!nameStarts_[first] && !constantStarts_[first])
         return std::nullopt;
-    if (const auto constant = store_.constants.find(token); constant != store_.constants.end())
-        return Replacement{constant->first, setNumber(constant->second)};
+    if (constantStarts_[first])
+        if (const auto constant = store_.constants.find(token); constant != store_.constants.end())
+            return Replacement{constant->first, setNumber(constant->second)};
     if (const auto macro = store_.defines.find(token); macro != store_.defines.end())
         return Replacement{macro->first, macro->second, true};
     return std::nullopt;
