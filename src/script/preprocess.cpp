@@ -587,9 +587,8 @@ void Preprocessor::store(std::string_view text, int lineNumber)
 
 }  // namespace
 
-// The double nearest to the written value, as strtod reads it (from_chars
-// reads the same without a copy of the token), then truncated from the
-// extended-precision product so that 0.3 s gives 299 ms.
+// The double nearest to the written value, as strtod reads it, then
+// truncated from the extended-precision product so that 0.3 s gives 299 ms.
 namespace {
 
 // A value of up to 15 digits with at most 22 after its point is the quotient
@@ -641,21 +640,8 @@ uint64_t thousandfoldTruncated(double seconds)
 
 int32_t secondsToMilliseconds(std::string_view token)
 {
-    double seconds = 0;
-    std::from_chars_result read{token.data(), std::errc()};
-    if (const std::optional<double> quick = shortDecimal(token))
-        seconds = *quick;
-    else
-        read = std::from_chars(token.data(), token.data() + token.size(), seconds);
-    if (read.ec == std::errc::result_out_of_range) {
-        // Past a double's range saturates; below it is nothing.
-        const std::string_view whole = token.substr(0, token.find('.'));
-        if (whole.find_first_not_of('0') != std::string_view::npos)
-            return std::numeric_limits<int32_t>::max();
-        seconds = 0;
-    } else if (read.ec != std::errc()) {
-        seconds = 0;
-    }
+    const std::optional<double> quick = shortDecimal(token);
+    const double seconds = quick ? *quick : std::strtod(std::string(token).c_str(), nullptr);
     constexpr int32_t kMost = std::numeric_limits<int32_t>::max();
     if (seconds >= 0 && seconds < 2147484.0)
         return static_cast<int32_t>(std::min<uint64_t>(thousandfoldTruncated(seconds), kMost));

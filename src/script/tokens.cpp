@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -96,15 +96,15 @@ std::optional<float> leadingFloat(std::string_view token)
     const std::size_t length = decimalNumberLength(token);
     if (length == 0)
         return std::nullopt;
-    // from_chars rounds as strtof does and needs no copy of the token, but it
-    // takes no "+" and leaves values past float's range to strtof, which
-    // saturates them to infinity or zero.
-    const char* const first = token.data() + (token[0] == '+' ? 1 : 0);
-    const char* const last = token.data() + length;
-    float value = 0;
-    const std::from_chars_result read = std::from_chars(first, last, value);
-    if (read.ec == std::errc() && read.ptr == last)
-        return value;
+    // strtof saturates to infinity rather than overflowing. It needs the
+    // number ended: a short one is copied to the stack for it, as the
+    // browser's C++ library reads no floats with from_chars.
+    char text[64];
+    if (length < sizeof text) {
+        std::memcpy(text, token.data(), length);
+        text[length] = '\0';
+        return std::strtof(text, nullptr);
+    }
     return std::strtof(std::string(token.substr(0, length)).c_str(), nullptr);
 }
 
