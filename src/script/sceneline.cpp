@@ -265,6 +265,16 @@ const KeywordShapes& keywordShapes()
     return shapes;
 }
 
+// A name of the token's shape has its length: compared byte by byte inline,
+// as a call to compare a few bytes costs more than comparing them.
+bool sameOfItsLength(std::string_view token, std::string_view name)
+{
+    for (std::size_t i = 0; i < token.size(); ++i)
+        if (token[i] != name[i])
+            return false;
+    return true;
+}
+
 const SceneKeyword* keywordNamed(std::string_view token)
 {
     const KeywordShapes& shapes = keywordShapes();
@@ -273,9 +283,8 @@ const SceneKeyword* keywordNamed(std::string_view token)
             return nullptr;
         const auto& entry = shapes[shapeOf(token)];
         if (entry[0] != kAnyKeyword) {
-            // Names of the shape have the token's length: compared inline.
             for (const uint8_t i : entry)
-                if (i != kNoKeyword && std::equal(token.begin(), token.end(), kSceneKeywords[i].name.begin()))
+                if (i != kNoKeyword && sameOfItsLength(token, kSceneKeywords[i].name))
                     return &kSceneKeywords[i];
             return nullptr;
         }
