@@ -1,52 +1,52 @@
 #include "dev/devkeys.h"
 
-namespace {
-
-DevCommand keyCommand(SDLKey key, bool shift)
+DevCommand devCommandOf(Key key, Modifiers modifiers)
 {
     switch (key) {
-    case SDLK_ESCAPE:
+    case Key::Escape:
         return DevCommand::Quit;
-    case SDLK_SPACE:
+    case Key::Space:
         return DevCommand::TogglePause;
-    case SDLK_LEFT:
-        return shift ? DevCommand::SeekBackLong : DevCommand::SeekBack;
-    case SDLK_RIGHT:
-        return shift ? DevCommand::SeekForwardLong : DevCommand::SeekForward;
-    case SDLK_HOME:
+    case Key::Left:
+        return modifiers.shift ? DevCommand::SeekBackLong : DevCommand::SeekBack;
+    case Key::Right:
+        return modifiers.shift ? DevCommand::SeekForwardLong : DevCommand::SeekForward;
+    case Key::Home:
         return DevCommand::Rewind;
-    case SDLK_COMMA:
+    case Key::Comma:
         return DevCommand::StepBack;
-    case SDLK_PERIOD:
+    case Key::Period:
         return DevCommand::StepForward;
-    case SDLK_LEFTBRACKET:
+    case Key::LeftBracket:
         return DevCommand::SetLoopStart;
-    case SDLK_RIGHTBRACKET:
+    case Key::RightBracket:
         return DevCommand::SetLoopEnd;
-    case SDLK_l:
+    case Key::L:
         return DevCommand::ToggleLoop;
-    case SDLK_i:
+    case Key::I:
         return DevCommand::Inspect;
-    case SDLK_t:
+    case Key::T:
         return DevCommand::ToggleStrip;
-    case SDLK_p:
+    case Key::P:
         return DevCommand::Shot;
-    case SDLK_r:
+    case Key::R:
         return DevCommand::Reload;
     default:
         return DevCommand::None;
     }
 }
 
-}  // namespace
-
-DevCommand devCommandOf(const SDL_Event& event)
+bool repeats(DevCommand command)
 {
-    if (event.type == SDL_QUIT)
-        return DevCommand::Quit;
-    if (event.type == SDL_VIDEOEXPOSE)
-        return DevCommand::Redraw;
-    if (event.type != SDL_KEYDOWN)
-        return DevCommand::None;
-    return keyCommand(event.key.keysym.sym, (event.key.keysym.mod & KMOD_SHIFT) != 0);
+    switch (command) {
+    case DevCommand::SeekBack:
+    case DevCommand::SeekForward:
+    case DevCommand::SeekBackLong:
+    case DevCommand::SeekForwardLong:
+    case DevCommand::StepBack:
+    case DevCommand::StepForward:
+        return true;
+    default:
+        return false;
+    }
 }

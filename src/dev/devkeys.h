@@ -1,11 +1,11 @@
-// The author's keys in dev mode, and the events that end the show.
+// The author's keys in dev mode.
 #pragma once
 
-#include <SDL.h>
+#include "platform/inputevent.h"
 
 enum class DevCommand {
     None,
-    Quit,          // Escape, a close request
+    Quit,          // Escape
     TogglePause,   // Space
     SeekBack,      // Left: 1 s, with Shift 10 s
     SeekForward,   // Right
@@ -21,8 +21,11 @@ enum class DevCommand {
     Inspect,       // I: the scenes alive, printed
     ToggleStrip,   // T: the timeline strip shown or hidden
     Reload,        // R
-    Redraw,        // the window's pixels were lost
 };
 
-// What an event asks for; None for every other event.
-DevCommand devCommandOf(const SDL_Event& event);
+// What a key pressed asks for; None for every other key.
+DevCommand devCommandOf(Key key, Modifiers modifiers);
+
+// Whether holding the key goes on doing what it does: the keys that move
+// through the show, so that holding Left or Right scrubs.
+bool repeats(DevCommand command);
