@@ -43,6 +43,8 @@ std::string devCaption(const CaptionState& state)
                    (*state.brokenScriptLine > 0 ? ": line " + std::to_string(*state.brokenScriptLine) : std::string());
     if (!state.pointed.empty())
         caption += " | " + asciiOnly(state.pointed);
+    if (!state.selected.empty())
+        caption += " | selected " + asciiOnly(state.selected);
     return caption;
 }
 

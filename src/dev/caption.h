@@ -23,6 +23,7 @@ struct CaptionState {
     bool paused = false;
     LoopSection loop;
     std::string pointed;  // the scene under the pointer on the strip, or empty
+    std::string selected;  // the scene selected on the strip, and where a drag puts it, or empty
     std::optional<int> brokenScriptLine;  // the script no longer loads; 0 for no one line
 };
 

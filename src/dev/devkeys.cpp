@@ -1,7 +1,34 @@
 #include "dev/devkeys.h"
 
-DevCommand devCommandOf(Key key, Modifiers modifiers)
+namespace {
+
+DevCommand withCtrl(Key key, Modifiers modifiers, bool selection)
 {
+    switch (key) {
+    case Key::Left:
+        return selection ? DevCommand::StartEarlier : DevCommand::None;
+    case Key::Right:
+        return selection ? DevCommand::StartLater : DevCommand::None;
+    case Key::Down:
+        return selection ? DevCommand::Shorter : DevCommand::None;
+    case Key::Up:
+        return selection ? DevCommand::Longer : DevCommand::None;
+    case Key::Z:
+        return modifiers.shift ? DevCommand::Redo : DevCommand::Undo;
+    case Key::Y:
+        return DevCommand::Redo;
+    default:
+        return DevCommand::None;
+    }
+}
+
+}  // namespace
+
+DevCommand devCommandOf(Key key, Modifiers modifiers, bool selection)
+{
+    if (modifiers.ctrl)
+        if (const DevCommand command = withCtrl(key, modifiers, selection); command != DevCommand::None)
+            return command;
     switch (key) {
     case Key::Escape:
         return DevCommand::Quit;
@@ -31,6 +58,8 @@ DevCommand devCommandOf(Key key, Modifiers modifiers)
         return DevCommand::Shot;
     case Key::R:
         return DevCommand::Reload;
+    case Key::S:
+        return DevCommand::OfferScript;
     default:
         return DevCommand::None;
     }

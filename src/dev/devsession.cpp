@@ -1,6 +1,7 @@
 #include "dev/devsession.h"
 
 #include "base/showtime.h"
+#include "dev/sessionstep.h"
 
 #include <algorithm>
 #include <type_traits>
@@ -16,59 +17,8 @@ constexpr uint32_t kTurnWaitMs = 1;
 // As a desktop repeats a held key.
 constexpr uint32_t kRepeatDelayMs = 500;
 constexpr uint32_t kRepeatIntervalMs = 30;
-constexpr double kWheelZoom = 0.8;  // the span a step away from the user leaves
 
-// One event's work on a session: the session changes as the old dev mode's
-// members did, and what it did to the world is written down as actions.
-class Step {
-public:
-    Step(DevSession& session, uint32_t ticks) : s_(session), ticks_(ticks) {}
-
-    void take(const DevEvent& event)
-    {
-        std::visit([this](const auto& e) { on(e); }, event);
-    }
-    void begin(int32_t startMs);
-    std::vector<DevAction> actions() { return std::move(actions_); }
-
-private:
-    void on(const InputEvent& event);
-    void on(const dev::TurnBegins& turn);
-    void on(const dev::TurnEnds&);
-    void on(const dev::ShowPut& put) { s_.clock.set(put.time, ticks_); }
-    void on(const dev::FrameDrawn& drawn);
-    void on(const dev::FilesChanged&) { reload(); }
-    void on(const dev::Reloaded& reloaded);
-
-    void key(const InputEvent& event);
-    void mouse(const InputEvent& event);
-    void apply(DevCommand command);
-    void repeatHeldKey();
-    void drawFrame(int32_t time, bool keepForShot = false);
-    void afterDrawing(bool drawn);
-    void reachEnd(int32_t time);
-    void seekTo(int32_t time);
-    int32_t putShowAt(int32_t time);
-    void setPaused(bool paused);
-    void stopClock();
-    void stepFrames(int64_t frames);
-    void takeShot();
-    void inspect();
-    void toggleStrip();
-    void pointAt(int x, int y);
-    void reload();
-    void redraw();
-    void showMoved();
-    bool beforeEnd(int32_t time) const { return !s_.show.end || time < *s_.show.end; }
-    void caption(std::optional<std::string> text);
-    CaptionState captionState() const;
-    int32_t now() const { return s_.clock.now(ticks_); }
-    void act(DevAction action) { actions_.push_back(std::move(action)); }
-
-    DevSession& s_;
-    const uint32_t ticks_;
-    std::vector<DevAction> actions_;
-};
+}  // namespace
 
 void Step::begin(int32_t startMs)
 {
@@ -101,6 +51,8 @@ void Step::on(const dev::TurnBegins& turn)
 void Step::on(const dev::TurnEnds&)
 {
     repeatHeldKey();
+    if (std::exchange(s_.redrawDue, false))
+        redraw();
     if (s_.clock.paused() && s_.frameDue && !s_.quit)
         drawFrame(now());
     caption(s_.caption.update([this] { return captionState(); }, ticks_));
@@ -142,11 +94,25 @@ void Step::key(const InputEvent& event)
             s_.held.reset();
         return;
     }
-    const DevCommand command = devCommandOf(event.key, event.modifiers);
+    const DevCommand command = devCommandOf(event.key, event.modifiers, s_.selected.has_value());
     s_.held.reset();
     if (repeats(command))
         s_.held = DevSession::HeldKey{event.key, command, ticks_, ticks_};
-    apply(command);
+    apply(command, event.modifiers);
+}
+
+// Escape lets go of a drag, then of the selection, then ends dev mode.
+void Step::escape()
+{
+    if (s_.barDrag) {
+        s_.barDrag.reset();
+    } else if (s_.selected) {
+        s_.selected.reset();
+    } else {
+        s_.quit = true;
+        return;
+    }
+    s_.redrawDue = true;
 }
 
 // A key held past the delay does its work again at each interval, once a
@@ -159,13 +125,13 @@ void Step::repeatHeldKey()
     apply(s_.held->command);
 }
 
-void Step::apply(DevCommand command)
+void Step::apply(DevCommand command, Modifiers modifiers)
 {
     switch (command) {
     case DevCommand::None:
         break;
     case DevCommand::Quit:
-        s_.quit = true;
+        escape();
         break;
     case DevCommand::TogglePause:
         setPaused(!s_.clock.paused());
@@ -212,6 +178,27 @@ void Step::apply(DevCommand command)
     case DevCommand::Reload:
         reload();
         break;
+    case DevCommand::StartEarlier:
+        nudge(BarEdge::Start, -1, modifiers.shift);
+        break;
+    case DevCommand::StartLater:
+        nudge(BarEdge::Start, 1, modifiers.shift);
+        break;
+    case DevCommand::Shorter:
+        nudge(BarEdge::End, -1, modifiers.shift);
+        break;
+    case DevCommand::Longer:
+        nudge(BarEdge::End, 1, modifiers.shift);
+        break;
+    case DevCommand::Undo:
+        act(dev::UndoEdit{now()});
+        break;
+    case DevCommand::Redo:
+        act(dev::RedoEdit{now()});
+        break;
+    case DevCommand::OfferScript:
+        act(dev::OfferScript{});
+        break;
     }
 }
 
@@ -219,11 +206,8 @@ void Step::apply(DevCommand command)
 void Step::drawFrame(int32_t time, bool keepForShot)
 {
     s_.frameDue = false;
-    std::optional<TimelineStrip::Marks> marks;
-    if (s_.strip.shown())
-        marks = TimelineStrip::Marks{time, s_.loop.looping() && s_.loop.end.has_value(), s_.loop.start,
-                                     s_.loop.end.value_or(0)};
-    act(dev::DrawFrame{time, marks, keepForShot});
+    s_.redrawDue = false;
+    act(dev::DrawFrame{time, stripMarks(time), keepForShot});
 }
 
 void Step::on(const dev::FrameDrawn& drawn)
@@ -356,55 +340,6 @@ void Step::inspect()
     drawFrame(now());
 }
 
-// A paused frame is drawn again with the strip or without it.
-void Step::toggleStrip()
-{
-    s_.strip.toggle();
-    s_.scrubbing = false;
-    s_.pointed.clear();
-    redraw();
-}
-
-// Clicks and drags on the strip seek as the keys do, the wheel zooms its time
-// axis about the pointer, and the scene under the pointer goes in the
-// caption. Without the strip the mouse does nothing.
-void Step::mouse(const InputEvent& event)
-{
-    if (!s_.strip.shown())
-        return;
-    switch (event.kind) {
-    case InputEvent::Kind::ButtonDown:
-        if (event.button == MouseButton::Left && s_.strip.contains(event.x, event.y)) {
-            s_.scrubbing = true;
-            seekTo(s_.strip.timeAt(event.x));
-        }
-        break;
-    case InputEvent::Kind::Wheel:
-        if (s_.strip.contains(event.x, event.y)) {
-            s_.strip.zoom(event.x, event.steps > 0 ? kWheelZoom : 1 / kWheelZoom);
-            redraw();
-        }
-        break;
-    case InputEvent::Kind::ButtonUp:
-        if (event.button == MouseButton::Left)
-            s_.scrubbing = false;
-        break;
-    case InputEvent::Kind::Motion:
-        if (s_.scrubbing)
-            seekTo(s_.strip.timeAt(event.x));
-        pointAt(event.x, event.y);
-        break;
-    default:
-        break;
-    }
-}
-
-void Step::pointAt(int x, int y)
-{
-    const SceneBar* bar = s_.strip.barAt(x, y);
-    s_.pointed = bar ? "line " + std::to_string(bar->line) + " " + bar->object : "";
-}
-
 // Music that comes with the reload starts at the show's time; without it
 // the clock, which follows the music heard, would wait for it to catch up.
 void Step::reload()
@@ -414,14 +349,29 @@ void Step::reload()
     act(dev::Reload{now()});
 }
 
+// A drag under way was of the show as it was.
 void Step::on(const dev::Reloaded& reloaded)
 {
     s_.brokenScriptLine = reloaded.brokenLine;
     if (!reloaded.showChanged)
         return;
+    s_.barDrag.reset();
     s_.show.end = reloaded.end;
     s_.strip.setMap(reloaded.map);
+    keepSelection();
     putShowAt(now());
+}
+
+// The show reloads at its time after an edit, as after an editor's save;
+// the scene edited stays selected where its line now is.
+void Step::on(const dev::ScriptWritten& written)
+{
+    s_.barDrag.reset();
+    s_.redrawDue = true;
+    if (written.reloaded)
+        on(*written.reloaded);
+    if (written.line && s_.strip.barOfLine(*written.line))
+        s_.selected = written.line;
 }
 
 // The show is at another time than the frame on screen, whose caption goes
@@ -457,11 +407,10 @@ CaptionState Step::captionState() const
     state.paused = s_.clock.paused();
     state.loop = s_.loop;
     state.pointed = s_.pointed;
+    state.selected = selectionText();
     state.brokenScriptLine = s_.brokenScriptLine;
     return state;
 }
-
-}  // namespace
 
 DevOutcome startDevSession(DevStart start, uint32_t ticks)
 {

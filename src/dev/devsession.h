@@ -11,6 +11,7 @@
 #include "dev/devkeys.h"
 #include "dev/devstrip.h"
 #include "dev/loopsection.h"
+#include "dev/snapping.h"
 #include "platform/inputevent.h"
 #include "timeline/showmap.h"
 
@@ -57,10 +58,20 @@ struct Reloaded {
     std::optional<int32_t> end;         // the show's, as it now is
     ShowMap map;
 };
+// An edit of the script was carried out or refused (answers EditScene,
+// UndoEdit, RedoEdit): the scene to select, and the reload when the file is
+// not what it was.
+struct ScriptWritten {
+    std::optional<int> line;
+    std::optional<Reloaded> reloaded;
+};
 }  // namespace dev
 
 using DevEvent = std::variant<InputEvent, dev::TurnBegins, dev::TurnEnds, dev::ShowPut, dev::FrameDrawn,
-                              dev::FilesChanged, dev::Reloaded>;
+                              dev::FilesChanged, dev::Reloaded, dev::ScriptWritten>;
+
+// Which end of a scene's bar an edit moves.
+enum class BarEdge { Start, End };
 
 // What the loop is to do, in the order given.
 namespace dev {
@@ -101,10 +112,30 @@ struct SetCaption {
 struct Wait {
     uint32_t ms = 0;
 };
+// Puts the start or the end of the scene that starts on file line `line`
+// at `ms` in the script, and reloads it for a show at `time`; answered by
+// ScriptWritten.
+struct EditScene {
+    int line = 0;
+    BarEdge edge = BarEdge::Start;
+    int32_t ms = 0;
+    int32_t time = 0;
+};
+// Takes back the last edit, or makes the last one taken back again; each
+// answered by ScriptWritten.
+struct UndoEdit {
+    int32_t time = 0;
+};
+struct RedoEdit {
+    int32_t time = 0;
+};
+// Offers the script as it now is as a download, where the platform can.
+struct OfferScript {};
 }  // namespace dev
 
 using DevAction = std::variant<dev::PutShow, dev::SeekMusic, dev::PauseMusic, dev::PlayMusic, dev::DrawFrame,
-                               dev::WriteShot, dev::PrintScenes, dev::Reload, dev::SetCaption, dev::Wait>;
+                               dev::WriteShot, dev::PrintScenes, dev::Reload, dev::SetCaption, dev::Wait,
+                               dev::EditScene, dev::UndoEdit, dev::RedoEdit, dev::OfferScript>;
 
 // The session: everything dev mode remembers between events.
 struct DevSession {
@@ -117,8 +148,23 @@ struct DevSession {
     bool frameDue = true;        // the show has moved without the frame being drawn
     bool captionDue = true;      // the caption is to be written with the next frame
     bool musicHeard = false;     // the last turn heard music
-    bool scrubbing = false;      // the left button went down on the strip and is held
+    bool scrubbing = false;      // the left button went down on the strip's free part and is held
     std::string pointed;         // the scene under the pointer on the strip
+    std::optional<int> selected; // the file line of the scene selected on the strip
+    bool redrawDue = false;      // the strip changed: a paused frame is drawn again at the turn's end
+
+    // The selected bar pressed and dragged: its start (the body) or its end.
+    struct BarDrag {
+        int line = 0;
+        BarEdge edge = BarEdge::Start;
+        int32_t start = 0;       // the bar's, as it was
+        int32_t end = 0;
+        int32_t grabbedAt = 0;   // the time under the pointer when pressed
+        int pressX = 0;
+        bool moving = false;     // the pointer went far enough to move it
+        TimelineStrip::BarSpan at;  // where the drop would put it
+    };
+    std::optional<BarDrag> barDrag;
     std::optional<int> brokenScriptLine;  // since a reload found the script broken
     bool quit = false;           // Escape, a close request or a stop signal
 

@@ -13,6 +13,18 @@ std::string withoutFrameRate(const std::string& caption)
     return std::regex_replace(caption, std::regex(" \\| [0-9.]+ fps"), "");
 }
 
+// " sel 4 preview 4 2983-8983" for what the strip shows of the scenes edited.
+std::string stripText(const TimelineStrip::Marks& marks)
+{
+    std::string text;
+    if (marks.selectedLine)
+        text += " sel " + std::to_string(*marks.selectedLine);
+    if (marks.preview)
+        text += " preview " + std::to_string(marks.preview->line) + " " + std::to_string(marks.preview->start) + "-" +
+                std::to_string(marks.preview->end);
+    return text;
+}
+
 }  // namespace
 
 ShowMap twentySecondShow()
@@ -54,6 +66,13 @@ std::vector<int32_t> SessionRig::playUntil(uint32_t ms, uint32_t frameMs)
     return std::exchange(framesDrawn_, {});
 }
 
+dev::ScriptWritten SessionRig::written(std::optional<int> line)
+{
+    dev::ScriptWritten answer = nextWritten.value_or(dev::ScriptWritten{line, std::nullopt});
+    nextWritten.reset();
+    return answer;
+}
+
 void SessionRig::note(const std::string& what)
 {
     log_ += (log_.empty() ? "" : ", ") + what;
@@ -77,7 +96,8 @@ std::optional<DevEvent> SessionRig::carryOut(const DevAction& action)
             } else if constexpr (std::is_same_v<A, dev::PlayMusic>) {
                 note("music plays");
             } else if constexpr (std::is_same_v<A, dev::DrawFrame>) {
-                note("frame " + std::to_string(a.time) + (a.strip ? " +strip" : "") + (a.keepForShot ? " kept" : ""));
+                note("frame " + std::to_string(a.time) + (a.strip ? " +strip" + stripText(*a.strip) : "") +
+                     (a.keepForShot ? " kept" : ""));
                 return dev::FrameDrawn{a.time, options_.end && a.time >= *options_.end};
             } else if constexpr (std::is_same_v<A, dev::WriteShot>) {
                 note("shot " + std::to_string(a.time));
@@ -90,6 +110,18 @@ std::optional<DevEvent> SessionRig::carryOut(const DevAction& action)
                 caption_ = withoutFrameRate(a.text);
                 if (options_.captions)
                     note("caption '" + caption_ + "'");
+            } else if constexpr (std::is_same_v<A, dev::EditScene>) {
+                note("edit line " + std::to_string(a.line) + (a.edge == BarEdge::Start ? " start " : " end ") +
+                     std::to_string(a.ms) + " at " + std::to_string(a.time));
+                return written(a.line);
+            } else if constexpr (std::is_same_v<A, dev::UndoEdit>) {
+                note("undo at " + std::to_string(a.time));
+                return written(std::nullopt);
+            } else if constexpr (std::is_same_v<A, dev::RedoEdit>) {
+                note("redo at " + std::to_string(a.time));
+                return written(std::nullopt);
+            } else if constexpr (std::is_same_v<A, dev::OfferScript>) {
+                note("offer script");
             } else if constexpr (std::is_same_v<A, dev::Wait>) {
                 if (options_.waits)
                     note("wait " + std::to_string(a.ms));

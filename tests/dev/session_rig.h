@@ -47,6 +47,8 @@ public:
     uint32_t putCost = 0;
     // The answer to the next Reload.
     dev::Reloaded nextReload;
+    // The answer to the next edit, undo or redo; the line edited when none is given.
+    std::optional<dev::ScriptWritten> nextWritten;
 
 protected:
     std::optional<DevEvent> carryOut(const DevAction& action) override;
@@ -54,6 +56,7 @@ protected:
 
 private:
     void note(const std::string& what);
+    dev::ScriptWritten written(std::optional<int> line);
 
     Options options_;
     uint32_t ticks_ = 0;

@@ -94,7 +94,9 @@ TEST(DevStrip, BarsLabelsSecondsAndEndAreSeen)
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     TimelineStrip strip = stripOf(2);
     strip.toggle();
-    strip.draw({5000, false, 0, 0});
+    TimelineStrip::Marks marks;
+    marks.now = 5000;
+    strip.draw(marks);
     const std::vector<uint8_t> rgb = readFrameRgb(kWidth, kHeight);
     const int top = strip.height();
 
