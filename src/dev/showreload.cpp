@@ -60,7 +60,7 @@ void reportReloaded(bool scriptChanged, const AssetRefresh& assets, int32_t show
 
 }  // namespace
 
-ReloadOutcome reloadShow(ShowStamps& stamps, int32_t showMs)
+ReloadOutcome reloadShow(ShowStamps& stamps, int32_t showMs, bool announced)
 {
     const AssetRefresh assets = refreshAssets(stamps.assets);
     const FileStamp scriptStamp = stampOf(kScriptPath);
@@ -76,7 +76,8 @@ ReloadOutcome reloadShow(ShowStamps& stamps, int32_t showMs)
     ReloadOutcome outcome;
     outcome.scriptFailure = reloadScript();
     if (!outcome.scriptFailure) {
-        reportReloaded(scriptChanged, assets, showMs);
+        if (announced)
+            reportReloaded(scriptChanged, assets, showMs);
         reportScriptDiagnostics();
     }
     outcome.showChanged = !outcome.scriptFailure || assets.changed;

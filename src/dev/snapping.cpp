@@ -36,7 +36,7 @@ int32_t rowEdge(const RowAt& rowAt, const std::optional<ModuleRow>& row, int64_t
     return static_cast<int32_t>(inside);
 }
 
-// Every point but the moved scene's own.
+// Every point but the moved scene's own edges and steps.
 std::vector<int32_t> fixedPoints(const SnapFacts& facts)
 {
     std::vector<int32_t> points(facts.map.batches.begin(), facts.map.batches.end());
@@ -55,10 +55,6 @@ std::vector<int32_t> fixedPoints(const SnapFacts& facts)
     points.push_back(facts.loop.start);
     if (facts.loop.end)
         points.push_back(*facts.loop.end);
-    if (moved)
-        points.erase(std::remove_if(points.begin(), points.end(),
-                                    [&](int32_t p) { return p == moved->start || p == moved->end; }),
-                     points.end());
     return points;
 }
 

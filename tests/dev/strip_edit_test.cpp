@@ -143,6 +143,13 @@ TEST(StripEdit, KeysMoveTheSelectedScenesStartAndEnd)
     rig.at(ms, key(Key::Escape));
     EXPECT_EQ(rig.at(ms + 100, key(Key::Left, kCtrl)), "put 13000, music at 13000");
     EXPECT_EQ(rig.at(ms + 200, key(Key::Up, kCtrl)), "");
+
+    // A scene one frame long is not shortened to nothing.
+    SessionRig::Options options;
+    options.map.bars[0].end = 2016;
+    SessionRig oneFrame = withStrip(options);
+    oneFrame.at(11000, click(62, kBarY));
+    EXPECT_EQ(oneFrame.at(11100, key(Key::Down, kCtrl)), "");
 }
 
 TEST(StripEdit, UndoRedoAndTheScriptsDownloadHaveTheirKeys)
