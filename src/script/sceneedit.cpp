@@ -23,6 +23,8 @@ namespace {
 // A start may land anywhere among lines of its new time; so many places are
 // tried, nearest first, before the change is refused.
 constexpr std::size_t kPlacesTried = 8;
+// Of a word that is no number, this much is quoted in a refusal.
+constexpr std::size_t kTokenShown = 32;
 
 // ---- The text as physical lines ----------------------------------------
 
@@ -332,7 +334,9 @@ std::string notANumber(const std::string& what, std::string_view token, const CS
         return what + " is the constant " + name + "; write the number in its place to change it here";
     if (store.defines.count(name) != 0)
         return what + " comes from the macro " + name + "; change it where " + name + " is defined";
-    return what + " \"" + name + "\" is no plain number of seconds or milliseconds";
+    // A long run of what may be any bytes is no help in one line.
+    const std::string shown = name.size() > kTokenShown ? name.substr(0, kTokenShown) + "..." : name;
+    return what + " \"" + shown + "\" is no plain number of seconds or milliseconds";
 }
 
 std::string macroIn(std::string_view line, const CScript& store)
@@ -342,6 +346,22 @@ std::string macroIn(std::string_view line, const CScript& store)
         if (store.defines.count(std::string(token)) != 0)
             return " " + std::string(token);
     return "";
+}
+
+// Where the number to change stands in its line, as written and as loaded;
+// for a duration to add, the empty place right after the start.
+struct NumberPlace {
+    std::string_view written;
+    std::string_view loaded;
+    WrittenNumber form;
+    bool added;
+};
+
+// The text with `with` in place of `part`, a view into it.
+std::string replaced(std::string_view text, std::string_view part, std::string_view with)
+{
+    const auto at = static_cast<std::size_t>(part.data() - text.data());
+    return std::string(text.substr(0, at)).append(with).append(text.substr(at + part.size()));
 }
 
 std::vector<KeywordUse> durationUses(std::string_view line)
@@ -374,21 +394,23 @@ bool isTemplate(const CScene& s)
     return s.insync && !s.sync;
 }
 
-std::vector<int32_t> tracksCopied(const CScript& store, const CScene& s)
+// The entries of the sync track a sync scene steps through; none for any
+// other scene, or a track the script never defined.
+const SyncTrack& entriesOf(const CScript& store, const CScene& s)
 {
-    std::vector<int32_t> tracks;
-    if (s.sync && s.syncTrack >= 0 && static_cast<std::size_t>(s.syncTrack) < store.syncTracks.size())
-        for (const SYNC& entry : store.syncTracks[static_cast<std::size_t>(s.syncTrack)])
-            tracks.push_back(entry.track);
-    return tracks;
+    static const SyncTrack none;
+    if (!s.sync || s.syncTrack < 0 || static_cast<std::size_t>(s.syncTrack) >= store.syncTracks.size())
+        return none;
+    return store.syncTracks[static_cast<std::size_t>(s.syncTrack)];
 }
 
 // A scene that a step of a sync scene may find on `track`: one carrying it,
 // or a sync scene that may have copied it.
 bool mayCarry(const CScript& store, const CScene& s, int32_t track)
 {
-    const std::vector<int32_t> copied = tracksCopied(store, s);
-    return s.track == track || std::find(copied.begin(), copied.end(), track) != copied.end();
+    const SyncTrack& entries = entriesOf(store, s);
+    return s.track == track ||
+           std::any_of(entries.begin(), entries.end(), [track](const SYNC& entry) { return entry.track == track; });
 }
 
 // ---- The edit ------------------------------------------------------------
@@ -419,6 +441,7 @@ private:
     std::optional<Rewrite> rewrite(std::string& refusal) const;
     std::optional<Rewrite> rewriteStart(std::string& refusal) const;
     std::optional<Rewrite> rewriteDuration(std::string& refusal) const;
+    std::optional<Rewrite> rewriteAt(const NumberPlace& place, const char* what, std::string& refusal) const;
     std::vector<std::size_t> otherLines() const;
     std::vector<std::size_t> places(const std::vector<std::size_t>& others) const;
     std::size_t placeNow(const std::vector<std::size_t>& others) const;
@@ -501,36 +524,22 @@ std::optional<SceneEditor::Rewrite> SceneEditor::rewrite(std::string& refusal) c
 
 std::optional<SceneEditor::Rewrite> SceneEditor::rewriteStart(std::string& refusal) const
 {
-    const std::string& content = lines_[physical_].content;
-    std::size_t pos = 0;
-    const std::string_view token = nextToken(content, pos);
+    const std::string_view token = SceneLineReader(lines_[physical_].content).timeToken();
     const WrittenNumber number = formOf(token);
     if (number.form == WrittenNumber::Other) {
         refusal = notANumber("the start", token, old_->store);
         return std::nullopt;
     }
-    const std::optional<std::string> written = writeLike(number, change_.ms);
-    if (!written) {
-        refusal = "a start of " + secondsText(change_.ms) + " s cannot be written with " +
-                  std::to_string(number.decimals) + " decimals";
-        return std::nullopt;
-    }
-    const std::size_t at = pos - token.size();
-    Rewrite result{content, *written, ""};
-    result.content.replace(at, token.size(), *written);
-    std::string loaded(old_->store.sceneLines[scene_]);
-    std::size_t loadedPos = 0;
-    const std::string_view loadedToken = nextToken(loaded, loadedPos);
-    result.loaded = loaded.replace(loadedPos - loadedToken.size(), loadedToken.size(), loadedText(*written));
-    return result;
+    return rewriteAt({token, SceneLineReader(old_->store.sceneLines[scene_]).timeToken(), number, false}, "start",
+                     refusal);
 }
 
 // A line without a duration gets one after its start, written in the form of
 // its start: the length asked for is what the author would have typed.
 std::optional<SceneEditor::Rewrite> SceneEditor::rewriteDuration(std::string& refusal) const
 {
-    const std::string& content = lines_[physical_].content;
-    const std::string loaded(old_->store.sceneLines[scene_]);
+    const std::string_view content = lines_[physical_].content;
+    const std::string_view loaded = old_->store.sceneLines[scene_];
     const std::vector<KeywordUse> written = durationUses(content);
     const std::vector<KeywordUse> read = durationUses(loaded);
     if (written.size() != read.size()) {
@@ -538,42 +547,38 @@ std::optional<SceneEditor::Rewrite> SceneEditor::rewriteDuration(std::string& re
                   "; change it where the macro is defined";
         return std::nullopt;
     }
-    SceneLineReader start(content);
-    std::string_view token = written.empty() ? start.timeToken() : written.back().from[0];
-    if (!written.empty() && token.empty()) {
-        refusal = "its \"duration\" has no number after it";
-        return std::nullopt;
-    }
-    WrittenNumber number = formOf(token);
-    if (number.form == WrittenNumber::Other) {
-        if (!written.empty()) {
-            refusal = notANumber("the duration", token, old_->store);
-            return std::nullopt;
-        }
-        number = WrittenNumber{WrittenNumber::Milliseconds};
-    }
-    if (written.empty())
-        number.width = 0;
-    const std::optional<std::string> value = writeLike(number, change_.ms);
-    if (!value) {
-        refusal = "a duration of " + secondsText(change_.ms) + " s cannot be written with " +
-                  std::to_string(number.decimals) + " decimals";
-        return std::nullopt;
-    }
-    Rewrite result{content, *value, loaded};
     if (written.empty()) {
-        const std::size_t at = static_cast<std::size_t>(token.data() + token.size() - content.data());
-        result.content.insert(at, " duration " + *value);
-        SceneLineReader loadedStart(loaded);
-        const std::string_view time = loadedStart.timeToken();
-        const std::size_t loadedAt = static_cast<std::size_t>(time.data() + time.size() - loaded.data());
-        result.loaded.insert(loadedAt, " duration " + loadedText(*value));
-    } else {
-        result.content.replace(static_cast<std::size_t>(token.data() - content.data()), token.size(), *value);
-        const std::string_view was = read.back().from[0];
-        result.loaded.replace(static_cast<std::size_t>(was.data() - loaded.data()), was.size(), loadedText(*value));
+        const std::string_view start = SceneLineReader(content).timeToken();
+        const std::string_view loadedStart = SceneLineReader(loaded).timeToken();
+        WrittenNumber number = formOf(start);
+        if (number.form == WrittenNumber::Other)
+            number.form = WrittenNumber::Milliseconds;
+        number.width = 0;
+        return rewriteAt({start.substr(start.size()), loadedStart.substr(loadedStart.size()), number, true},
+                         "duration", refusal);
     }
-    return result;
+    const std::string_view token = written.back().from[0];
+    const WrittenNumber number = formOf(token);
+    if (token.empty() || number.form == WrittenNumber::Other) {
+        refusal = token.empty() ? "its \"duration\" has no number after it"
+                                : notANumber("the duration", token, old_->store);
+        return std::nullopt;
+    }
+    return rewriteAt({token, read.back().from[0], number, false}, "duration", refusal);
+}
+
+std::optional<SceneEditor::Rewrite> SceneEditor::rewriteAt(const NumberPlace& place, const char* what,
+                                                           std::string& refusal) const
+{
+    const std::optional<std::string> value = writeLike(place.form, change_.ms);
+    if (!value) {
+        refusal = std::string("a ") + what + " of " + secondsText(change_.ms) + " s cannot be written with " +
+                  std::to_string(place.form.decimals) + " decimals";
+        return std::nullopt;
+    }
+    const std::string added = place.added ? " duration " : "";
+    return Rewrite{replaced(lines_[physical_].content, place.written, added + *value), *value,
+                   replaced(old_->store.sceneLines[scene_], place.loaded, added + loadedText(*value))};
 }
 
 // The comment lines directly above a line belong to it.
@@ -637,7 +642,7 @@ std::vector<std::size_t> SceneEditor::places(const std::vector<std::size_t>& oth
         keptFrom[k] = keptFrom[k + 1] && std::max(before[k + 1], start) == readAt(k);
     const std::size_t stay = placeNow(others);
     std::vector<std::size_t> found;
-    for (std::size_t place = 0; place <= count - (ends ? 1 : 0) && place <= count; ++place) {
+    for (std::size_t place = 0; place <= (ends ? count - 1 : count); ++place) {
         const bool splits = place > 0 && place < count && time(place - 1) == time(place) && time(place) != start;
         if (before[place] <= start && keptUpTo[place] && keptFrom[place] && !splits)
             found.push_back(place);
@@ -776,7 +781,8 @@ std::optional<std::string> SceneEditor::verifySync(const ReadScript& now, std::s
                               aliveWith(now.lines[index], syncNow);
         if (!involved)
             continue;
-        for (const int32_t track : tracksCopied(old.store, sync.record)) {
+        for (const SYNC& entry : entriesOf(old.store, sync.record)) {
+            const int32_t track = entry.track;
             if (user != scene_ && !mayCarry(old.store, changed, track))
                 continue;
             for (std::size_t other = 0; other < old.lines.size(); ++other) {
