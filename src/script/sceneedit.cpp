@@ -415,6 +415,9 @@ bool mayCarry(const CScript& store, const CScene& s, int32_t track)
 
 // ---- The edit ------------------------------------------------------------
 
+// Its numbers may stand on any of its lines, and moving one line would part it.
+constexpr const char* kJoinedNotRewritten = "a line joined over several lines is not rewritten";
+
 std::string onLine(int line)
 {
     return "line " + std::to_string(line);
@@ -496,8 +499,8 @@ std::string SceneEditor::notFound() const
         std::size_t first = line - 1;
         while (first > 0 && shapes_[first].continues)
             --first;
-        return "this line continues " + onLine(static_cast<int>(first + 1)) +
-               ", joined with \"\\\"; a line joined over several lines is not rewritten";
+        return "this line continues " + onLine(static_cast<int>(first + 1)) + ", joined with \"\\\"; " +
+               kJoinedNotRewritten;
     }
     return "no scene line starts on this line";
 }
@@ -506,8 +509,7 @@ std::optional<std::string> SceneEditor::refusedScene() const
 {
     const ReadLine& line = old_->lines[scene_];
     if (shapes_[physical_].joins)
-        return std::string("this line is joined to the next with \"\\\"; a line joined over several lines is not "
-                           "rewritten");
+        return std::string("this line is joined to the next with \"\\\"; ") + kJoinedNotRewritten;
     if (line.ends)
         return std::string("this line ends the show; it is no scene to change");
     if (!line.read)

@@ -28,8 +28,10 @@ struct SceneEdit {
 };
 
 // Pure: reads nothing but its arguments (and the loaded asset tables, as the
-// parser names pictures), writes nothing. The rewritten text is read back as
-// the player reads it before it is given: the scene table, when each line is
-// read and what it makes must differ from the old text's only in the changed
-// value, or the change is refused.
+// parser names pictures), writes no file, and keeps the loader's warnings to
+// itself while it reads the text. The rewritten text is read back as the
+// player reads it before it is given: its scene table, when each line is read
+// and what each makes must differ from the old text's only in the changed
+// value, and every sync scene must copy what it copied, or the change is
+// refused.
 SceneEdit editScene(std::string_view script, const SceneChange& change);
