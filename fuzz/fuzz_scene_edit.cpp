@@ -3,12 +3,14 @@
 // or duration (bit 0 of byte 1), the new value in ms (bytes 2 and 3, times 17
 // when bit 1 of byte 1 is set); the rest is the script. A change that is not
 // refused must leave every other line as it was and load, as the player reads
-// it, into the same scene table but for the one value.
+// it, into the same scene table but for the one value, every other line read
+// when it was.
 #include "base/report.h"
 #include "base/stdiofile.h"
 #include "script/options.h"
 #include "script/preprocess.h"
 #include "script/sceneedit.h"
+#include "script/sceneline.h"
 #include "script/scriptstore.h"
 #include "script/tokens.h"
 
@@ -116,6 +118,17 @@ void checkLines(const std::string& before, const SceneChange& change, const Scen
     check(was == is, "another line changed");
 }
 
+// When each line is read: once its time has come and every line before it
+// is read.
+std::vector<int32_t> readTimes(const SceneTable& table)
+{
+    std::vector<int32_t> times;
+    int32_t latest = 0;
+    for (const int32_t time : table.times)
+        times.push_back(latest = std::max(latest, time));
+    return times;
+}
+
 void checkTable(const std::string& before, const SceneChange& change, const SceneEdit& edit)
 {
     const SceneTable a = load(before);
@@ -132,6 +145,12 @@ void checkTable(const std::string& before, const SceneChange& change, const Scen
     else
         check(b.times[is] == a.times[was], "a duration change moved the start");
     check(differsInOneNumber(a.lines[was], b.lines[is]), "the scene line reads differently");
+    const std::vector<int32_t> readA = readTimes(a);
+    const std::vector<int32_t> readB = readTimes(b);
+    if (change.value == SceneValue::Start)
+        check(readB[is] == change.ms, "the scene is not read at its new start");
+    // Lines after the one that ends the show are never read.
+    bool passedTheEnd = false;
     for (std::size_t i = 0, j = 0; i < a.lines.size() && j < b.lines.size(); ++i, ++j) {
         i += i == was;
         j += j == is;
@@ -139,8 +158,9 @@ void checkTable(const std::string& before, const SceneChange& change, const Scen
             break;
         check(a.lines[i] == b.lines[j], "another scene line reads differently");
         // A line of blanks takes the time of the line above it, whichever that is.
-        if (!tokensOf(a.lines[i]).empty())
-            check(a.times[i] == b.times[j], "another scene line has another time");
+        if (!tokensOf(a.lines[i]).empty() && !passedTheEnd)
+            check(a.times[i] == b.times[j] && readA[i] == readB[j], "another scene line is read at another time");
+        passedTheEnd = passedTheEnd || lineEndsShow(a.lines[i]);
     }
 }
 
