@@ -1,10 +1,14 @@
 #include "dev/devmode.h"
 
 #include "dev/devsession.h"
+#include "base/report.h"
+#include "base/showpaths.h"
 #include "dev/devshot.h"
+#include "dev/scripteditor.h"
 #include "dev/showreload.h"
 #include "platform/devwindow.h"
 #include "platform/inputevent.h"
+#include "platform/offerfile.h"
 #include "platform/showwatch.h"
 #include "platform/sound.h"
 #include "platform/timer.h"
@@ -33,10 +37,15 @@ private:
     uint32_t ticks() override { return tickCount(); }
 
     dev::FrameDrawn draw(const dev::DrawFrame& frame);
-    dev::Reloaded reload(int32_t time);
+    dev::Reloaded reload(int32_t time, bool announced = true);
+    dev::ScriptWritten edit(const dev::EditScene& edit);
+    dev::ScriptWritten written(const ScriptEditor::Outcome& outcome, int32_t time);
+    void offerScript();
 
     ShowWatch watch_;
     ShowStamps stamps_;
+    ScriptEditor editor_{kScriptPath};
+    bool scriptBroken_ = false;  // the last reload could not read the script
     std::vector<uint8_t> shotFrame_;  // read by the last frame drawn for a shot
 };
 
@@ -100,6 +109,14 @@ std::optional<DevEvent> DevLoop::carryOut(const DevAction& action)
                 setWindowCaption(a.text);
             } else if constexpr (std::is_same_v<A, dev::Wait>) {
                 waitMs(a.ms);
+            } else if constexpr (std::is_same_v<A, dev::EditScene>) {
+                return edit(a);
+            } else if constexpr (std::is_same_v<A, dev::UndoEdit>) {
+                return written(editor_.undo(), a.time);
+            } else if constexpr (std::is_same_v<A, dev::RedoEdit>) {
+                return written(editor_.redo(), a.time);
+            } else if constexpr (std::is_same_v<A, dev::OfferScript>) {
+                offerScript();
             }
             return std::nullopt;
         },
@@ -124,9 +141,12 @@ dev::FrameDrawn DevLoop::draw(const dev::DrawFrame& frame)
     return {frame.time, progress == ShowProgress::Ended};
 }
 
-dev::Reloaded DevLoop::reload(int32_t time)
+// The script read again is the one an edit starts from.
+dev::Reloaded DevLoop::reload(int32_t time, bool announced)
 {
-    const ReloadOutcome outcome = reloadShow(stamps_, time);
+    const ReloadOutcome outcome = reloadShow(stamps_, time, announced);
+    editor_.reread();
+    scriptBroken_ = outcome.scriptFailure.has_value();
     dev::Reloaded reloaded;
     reloaded.showChanged = outcome.showChanged;
     if (outcome.scriptFailure)
@@ -135,6 +155,44 @@ dev::Reloaded DevLoop::reload(int32_t time)
     if (outcome.showChanged)
         reloaded.map = mapShow(script);
     return reloaded;
+}
+
+// The strip's times made the file's values: a bar's end is its line's own
+// start plus its duration. A script that does not load is not the one the
+// strip shows, and is not edited.
+dev::ScriptWritten DevLoop::edit(const dev::EditScene& edit)
+{
+    const std::optional<SceneTiming> timing = sceneTiming(script, edit.line);
+    if (scriptBroken_ || !timing) {
+        reportWarning(atLine(kScriptPath, edit.line), scriptBroken_
+                                                          ? "the script does not load as it is; mend it to edit from the strip"
+                                                          : "no scene line starts here; nothing is written");
+        return {};
+    }
+    SceneChange change;
+    change.line = edit.line;
+    change.value = edit.edge == BarEdge::Start ? SceneValue::Start : SceneValue::Duration;
+    change.ms = edit.edge == BarEdge::Start ? edit.ms : edit.ms - timing->start;
+    return written(editor_.edit(change, edit.edge == BarEdge::Start ? timing->start : timing->duration), edit.time);
+}
+
+// The show reloads as after an editor's save; the watch's news of the
+// editor's own write is that reload.
+dev::ScriptWritten DevLoop::written(const ScriptEditor::Outcome& outcome, int32_t time)
+{
+    dev::ScriptWritten answer;
+    answer.line = outcome.line;
+    if (outcome.fileChanged)
+        answer.reloaded = reload(time, !outcome.written);
+    if (outcome.written)
+        watch_.forgetChanges();
+    return answer;
+}
+
+void DevLoop::offerScript()
+{
+    if (!offerFile("script.txt", editor_.text()))
+        reportInfo(kScriptPath, "holds the edits itself; S downloads a copy in the page's dev mode only");
 }
 
 }  // namespace

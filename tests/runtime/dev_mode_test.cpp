@@ -679,3 +679,131 @@ TEST(DevMode, AModulesRowIsInTheCaptionAndASeekBackPlaysTheSongFromThere)
     ASSERT_TRUE(heard) << "the song from " << back.timeMs << " ms was not heard";
     EXPECT_GE(heard->second, 48000u) << "the song broke off within a second";
 }
+
+namespace {
+
+// A white square turning from 1 s to 3 s, on line 4, and "end" at 10 s: the
+// strip has one row of bars, 464 to 477 pixels down, 16.4 ms a pixel across.
+std::string squareScript(const std::string& start, const std::string& colour = "")
+{
+    return "Default 640x480 !fullscreen !sound\n@sync\n# the square\n" + start +
+           " track 2 type 1 duration 2.0 object pic.jpg center scale 4 4 1 angle 0 to 90 rotate 0 0 1 "
+           "blendFunc GL_ONE GL_ZERO" + colour + "\n10.0 end\n";
+}
+constexpr int kSquareBarY = 470;
+
+// Paused at 2 s with the strip shown and the square's scene selected: a
+// click on its bar at 1.64 s.
+void selectTheSquare(const ShowFolder& show, unsigned long window)
+{
+    waitForCaption(window, [](const Caption&) { return true; });
+    x11::sendKey(window, "space");
+    x11::sendKey(window, "Home");
+    x11::sendKey(window, "Right");
+    x11::sendKey(window, "Right");
+    waitForCaption(window, [](const Caption& c) { return c.paused && c.timeMs == 2000; });
+    const int frames = framesShown(show);
+    x11::sendKey(window, "t");
+    EXPECT_TRUE(waitUntil([&] { return framesShown(show) > frames; }));
+    x11::sendClick(window, 100, kSquareBarY);
+    waitForCaption(window, [](const Caption& c) { return c.text.find("| selected line 4 pic.jpg") != std::string::npos; });
+}
+
+// The selected bar dragged from x 100 to `toX`.
+void dragTheSquare(unsigned long window, int toX)
+{
+    x11::sendLeftButton(window, 100, kSquareBarY, true);
+    x11::sendPointerMove(window, (100 + toX) / 2, kSquareBarY, true);
+    x11::sendPointerMove(window, toX, kSquareBarY, true);
+    x11::sendLeftButton(window, toX, kSquareBarY, false);
+}
+
+// The frame on screen without the strip, which goes again after it.
+std::string frameWithoutStrip(const ShowFolder& show, unsigned long window)
+{
+    const int frames = framesShown(show);
+    x11::sendKey(window, "t");
+    EXPECT_TRUE(waitUntil([&] { return framesShown(show) > frames; }));
+    pause(300);  // a frame drawn again for an uncovered window is the same frame
+    const std::string frame = lastFrame(show);
+    x11::sendKey(window, "t");
+    return frame;
+}
+
+}  // namespace
+
+// The square's bar dragged 30 pixels on (492 ms, to the grid frame at 1.5
+// s): the line is rewritten as the author would have typed it, the paused
+// show reloads at its time and shows the frame vormix-capture makes of the
+// script changed by hand, the square turned less far, and Ctrl+Z gives back
+// the file byte for byte. Each edit says so in one line, and no reload says
+// it again.
+TEST(DevMode, ADragOnTheStripRewritesTheScriptAsTypedAndUndoGivesItBack)
+{
+    ShowFolder show;
+    show.write("pic.jpg", solidJpeg({255, 255, 255}));
+    const std::string before = squareScript("1.0");
+    const std::string after = squareScript("1.5");
+    show.script(before);
+    std::string edited, undone, shown;
+    const PlayerResult result = playDev(show, [&](unsigned long window) {
+        selectTheSquare(show, window);
+        dragTheSquare(window, 130);
+        EXPECT_TRUE(waitUntil([&] { return readFile(show.dataPath("script.txt")) != before; }));
+        edited = readFile(show.dataPath("script.txt"));
+        EXPECT_TRUE(waitUntil([&] { return readFile(show.path() + "/.stderr").find("start") != std::string::npos; }));
+        shown = frameWithoutStrip(show, window);
+        x11::sendControlKey(window, "z");
+        EXPECT_TRUE(waitUntil([&] { return readFile(show.dataPath("script.txt")) == before; }));
+        undone = readFile(show.dataPath("script.txt"));
+        x11::sendKey(window, "Escape");  // the selection; the next quits
+    });
+    ASSERT_EQ(result.status, 0) << result.stdErr;
+    EXPECT_EQ(edited, after);
+    EXPECT_EQ(undone, before);
+    EXPECT_NE(result.stdErr.find("vormix: data/script.txt:4: start 1.000 \u2192 1.500 s\n"), std::string::npos)
+        << result.stdErr;
+    EXPECT_NE(result.stdErr.find("vormix: data/script.txt:4: undone: start 1.000 \u2192 1.500 s\n"), std::string::npos)
+        << result.stdErr;
+    EXPECT_EQ(result.stdErr.find("reloaded"), std::string::npos) << result.stdErr;
+
+    const std::string original = capturedFrames(show, 2000, 1)[0];
+    show.script(after);
+    const std::string byHand = capturedFrames(show, 2000, 1)[0];
+    ASSERT_EQ(shown.size(), 640u * 480u * 3u);
+    EXPECT_TRUE(shown == byHand) << "the rewritten show differs from the one changed by hand";
+    EXPECT_FALSE(shown == original) << "the show did not change";
+}
+
+// The script saved by another program a moment before the drop, through a
+// link whose file the watch does not see, so that dev mode has not read the
+// save yet: the drop is refused and writes nothing, the file as saved is
+// loaded (its square red), and the link stays a link.
+TEST(DevMode, ADropOnAScriptSavedElsewhereIsRefusedAndTheSaveIsLoaded)
+{
+    ShowFolder show;
+    show.write("pic.jpg", solidJpeg({255, 255, 255}));
+    const std::string outside = show.path() + "/outside";
+    std::filesystem::create_directory(outside);
+    writeFile(outside + "/script.txt", squareScript("1.0"));
+    std::remove(show.dataPath("script.txt").c_str());
+    std::filesystem::create_symlink("../outside/script.txt", show.dataPath("script.txt"));
+    const std::string saved = squareScript("1.0", " color 1 0 0");
+    bool loaded = false;
+    const PlayerResult result = playDev(show, [&](unsigned long window) {
+        selectTheSquare(show, window);
+        writeFile(outside + "/saved.txt", saved);
+        std::filesystem::rename(outside + "/saved.txt", outside + "/script.txt");
+        dragTheSquare(window, 130);
+        loaded = waitUntil([&] { return centreIs(show, {255, 0, 0}); });
+        x11::sendKey(window, "Escape");  // the selection; the next quits
+    });
+    ASSERT_EQ(result.status, 0) << result.stdErr;
+    EXPECT_TRUE(loaded) << "the saved script was not loaded";
+    EXPECT_EQ(readFile(outside + "/script.txt"), saved);
+    EXPECT_TRUE(std::filesystem::is_symlink(show.dataPath("script.txt")));
+    EXPECT_NE(result.stdErr.find("vormix: data/script.txt: changed since dev mode read it; nothing is written, and "
+                                 "the file as it is now is loaded\n"),
+              std::string::npos)
+        << result.stdErr;
+}

@@ -9,8 +9,9 @@
 // while it was not playing (clock.txt).
 // With --dev the show plays in dev mode. --keys is played to the show once
 // its window is open: a number waits that many ms, "shot" keeps the canvas
-// as seen (shot-N.png) and the page's title then, anything else is a key
-// press.
+// as seen (shot-N.png) and the page's title then, "click:X,Y" clicks and
+// "drag:X1,Y1,X2,Y2" drags with the left button at canvas pixels from its
+// upper left corner, anything else is a key press.
 // Files the page offers for download are saved in OUT; the paths the page
 // asked the server for are in result.json (requests). --no-webgl plays in a
 // browser without WebGL. With --textures the
@@ -202,9 +203,31 @@ try {
   const titles = [];
   if (value('--keys'))
     await page.waitForFunction(() => window.vormixTest.result.windowOpen || window.vormixTest.result.done, null, { timeout: 120000 });
+  // A canvas pixel where the page lays it out.
+  const atCanvas = async (x, y) => {
+    const box = await page.locator('#canvas').boundingBox();
+    const [width, height] = await page.evaluate(() => {
+      const canvas = document.getElementById('canvas');
+      return [canvas.width, canvas.height];
+    });
+    return [box.x + (x + 0.5) * box.width / width, box.y + (y + 0.5) * box.height / height];
+  };
   for (const step of (value('--keys') || '').split(' ').filter((s) => s !== '')) {
+    const mouse = /^(click|drag):([0-9,]+)$/.exec(step);
     if (/^[0-9]+$/.test(step)) await page.waitForTimeout(Number(step));
-    else if (step === 'shot') {
+    else if (mouse) {
+      const [x1, y1, x2 = x1, y2 = y1] = mouse[2].split(',').map(Number);
+      const [fromX, fromY] = await atCanvas(x1, y1);
+      const [toX, toY] = await atCanvas(x2, y2);
+      await page.mouse.move(fromX, fromY);
+      await page.mouse.down();
+      if (mouse[1] === 'drag') {
+        await page.waitForTimeout(200);
+        await page.mouse.move(toX, toY, { steps: 10 });
+        await page.waitForTimeout(200);
+      }
+      await page.mouse.up();
+    } else if (step === 'shot') {
       await page.locator('#canvas').screenshot({ path: join(out, `shot-${titles.length}.png`) });
       titles.push(await page.title());
     } else await page.keyboard.press(step);
