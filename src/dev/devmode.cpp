@@ -1,8 +1,8 @@
 #include "dev/devmode.h"
 
-#include "dev/devsession.h"
 #include "base/report.h"
 #include "base/showpaths.h"
+#include "dev/devsession.h"
 #include "dev/devshot.h"
 #include "dev/scripteditor.h"
 #include "dev/showreload.h"
@@ -58,8 +58,7 @@ DevShow showAsLoaded()
     return show;
 }
 
-// Every pending event at once: the author's keys must not queue up.
-void DevLoop::run(int32_t startMs)
+DevStart startAt(int32_t startMs)
 {
     DevStart begin;
     begin.show = showAsLoaded();
@@ -68,14 +67,17 @@ void DevLoop::run(int32_t startMs)
     begin.windowWidth = window.width;
     begin.windowHeight = window.height;
     begin.startMs = startMs;
-    start(std::move(begin));
+    return begin;
+}
+
+// Every pending event at once: the author's keys must not queue up.
+void DevLoop::run(int32_t startMs)
+{
+    start(startAt(startMs));
     while (!session().quit) {
         feed(dev::TurnBegins{sound.playedMs()});
-        while (!session().quit)
-            if (const std::optional<InputEvent> event = nextInputEvent())
-                feed(*event);
-            else
-                break;
+        for (std::optional<InputEvent> event; !session().quit && (event = nextInputEvent());)
+            feed(*event);
         if (!session().quit && watch_.changed(tickCount()))
             feed(dev::FilesChanged{});
         feed(dev::TurnEnds{});
@@ -162,11 +164,13 @@ dev::Reloaded DevLoop::reload(int32_t time, bool announced)
 // strip shows, and is not edited.
 dev::ScriptWritten DevLoop::edit(const dev::EditScene& edit)
 {
+    if (scriptBroken_) {
+        reportWarning(kScriptPath, "does not load as it is; mend it to edit from the strip");
+        return {};
+    }
     const std::optional<SceneTiming> timing = sceneTiming(script, edit.line);
-    if (scriptBroken_ || !timing) {
-        reportWarning(atLine(kScriptPath, edit.line), scriptBroken_
-                                                          ? "the script does not load as it is; mend it to edit from the strip"
-                                                          : "no scene line starts here; nothing is written");
+    if (!timing) {
+        reportWarning(atLine(kScriptPath, edit.line), "no scene line starts here; nothing is written");
         return {};
     }
     SceneChange change;
