@@ -387,8 +387,8 @@ bool holdsColour(const std::vector<uint8_t>& rgb, int y0, int y1, const std::arr
 
 // T in the page, paused: the strip is drawn at the bottom of the frame as
 // bars in the colours of their kinds over the show's own frame; hidden again,
-// the frame is the show's; a shot (P) writes the frame on screen, the show's
-// frame with or without the strip.
+// the frame is the show's; a shot (P) writes the show's frame, with the
+// strip shown or not.
 TEST_F(WebPlayer, TheStripComesAndGoesInThePage)
 {
     ASSERT_NO_FATAL_FAILURE(playExample("--dev --seconds 120 --keys '3000 Space 500 t 1000 shot p 1000 t 1000 shot "
@@ -419,9 +419,9 @@ TEST_F(WebPlayer, TheStripComesAndGoesInThePage)
     std::printf("strip hidden again: PSNR %.2f dB\n", hiddenPsnr);
     EXPECT_GE(hiddenPsnr, kLeastPsnr);
 
-    // The shots, named after their times: one with the strip shown, which
-    // holds the frame on screen as the desktop's does, one a frame later with
-    // it hidden.
+    // The shots, named after their times: one with the strip shown, one a
+    // frame later with it hidden. Both are the show's frame, the strip's part
+    // of it too: what dev mode draws over the show is no part of a shot.
     std::vector<std::string> shots;
     for (const fs::directory_entry& entry : fs::directory_iterator(played)) {
         const std::string name = entry.path().filename().string();
@@ -431,13 +431,13 @@ TEST_F(WebPlayer, TheStripComesAndGoesInThePage)
     ASSERT_EQ(shots.size(), 2u) << result;
     for (const std::string& name : shots) {
         const std::vector<uint8_t> shot = topDown(readPngPixels((played / name).string()));
-        const std::string time = name.substr(5, name.size() - 9);
-        const std::vector<uint8_t> reference = capturedFrameAt(time);
+        const std::vector<uint8_t> reference = capturedFrameAt(name.substr(5, name.size() - 9));
         ASSERT_EQ(shot.size(), reference.size()) << name;
-        const double shotPsnr = time == paused ? psnr(shot, reference, 0, 0, kWidth, stripTop)
-                                               : wholePsnr(shot, reference);
-        std::printf("%s: PSNR %.2f dB\n", name.c_str(), shotPsnr);
-        EXPECT_GE(shotPsnr, kLeastPsnr) << name;
+        const double whole = wholePsnr(shot, reference);
+        const double stripPart = psnr(shot, reference, 0, stripTop, kWidth, kHeight - stripTop);
+        std::printf("%s: PSNR %.2f dB, where the strip is %.2f dB\n", name.c_str(), whole, stripPart);
+        EXPECT_GE(whole, kLeastPsnr) << name;
+        EXPECT_GE(stripPart, kLeastPsnr) << name;
     }
 }
 
