@@ -352,4 +352,20 @@ TEST(GlContract, ListsEveryGlCallOfTheEngine)
         EXPECT_TRUE(called.count(name)) << name << " is listed but no longer called";
 }
 
+// The contract says truly which of the engine's calls the browser build
+// renames to a stand-in (glcompat.h) and which go to the emulation.
+TEST(GlContract, NamesTheStandInsThatTheBrowserBuildCalls)
+{
+    const std::string header =
+        fileText(std::filesystem::path(VORMIX_SOURCE_DIR) / "src" / "platform" / "web" / "glcompat.h");
+    std::set<std::string> renamed;
+    const std::regex rename(R"(#define (glu?[A-Z][A-Za-z0-9]*) vx)");
+    for (auto it = std::sregex_iterator(header.begin(), header.end(), rename); it != std::sregex_iterator(); ++it)
+        renamed.insert((*it)[1]);
+    ASSERT_FALSE(renamed.empty());
+    for (const GlCall& call : kGlContract)
+        EXPECT_EQ(std::string(call.web).rfind("stand-in", 0) == 0, renamed.count(call.name) == 1)
+            << call.name << ": the contract says \"" << call.web << "\"";
+}
+
 }  // namespace
