@@ -46,10 +46,15 @@ Call polygonMode(GLenum face, GLenum mode)
             [=](GlState& s, AttribStacks&) { s.setPolygonMode(face, mode); }};
 }
 
+Call texGen(GLenum coord, GLenum mode)
+{
+    return {"glTexGeni", [=] { glTexGeni(coord, GL_TEXTURE_GEN_MODE, mode); },
+            [=](GlState& s, AttribStacks&) { s.setTexGenMode(coord, mode); }};
+}
+
 Call sphereMap(GLenum coord)
 {
-    return {"glTexGeni", [=] { glTexGeni(coord, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP); },
-            [=](GlState& s, AttribStacks&) { s.setTexGenMode(coord, GL_SPHERE_MAP); }};
+    return texGen(coord, GL_SPHERE_MAP);
 }
 
 Call bindTexture(GLuint texture)
@@ -251,10 +256,10 @@ std::vector<Sequence> sequences()
         {"a shot", {pushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT), pixelStore(GL_PACK_ALIGNMENT, 1), popClientAttrib()}},
         {"nested pushes",
          {pushAttrib(GL_ENABLE_BIT), enable(GL_BLEND, true), pushAttrib(GL_CURRENT_BIT), color(0, 1, 0, 1),
-          enable(GL_DEPTH_TEST, false), popAttrib(), popAttrib()}},
+          normal(1, 0, 0), texCoord(0.75f, 1), enable(GL_DEPTH_TEST, false), popAttrib(), popAttrib()}},
         {"one group at a time",
          {pushAttrib(GL_TEXTURE_BIT), enable(GL_TEXTURE_2D, false), enable(GL_TEXTURE_GEN_S, false),
-          bindTexture(5), popAttrib(), pushAttrib(GL_LINE_BIT), lineWidth(5), enable(GL_LINE_SMOOTH, false),
+          texGen(GL_T, GL_EYE_LINEAR), bindTexture(5), popAttrib(), pushAttrib(GL_LINE_BIT), lineWidth(5), enable(GL_LINE_SMOOTH, false),
           popAttrib(), pushAttrib(GL_POLYGON_BIT), polygonMode(GL_FRONT, GL_FILL), enable(GL_CULL_FACE, false),
           popAttrib(), pushAttrib(GL_LIGHTING_BIT), enable(GL_LIGHTING, false), enable(GL_LIGHT0, false),
           popAttrib(), pushAttrib(GL_DEPTH_BUFFER_BIT), enable(GL_DEPTH_TEST, false), popAttrib(),
