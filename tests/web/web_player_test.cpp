@@ -259,13 +259,17 @@ TEST_F(WebPlayer, ExampleShowMatchesTheCaptureFrameByFrameAndSampleBySample)
 }
 
 // The show time of each frame shown beside the soundtrack's output position
-// when the show clock read it, in ms; -1 while it was not playing.
+// when the show clock read it, in ms, as Web Audio's sources play it; -1
+// while none played. Two sources at once, which a visitor hears as an echo,
+// fail the test.
 std::vector<std::pair<double, double>> clockReadings(const fs::path& file)
 {
     std::ifstream in(file);
     std::vector<std::pair<double, double>> readings;
-    for (double clock, position; in >> clock >> position;)
+    for (double clock, position; in >> clock >> position;) {
+        EXPECT_NE(position, -2) << "two sources of the soundtrack played at once, at " << clock << " ms";
         readings.emplace_back(clock, position);
+    }
     return readings;
 }
 
