@@ -63,6 +63,12 @@ Call bindTexture(GLuint texture)
             [=](GlState& s, AttribStacks&) { s.bindTexture(GL_TEXTURE_2D, texture); }};
 }
 
+Call deleteTexture(GLuint texture)
+{
+    return {"glDeleteTextures", [=] { glDeleteTextures(1, &texture); },
+            [=](GlState& s, AttribStacks&) { s.deleteTexture(texture); }};
+}
+
 Call color(GLfloat r, GLfloat g, GLfloat b, GLfloat a)
 {
     return {"glColor4f", [=] { glColor4f(r, g, b, a); },
@@ -269,6 +275,8 @@ std::vector<Sequence> sequences()
          {pushAttrib(GL_CURRENT_BIT), enable(GL_DEPTH_TEST, false), lineWidth(2), popAttrib(),
           pushAttrib(GL_COLOR_BUFFER_BIT), enable(GL_TEXTURE_2D, false), polygonMode(GL_BACK, GL_FILL),
           popAttrib()}},
+        {"a picture read again", {deleteTexture(3), deleteTexture(7), bindTexture(8), pushAttrib(GL_TEXTURE_BIT),
+                                  deleteTexture(8), popAttrib()}},
         {"a pop with nothing pushed", {popAttrib(), popClientAttrib()}},
     };
 }

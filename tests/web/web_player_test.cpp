@@ -573,21 +573,25 @@ TEST_F(WebPlayer, APageThatCannotPlaySaysWhy)
 }
 
 // A show of the author's own: windowed, smaller than the page, its files
-// named with spaces, '#', '%', '?', quotes and letters beyond ASCII. Exported
-// as an author would (an Ogg soundtrack), it plays in the page as captured.
+// named with spaces, '#', '%', '?', quotes and letters beyond ASCII, a
+// picture and a model of them drawn. Exported as an author would (an Ogg
+// soundtrack), it plays in the page as captured.
 TEST_F(WebPlayer, AWindowedShowWithOddFileNamesPlaysAsCaptured)
 {
     const fs::path show = temp.path / "show";
     fs::create_directories(show / "data");
     const fs::path example = fs::path(VORMIX_SOURCE_DIR) / "examples" / "data";
-    const std::string drawn = "ringe%41?'\xc3\xa9.jpg";  // no space: the script names it
-    fs::copy_file(example / "rings.jpg", show / "data" / drawn);
+    // Drawn ones hold no blank: the script names them.
+    const std::string picture = "ringe%41?'\xc3\xa9.jpg";
+    const std::string model = "t\xc3\xb6rus#\"1\"?.3ds";
+    fs::copy_file(example / "rings.jpg", show / "data" / picture);
+    fs::copy_file(example / "torus.3ds", show / "data" / model);
     fs::copy_file(example / "title.jpg", show / "data" / "title #1 \"x\" 100% .jpg");
-    fs::copy_file(example / "torus.3ds", show / "data" / "t\xc3\xb6rus ?#.3ds");
     fs::copy_file(example / "soundtrack.xm", show / "data" / "soundtrack.xm");
     writeFile((show / "data" / "script.txt").string(),
               "Default 640x480 !fullscreen\n@sync\n"
-              "0.0 track 1 type 1 duration 2.0 object " + drawn + " center angle 0 to 90 rotate 0 0 1\n"
+              "0.0 track 1 type 1 duration 2.0 object " + picture + " center angle 0 to 90 rotate 0 0 1 blend\n"
+              "0.0 track 2 type 0 duration 2.0 object " + model + " translate 0 0 -9 rotate 1 0.5 0 angle 0 to 90\n"
               "2.0 end\n");
     ASSERT_EQ(run(exportShow(show, site, "")), 0);
     ASSERT_NE(readFile((site / "show.json").string()).find(".ogg\""), std::string::npos);
