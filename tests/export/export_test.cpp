@@ -274,6 +274,15 @@ TEST(Export, WithoutEngineTheInstalledOneOrTheBuildsIsTaken)
     const PlayerResult fromInstalled = runPlayer(show.path(), installed);
     EXPECT_EQ(fromInstalled.status, 0) << fromInstalled.stdErr;
     EXPECT_EQ(readFile(show.path() + "/web/" + kEngineFiles.back().first), kEngineFiles.back().second);
+    // Installed without the engine: the place it looked, and both ways out.
+    const fs::path installedEngine = (fs::path(show.path()) / "bin" / VORMIX_WEB_ENGINE_FROM_BIN).lexically_normal();
+    fs::remove_all(installedEngine);
+    installed.args = {"--web", "again"};
+    const PlayerResult withoutEngine = runPlayer(show.path(), installed);
+    EXPECT_EQ(withoutEngine.status, 2);
+    EXPECT_EQ(withoutEngine.stdErr, "vormix-export: no web engine in " + installedEngine.string() +
+                                        "; name one with --engine DIR (scripts/build-web.sh builds one), or install "
+                                        "vormix with its web engine\n");
 
     const PlayerResult fromBuild = runExport(show.path(), {"--web", "built"});
     if (fs::exists(std::string(VORMIX_BUILT_WEB_ENGINE) + "/vormix.wasm")) {
