@@ -6,7 +6,7 @@
 //   xvfb-run -a module_seek_bench
 // The music plays through SDL's disk driver into /dev/null, in real time.
 #include "fixtures.h"
-#include "musicdecode.h"
+#include "audio/musicdecode.h"
 #include "platform/settings.h"
 #include "platform/sound.h"
 #include "timeline/effect.h"

@@ -12,7 +12,7 @@
 #include "platform/settings.h"
 #include "timeline/effect.h"
 
-#include <musicdecode.h>
+#include "audio/musicdecode.h"
 
 #include <sstream>
 

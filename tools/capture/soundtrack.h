@@ -3,7 +3,7 @@
 // compresses for the web.
 #pragma once
 
-#include <musicdecode.h>
+#include "audio/musicdecode.h"
 
 #include <memory>
 #include <string>

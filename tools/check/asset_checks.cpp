@@ -8,7 +8,7 @@
 #include "base/report.h"
 #include "base/showpaths.h"
 
-#include <musicdecode.h>
+#include "audio/musicdecode.h"
 
 #include <algorithm>
 #include <cstdint>

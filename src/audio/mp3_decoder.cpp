@@ -1,5 +1,5 @@
 // MP3 through libmpg123, read from the file frame by frame as it is decoded.
-#include "decoders.h"
+#include "audio/decoders.h"
 
 #include <mpg123.h>
 

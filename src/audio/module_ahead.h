@@ -3,7 +3,7 @@
 // of rendering the way from the start again.
 #pragma once
 
-#include "openmpt_module.h"
+#include "audio/openmpt_module.h"
 
 #include <atomic>
 #include <condition_variable>

@@ -2,7 +2,7 @@
 // so that every copy of a module gives the same samples.
 #pragma once
 
-#include "musicdecode.h"
+#include "audio/musicdecode.h"
 
 #include <libopenmpt/libopenmpt.h>
 

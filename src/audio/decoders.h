@@ -1,7 +1,7 @@
 // The three decoders behind openMusic, one per library.
 #pragma once
 
-#include "musicdecode.h"
+#include "audio/musicdecode.h"
 
 #include "base/stdiofile.h"
 

@@ -2,7 +2,7 @@
 // music it plays and fed from a callback on SDL's audio thread.
 #pragma once
 
-#include "musicdecode.h"
+#include "audio/musicdecode.h"
 
 #include <SDL.h>
 

@@ -1,5 +1,5 @@
 // Choosing a decoder for a music file: by its first bytes, else by its name.
-#include "decoders.h"
+#include "audio/decoders.h"
 
 #include "base/regularfile.h"
 

@@ -1,4 +1,4 @@
-#include "sdl_output.h"
+#include "audio/sdl_output.h"
 
 #include <fcntl.h>
 #include <unistd.h>

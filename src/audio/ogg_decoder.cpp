@@ -1,5 +1,5 @@
 // Ogg Vorbis through libvorbisfile, read from the file page by page as it is decoded.
-#include "decoders.h"
+#include "audio/decoders.h"
 
 #include <vorbis/vorbisfile.h>
 

@@ -1,4 +1,4 @@
-#include "module_ahead.h"
+#include "audio/module_ahead.h"
 
 #include <algorithm>
 

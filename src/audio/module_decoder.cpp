@@ -1,9 +1,9 @@
 // Tracker modules (XM, IT and the other formats libopenmpt knows): the file is
 // read whole, as a tracker needs, and rendered to stereo as it plays.
-#include "decoders.h"
+#include "audio/decoders.h"
 
-#include "module_ahead.h"
-#include "openmpt_module.h"
+#include "audio/module_ahead.h"
+#include "audio/openmpt_module.h"
 
 #include "base/regularfile.h"
 

@@ -1,8 +1,8 @@
 // The calls of the music library, and what tests may observe of them.
-#include "musiclib.h"
+#include "audio/musiclib.h"
 
-#include "handles.h"
-#include "musiclib_probe.h"
+#include "audio/handles.h"
+#include "audio/musiclib_probe.h"
 
 #include <algorithm>
 #include <cstring>

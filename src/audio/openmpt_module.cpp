@@ -1,6 +1,6 @@
-#include "openmpt_module.h"
+#include "audio/openmpt_module.h"
 
-#include "decoders.h"
+#include "audio/decoders.h"
 
 #include <algorithm>
 
