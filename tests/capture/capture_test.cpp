@@ -2,7 +2,7 @@
 #include "ffmpeg_children.h"
 #include "gl_window.h"
 #include "jpeg_writer.h"
-#include "pixel_buffers.h"
+#include "frames/pixel_buffers.h"
 #include "player_run.h"
 #include "png_pixels.h"
 #include "probe.h"

@@ -1,6 +1,6 @@
 #include "ffmpeg_output.h"
 
-#include "ffmpeg_process.h"
+#include "output/ffmpeg_process.h"
 
 #include "base/report.h"
 

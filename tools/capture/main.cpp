@@ -3,10 +3,10 @@
 // encodes, and writes the soundtrack to a WAV file before the first frame.
 #include "capture_options.h"
 #include "ffmpeg_output.h"
-#include "frame_reader.h"
-#include "frame_sink.h"
+#include "frames/frame_reader.h"
+#include "frames/frame_sink.h"
 #include "progress.h"
-#include "soundtrack.h"
+#include "output/soundtrack.h"
 
 #include "app/main.h"
 #include "app/startup.h"

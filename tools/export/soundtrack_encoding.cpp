@@ -1,7 +1,7 @@
 #include "soundtrack_encoding.h"
 
 #include "export_clock.h"
-#include "ffmpeg_process.h"
+#include "output/ffmpeg_process.h"
 
 #include "platform/stopsignal.h"
 

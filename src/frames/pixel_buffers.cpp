@@ -1,4 +1,4 @@
-#include "pixel_buffers.h"
+#include "frames/pixel_buffers.h"
 
 #include <SDL.h>
 

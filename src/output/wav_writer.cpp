@@ -1,6 +1,6 @@
-#include "wav_writer.h"
+#include "output/wav_writer.h"
 
-#include "frame_sink.h"
+#include "frames/frame_sink.h"
 
 #include "base/stdiofile.h"
 #include "platform/stopsignal.h"

@@ -3,8 +3,8 @@
 // is drawn and reaches the sink one read() later.
 #pragma once
 
-#include "frame_sink.h"
-#include "pixel_buffers.h"
+#include "frames/frame_sink.h"
+#include "frames/pixel_buffers.h"
 
 #include <array>
 #include <memory>

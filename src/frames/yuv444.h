@@ -1,7 +1,7 @@
 // RGB frames to the Y'CbCr planes of a Y4M stream (BT.601, studio range).
 #pragma once
 
-#include "frame_sink.h"
+#include "frames/frame_sink.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "yuv444.h"
+#include "frames/yuv444.h"
 
 #include <cmath>
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "ffmpeg_process.h"
+#include "output/ffmpeg_process.h"
 
 #include "platform/stopsignal.h"
 

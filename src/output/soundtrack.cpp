@@ -1,6 +1,6 @@
-#include "soundtrack.h"
+#include "output/soundtrack.h"
 
-#include "wav_writer.h"
+#include "output/wav_writer.h"
 
 #include "assets/dir.h"
 

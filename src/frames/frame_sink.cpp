@@ -1,9 +1,9 @@
-#include "frame_sink.h"
+#include "frames/frame_sink.h"
 
 #include "platform/pngfile.h"
 #include "base/report.h"
 #include "base/stdiofile.h"
-#include "yuv444.h"
+#include "frames/yuv444.h"
 
 #include <cerrno>
 #include <condition_variable>

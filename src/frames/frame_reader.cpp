@@ -1,4 +1,4 @@
-#include "frame_reader.h"
+#include "frames/frame_reader.h"
 
 #include "base/report.h"
 #include "platform/settings.h"
