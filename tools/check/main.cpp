@@ -2,11 +2,11 @@
 // way the player does, and reports what the player would silently ignore or
 // get wrong, each with its line in data/script.txt. --dump also prints what
 // the player reads.
-#include "asset_checks.h"
+#include "check/asset_checks.h"
 #include "base/showpaths.h"
 #include "dump.h"
 #include "model_listing.h"
-#include "show_check.h"
+#include "check/show_check.h"
 #include "timeline_svg.h"
 
 #include "base/report.h"

@@ -5,7 +5,7 @@
 #include "export_clock.h"
 #include "export_folder.h"
 #include "export_options.h"
-#include "show_check.h"
+#include "check/show_check.h"
 #include "show_files.h"
 #include "show_manifest.h"
 #include "soundtrack_encoding.h"

@@ -1,6 +1,6 @@
-#include "show_check.h"
+#include "check/show_check.h"
 
-#include "asset_checks.h"
+#include "check/asset_checks.h"
 
 #include "base/showpaths.h"
 

@@ -1,4 +1,4 @@
-#include "asset_checks.h"
+#include "check/asset_checks.h"
 
 #include "assets/dir.h"
 #include "assets/jpegreader.h"
