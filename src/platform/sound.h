@@ -3,7 +3,7 @@
 #pragma once
 
 #include "audio/musicdecode.h"
-#include "audio/musiclib.h"
+#include "platform/musiclib.h"
 
 #include <cstdint>
 #include <optional>

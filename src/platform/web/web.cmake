@@ -6,8 +6,6 @@ find_package(JPEG REQUIRED)
 set(VORMIX_WEB_PAGE ${CMAKE_CURRENT_LIST_DIR}/page)
 
 add_library(vormix_web_system INTERFACE)
-# The music library's header only, for the handle types that CSound keeps.
-target_include_directories(vormix_web_system INTERFACE ${PROJECT_SOURCE_DIR}/audio/include)
 target_compile_options(vormix_web_system INTERFACE -sUSE_SDL=1)
 
 # The engine's floors above the platform call GL through the stand-ins.

@@ -1,4 +1,4 @@
-#include "audio/sdl_output.h"
+#include "platform/desktop/sdl_output.h"
 
 #include <fcntl.h>
 #include <unistd.h>

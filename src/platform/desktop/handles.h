@@ -1,8 +1,8 @@
 // What the library's three opaque handles stand for.
 #pragma once
 
-#include "audio/musiclib.h"
-#include "audio/sdl_output.h"
+#include "platform/musiclib.h"
+#include "platform/desktop/sdl_output.h"
 
 #include <chrono>
 #include <cstdint>

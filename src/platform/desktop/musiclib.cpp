@@ -1,8 +1,8 @@
 // The calls of the music library, and what tests may observe of them.
-#include "audio/musiclib.h"
+#include "platform/musiclib.h"
 
-#include "audio/handles.h"
-#include "audio/musiclib_probe.h"
+#include "platform/desktop/handles.h"
+#include "platform/desktop/musiclib_probe.h"
 
 #include <algorithm>
 #include <cstring>
