@@ -4,7 +4,7 @@
 #include "fixtures.h"
 #include "gl_window.h"
 #include "audio/musicdecode.h"
-#include "audio/musiclib_probe.h"
+#include "platform/desktop/musiclib_probe.h"
 #include "platform/settings.h"
 #include "platform/sound.h"
 #include "played_music.h"
