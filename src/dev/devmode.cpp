@@ -17,7 +17,7 @@
 #include "timeline/effect.h"
 #include "timeline/inspect.h"
 #include "timeline/seek.h"
-#include "timeline/showmap.h"
+#include "script/showmap.h"
 
 #include <SDL.h>
 

@@ -13,7 +13,7 @@
 #include "base/stdiofile.h"
 #include "check/findingreport.h"
 #include "platform/settings.h"
-#include "timeline/showmap.h"
+#include "script/showmap.h"
 #include "version.h"
 
 #include <cerrno>

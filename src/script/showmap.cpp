@@ -1,4 +1,4 @@
-#include "timeline/showmap.h"
+#include "script/showmap.h"
 
 #include "script/sceneline.h"
 
