@@ -3,7 +3,7 @@
 // the resident memory over a thousand reloads.
 //   xvfb-run -a reload_bench --benchmark_repetitions=5
 // The show runs muted in both arms, so the music is opened in neither.
-#include "assets/assetrefresh.h"
+#include "gpu/assetrefresh.h"
 #include "assets/gfx.h"
 #include "base/showpaths.h"
 #include "dev/showreload.h"

@@ -1,6 +1,6 @@
 #include "dev/devmode.h"
 
-#include "assets/assetrefresh.h"
+#include "gpu/assetrefresh.h"
 #include "dev/caption.h"
 #include "dev/devclock.h"
 #include "dev/devkeys.h"

@@ -1,6 +1,6 @@
 // Loading the files of data/ again while the show plays: only what changed,
 // and the tables as a fresh scan would leave them.
-#include "assets/assetrefresh.h"
+#include "gpu/assetrefresh.h"
 #include "assets/gfx.h"
 #include "platform/settings.h"
 

@@ -4,7 +4,7 @@
 #include "player_run.h"
 #include "show_folder.h"
 
-#include "assets/assetrefresh.h"
+#include "gpu/assetrefresh.h"
 #include "base/report.h"
 #include "dev/showreload.h"
 #include "script/scriptstore.h"

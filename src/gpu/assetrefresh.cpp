@@ -1,4 +1,4 @@
-#include "assets/assetrefresh.h"
+#include "gpu/assetrefresh.h"
 
 #include "base/showpaths.h"
 

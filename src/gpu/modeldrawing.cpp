@@ -1,5 +1,5 @@
 // Show3DS: one model of the table as textured triangles, in immediate mode.
-#include "assets/modeldrawing.h"
+#include "gpu/modeldrawing.h"
 
 #include "assets/gfx.h"
 
