@@ -1,10 +1,10 @@
 #include "app/player.h"
 
 #include "app/main.h"
+#include "base/stopsignal.h"
 #include "dev/devmode.h"
 #include "platform/input.h"
 #include "platform/sound.h"
-#include "platform/stopsignal.h"
 #include "platform/timer.h"
 #include "timeline/effect.h"
 #include "timeline/seek.h"

@@ -2,7 +2,7 @@
 #include "assets/jpegreader.h"
 
 #include "base/report.h"
-#include "platform/stopsignal.h"
+#include "base/stopsignal.h"
 
 #include <jpeglib.h>
 

@@ -4,7 +4,7 @@
 #include "assets/gfx.h"
 #include "assets/modelreader.h"
 #include "base/report.h"
-#include "platform/stopsignal.h"
+#include "base/stopsignal.h"
 
 #include <sys/stat.h>
 

@@ -11,7 +11,7 @@
 #include "platform/showwatch.h"
 #include "platform/settings.h"
 #include "platform/sound.h"
-#include "platform/stopsignal.h"
+#include "base/stopsignal.h"
 #include "platform/timer.h"
 #include "script/scriptstore.h"
 #include "timeline/effect.h"

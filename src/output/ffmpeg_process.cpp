@@ -1,6 +1,6 @@
 #include "output/ffmpeg_process.h"
 
-#include "platform/stopsignal.h"
+#include "base/stopsignal.h"
 
 #include <signal.h>
 #include <spawn.h>

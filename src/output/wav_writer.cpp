@@ -3,7 +3,7 @@
 #include "frames/frame_sink.h"
 
 #include "base/stdiofile.h"
-#include "platform/stopsignal.h"
+#include "base/stopsignal.h"
 
 #include <unistd.h>
 

@@ -15,7 +15,7 @@
 
 #include "base/report.h"
 #include "base/showpaths.h"
-#include "platform/stopsignal.h"
+#include "base/stopsignal.h"
 #include "timeline/seek.h"
 #include "version.h"
 

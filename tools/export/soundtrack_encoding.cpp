@@ -3,7 +3,7 @@
 #include "export_clock.h"
 #include "output/ffmpeg_process.h"
 
-#include "platform/stopsignal.h"
+#include "base/stopsignal.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "platform/stopsignal.h"
+#include "base/stopsignal.h"
 
 #include <csignal>
 
