@@ -17,9 +17,10 @@ std::string& messagePrefix()
     return prefix;
 }
 
-void say(MessageLevel level, const std::string& file, const std::string& what)
+}  // namespace
+
+void reportMessage(const Message& message)
 {
-    const Message message{level, file, what};
     if (const MessageSink& sink = installedSink()) {
         sink(message);
         return;
@@ -27,21 +28,19 @@ void say(MessageLevel level, const std::string& file, const std::string& what)
     std::fputs(messageLine(message).c_str(), stderr);
 }
 
-}  // namespace
-
 void reportError(const std::string& file, const std::string& what)
 {
-    say(MessageLevel::Error, file, what);
+    reportMessage({MessageLevel::Error, file, what});
 }
 
 void reportWarning(const std::string& file, const std::string& what)
 {
-    say(MessageLevel::Warning, file, what);
+    reportMessage({MessageLevel::Warning, file, what});
 }
 
 void reportInfo(const std::string& file, const std::string& what)
 {
-    say(MessageLevel::Info, file, what);
+    reportMessage({MessageLevel::Info, file, what});
 }
 
 MessageSink setMessageSink(MessageSink sink)

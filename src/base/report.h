@@ -23,6 +23,8 @@ void reportError(const std::string& file, const std::string& what);
 void reportWarning(const std::string& file, const std::string& what);
 // What a program did that its user asked for ("shot written to ...").
 void reportInfo(const std::string& file, const std::string& what);
+// Says a message that a reader returned as a value.
+void reportMessage(const Message& message);
 
 // Sends every message to `sink` from now on, and returns the sink it
 // replaces; an empty sink means standard error.

@@ -8,8 +8,6 @@
 #include "base/report.h"
 #include "base/showpaths.h"
 
-#include "audio/musicdecode.h"
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -20,9 +18,6 @@
 #include <vector>
 
 namespace {
-
-// What the music library must give of a file before it counts as playable.
-constexpr std::size_t kProbeFrames = 4096;
 
 // The reader's messages about the file, which it would print; the checker
 // names the file itself.
@@ -43,13 +38,10 @@ void checkPicture(const std::string& name, Report& report)
         report.assetError(name, "cannot be opened: " + why + "; the player leaves the picture out");
         return;
     }
-    std::vector<Message> heard;
-    const MessageSink previous = setMessageSink([&heard](const Message& message) { heard.push_back(message); });
     // No window, so no driver to ask: the format's own limit stands for its
     // texture size, and the memory bound is the player's.
     const JpegReading reading = readJpeg(file.get(), path.c_str(), kMaxTextureSide);
-    setMessageSink(previous);
-    const std::string messages = joined(heard);
+    const std::string messages = joined(reading.messages);
     if (reading.undecodable)
         report.assetError(name, "cannot be decoded: " + messages + "; the player stops at start-up");
     else if (!reading.picture)
@@ -180,77 +172,14 @@ void checkModel(const std::string& name, Report& report)
     checkMaterials(name, model, report);
 }
 
-// Why the music library cannot play the file, or nothing when it can.
-std::string unplayable(const std::string& name)
-{
-    OpenedMusic music = openMusic(dataPath(name));
-    if (!music.decoder)
-        return music.error;
-    const MusicFormat format = music.decoder->format();
-    std::vector<int16_t> samples(kProbeFrames * static_cast<std::size_t>(std::max(format.channels, 1)));
-    if (music.decoder->read(samples.data(), kProbeFrames) == 0)
-        return "it holds no sound the decoder can read";
-    return "";
-}
-
-// The player hands every music file to the music library in name order, and
-// each replaces the one before: the last one plays.
-void checkMusic(const std::vector<std::string>& names, Report& report)
-{
-    if (names.empty())
-        return;
-    const std::string& playing = names.back();
-    if (names.size() > 1) {
-        std::vector<std::string> others(names.begin(), names.end() - 1);
-        report.assetNote(playing, "is the music that plays: of several music files the player plays the one whose "
-                                  "name sorts last, not " + quotedList(others));
-    }
-    for (const std::string& name : names) {
-        const std::string reason = unplayable(name);
-        if (reason.empty())
-            continue;
-        if (name == playing)
-            report.assetError(name, "cannot be played: " + reason + "; the show runs without music");
-        else
-            report.assetWarning(name, "cannot be played: " + reason + " (it would not play anyway)");
-    }
-}
-
 }  // namespace
 
-void checkAssets(const DataFolder& data, bool soundEnabled, Report& report)
+void checkPicturesAndModels(const DataFolder& data, const std::vector<std::string>& names, Report& report)
 {
-    std::vector<std::string> music;
-    for (const std::string& name : data.names()) {
-        switch (data.kindOf(name)) {
-        case AssetKind::Texture:
+    for (const std::string& name : names) {
+        if (data.loads(name, AssetKind::Texture))
             checkPicture(name, report);
-            break;
-        case AssetKind::Model:
+        else if (data.loads(name, AssetKind::Model))
             checkModel(name, report);
-            break;
-        case AssetKind::Music:
-            music.push_back(name);
-            break;
-        case AssetKind::Ignored:
-            break;
-        }
     }
-    if (soundEnabled)
-        checkMusic(music, report);
-}
-
-std::optional<int32_t> showMusicLength()
-{
-    const std::optional<std::string> path = showMusicPath();
-    if (!path)
-        return std::nullopt;
-    const OpenedMusic music = openMusic(*path);
-    if (!music.decoder)
-        return std::nullopt;
-    const std::optional<uint64_t> frames = music.decoder->length();
-    const int rate = music.decoder->format().rate;
-    if (!frames || rate <= 0)
-        return std::nullopt;
-    return static_cast<int32_t>(std::min<uint64_t>(*frames * 1000 / static_cast<uint64_t>(rate), INT32_MAX));
 }

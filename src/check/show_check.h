@@ -1,6 +1,7 @@
 // The whole of vormix-check's reading of the show in the working directory:
 // its script, then every file of data/ that the player loads. vormix-export
-// refuses a show that this finds an error in.
+// refuses a show that this finds an error in. Desktop only (desktop/): it
+// decodes the music.
 #pragma once
 
 #include "assets/datafolder.h"

@@ -1,14 +1,11 @@
 #include "frames/frame_sink.h"
 
-#include "platform/pngfile.h"
-#include "base/report.h"
 #include "base/stdiofile.h"
 #include "frames/yuv444.h"
+#include "output/write_failure.h"
+#include "platform/pngfile.h"
 
-#include <cerrno>
 #include <condition_variable>
-#include <cstdlib>
-#include <cstring>
 #include <mutex>
 #include <thread>
 
@@ -142,10 +139,4 @@ std::unique_ptr<FrameSink> makeY4mSink(std::FILE* out, const std::string& name, 
 std::unique_ptr<FrameSink> makePngSink(const std::string& folder)
 {
     return std::make_unique<BackgroundSink>(std::make_unique<PngSink>(folder));
-}
-
-void failWrite(const std::string& target)
-{
-    reportError(target, errno ? std::strerror(errno) : "write failed");
-    std::_Exit(1);
 }

@@ -38,5 +38,3 @@ public:
 
 std::unique_ptr<FrameSink> makeY4mSink(std::FILE* out, const std::string& name, int fps);
 std::unique_ptr<FrameSink> makePngSink(const std::string& folder);
-
-[[noreturn]] void failWrite(const std::string& target);

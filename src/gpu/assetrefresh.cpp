@@ -1,10 +1,10 @@
 #include "gpu/assetrefresh.h"
 
-#include "base/showpaths.h"
-
 #include "assets/dir.h"
 #include "assets/gfx.h"
 #include "base/report.h"
+#include "base/showpaths.h"
+#include "gpu/textureloader.h"
 
 #include <GL/gl.h>
 #include <sys/stat.h>
@@ -71,12 +71,9 @@ void reportRereading(const std::vector<Message>& heard, bool kept)
 void refreshTexture(const std::string& path, const std::string& name, bool same, Taken<STextures>& old)
 {
     if (!same) {
-        std::vector<Message> heard;
-        const MessageSink previous = setMessageSink([&heard](const Message& message) { heard.push_back(message); });
         TextureReading reading = readTexture(path.c_str());
-        setMessageSink(previous);
         const bool read = reading.record != nullptr;
-        reportRereading(heard, !read && old.count(name) > 0);
+        reportRereading(reading.messages, !read && old.count(name) > 0);
         if (read) {
             pushFront(gfx.textures, std::move(reading.record));
             glBindTexture(GL_TEXTURE_2D, 0);

@@ -1,9 +1,8 @@
 #include "output/wav_writer.h"
 
-#include "frames/frame_sink.h"
-
 #include "base/stdiofile.h"
 #include "base/stopsignal.h"
+#include "output/write_failure.h"
 
 #include <unistd.h>
 

@@ -2,6 +2,7 @@
 // texture it leaves bound.
 #include "assets/gfx.h"
 #include "gpu/modeldrawing.h"
+#include "gpu/textureloader.h"
 
 #include "chunk_writer.h"
 #include "gl_window.h"

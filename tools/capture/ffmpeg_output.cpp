@@ -1,6 +1,7 @@
 #include "ffmpeg_output.h"
 
 #include "output/ffmpeg_process.h"
+#include "output/write_failure.h"
 
 #include "base/report.h"
 

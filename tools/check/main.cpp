@@ -2,17 +2,17 @@
 // way the player does, and reports what the player would silently ignore or
 // get wrong, each with its line in data/script.txt. --dump also prints what
 // the player reads.
-#include "check/asset_checks.h"
-#include "base/showpaths.h"
 #include "dump.h"
 #include "model_listing.h"
-#include "check/show_check.h"
 #include "timeline_svg.h"
 
+#include "assets/dir.h"
 #include "base/report.h"
+#include "base/showpaths.h"
 #include "base/stdiofile.h"
 #include "check/findingreport.h"
-#include "platform/settings.h"
+#include "check/music_checks.h"
+#include "check/show_check.h"
 #include "script/showmap.h"
 #include "version.h"
 

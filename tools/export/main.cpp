@@ -15,8 +15,8 @@
 
 #include "base/report.h"
 #include "base/showpaths.h"
+#include "base/showtime.h"
 #include "base/stopsignal.h"
-#include "timeline/seek.h"
 #include "version.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "check/show_check.h"
 
-#include "check/asset_checks.h"
-
 #include "base/showpaths.h"
+#include "check/asset_checks.h"
+#include "check/music_checks.h"
 
 bool leavesSoundOn(const ScriptCheck& checked)
 {
@@ -13,7 +13,9 @@ std::optional<std::string> checkShow(const DataFolder& data, ScriptCheck& checke
 {
     if (auto failure = checkScript(kScriptPath, data, checked))
         return failure;
+    checkPicturesAndModels(data, data.names(), checked.report);
     // The music is checked only when the script's options leave it on.
-    checkAssets(data, leavesSoundOn(checked), checked.report);
+    if (leavesSoundOn(checked))
+        checkMusic(data, checked.report);
     return std::nullopt;
 }
