@@ -15,7 +15,7 @@ namespace {
 [[noreturn]] void refuse(const std::string& why)
 {
     reportError("", why);
-    std::fprintf(stderr, "%s\n", kUsageHint);
+    reportText(MessageLevel::Info, std::string(kUsageHint) + "\n");
     std::exit(2);
 }
 
@@ -53,7 +53,7 @@ int main(int argc, char** argv)
     // the likeliest slip of a first run.
     if (const std::optional<std::string> missing = missingShow(line.start.showFolder)) {
         reportError("", *missing);
-        std::fprintf(stderr, "%s\n", kUsageHint);
+        reportText(MessageLevel::Info, std::string(kUsageHint) + "\n");
         return 1;
     }
     playShow(line.start);

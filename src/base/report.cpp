@@ -43,6 +43,11 @@ void reportInfo(const std::string& file, const std::string& what)
     reportMessage({MessageLevel::Info, file, what});
 }
 
+void reportText(MessageLevel level, const std::string& text)
+{
+    reportMessage({level, "", text, true});
+}
+
 MessageSink setMessageSink(MessageSink sink)
 {
     return std::exchange(installedSink(), std::move(sink));
@@ -55,6 +60,8 @@ void setMessagePrefix(std::string prefix)
 
 std::string messageLine(const Message& message)
 {
+    if (message.verbatim)
+        return message.what;
     if (message.file.empty())
         return messagePrefix() + ": " + message.what + "\n";
     return messagePrefix() + ": " + message.file + ": " + message.what + "\n";

@@ -21,10 +21,8 @@ namespace {
 // are not applied.
 std::optional<ScriptFailure> readQuietly(CScript& fresh)
 {
-    const MessageSink previous = setMessageSink([](const Message&) {});
-    std::optional<ScriptFailure> failure = fresh.init(kScriptPath).failure;
-    setMessageSink(previous);
-    return failure;
+    const ScopedMessageSink quiet([](const Message&) {});
+    return fresh.init(kScriptPath).failure;
 }
 
 std::optional<ScriptFailure> reloadScript()

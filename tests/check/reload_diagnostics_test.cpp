@@ -38,13 +38,11 @@ std::vector<std::string> reloadMessages(const ShowFolder& show, bool loads = fal
 {
     const InFolder inShow(show.path());
     std::vector<std::string> lines;
-    const MessageSink previous =
-        setMessageSink([&lines](const Message& message) { lines.push_back(messageLine(message)); });
+    const ScopedMessageSink heard([&lines](const Message& message) { lines.push_back(messageLine(message)); });
     // Stamps from before the script was written.
     ShowStamps stamps;
     stamps.script = {};
     EXPECT_EQ(!reloadShow(stamps, 1500).scriptFailure, loads) << "whether the script was taken";
-    setMessageSink(previous);
     return lines;
 }
 
@@ -118,13 +116,14 @@ TEST(ReloadDiagnostics, NamesOnlyWhatChangedAndGivesTheBrokenLine)
     show.script("Default !sound\n@sync\n9.0 end\n");
     const InFolder inShow(show.path());
     std::vector<std::string> lines;
-    const MessageSink previous =
-        setMessageSink([&lines](const Message& message) { lines.push_back(messageLine(message)); });
-    ShowStamps stamps;
-    EXPECT_FALSE(reloadShow(stamps, 1500).scriptFailure);
-    show.script("Default !sound\n9.0 end\n");
-    const ReloadOutcome broken = reloadShow(stamps, 1500);
-    setMessageSink(previous);
+    ReloadOutcome broken;
+    {
+        const ScopedMessageSink heard([&lines](const Message& message) { lines.push_back(messageLine(message)); });
+        ShowStamps stamps;
+        EXPECT_FALSE(reloadShow(stamps, 1500).scriptFailure);
+        show.script("Default !sound\n9.0 end\n");
+        broken = reloadShow(stamps, 1500);
+    }
     ASSERT_TRUE(broken.scriptFailure);
     EXPECT_EQ(broken.scriptFailure->line, 2);
     ASSERT_FALSE(lines.empty());

@@ -44,7 +44,7 @@ namespace {
 // SIGTERM or Ctrl-C: nothing incomplete is left under its final name.
 [[noreturn]] void failStopped(int frames)
 {
-    std::fprintf(stderr, "vormix-capture: stopped by a signal after %d frames; the capture is incomplete\n", frames);
+    reportError("", "stopped by a signal after " + std::to_string(frames) + " frames; the capture is incomplete");
     SDL_Quit();
     std::exit(1);
 }

@@ -149,7 +149,7 @@ int main(int argc, char** argv)
     Arguments arguments;
     if (const std::optional<std::string> refused = parseArguments(argc, argv, arguments)) {
         reportError("", *refused);
-        std::fprintf(stderr, "%s (vormix-check --help explains the options)\n", kUsage);
+        reportText(MessageLevel::Info, std::string(kUsage) + " (vormix-check --help explains the options)\n");
         return kUnreadable;
     }
     if (arguments.help) {

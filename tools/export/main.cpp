@@ -197,7 +197,7 @@ int writeExport(const ExportOptions& options, const fs::path& out, const WebEngi
     if (const auto failure = staged.swapIn())
         return fail("", *failure, kFailed);
     const std::string shown = options.outFolder.back() == '/' ? options.outFolder : options.outFolder + "/";
-    std::printf("vormix-export: wrote %s (%s)\n", shown.c_str(), weightsText(weights).c_str());
+    reportInfo("", "wrote " + shown + " (" + weightsText(weights) + ")");
     return kExported;
 }
 
@@ -252,7 +252,7 @@ int main(int argc, char** argv)
     ExportOptions options;
     if (const std::optional<std::string> refused = parseExportOptions(argc, argv, options)) {
         reportError("", *refused);
-        std::fprintf(stderr, "%s (vormix-export --help explains the options)\n", kExportUsage);
+        reportText(MessageLevel::Info, std::string(kExportUsage) + " (vormix-export --help explains the options)\n");
         return kUnusable;
     }
     if (options.help) {

@@ -1,5 +1,6 @@
 #include "jpeg_writer.h"
 
+#include "base/report.h"
 #include "base/stdiofile.h"
 
 #include <cstdlib>
@@ -98,7 +99,7 @@ void writeJpeg(const std::string& path, const Picture& picture, int quality)
     const std::string bytes = jpegBytes(rgb);
     const File file(std::fopen(path.c_str(), "wb"));
     if (!file || std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size()) {
-        std::fprintf(stderr, "makeshow: %s: cannot create the file\n", path.c_str());
+        reportError(path, "cannot create the file");
         std::exit(1);
     }
 }

@@ -5,13 +5,15 @@
 #include "threeds_writer.h"
 #include "torus.h"
 
-#include <cstdio>
+#include "base/report.h"
+
 #include <string>
 
 int main(int argc, char** argv)
 {
+    setMessagePrefix("makeshow");
     if (argc != 2) {
-        std::fprintf(stderr, "usage: makeshow <folder>\n");
+        reportText(MessageLevel::Error, "usage: makeshow <folder>\n");
         return 2;
     }
     const std::string folder = std::string(argv[1]) + "/";

@@ -1,6 +1,7 @@
 #include "threeds_writer.h"
 
 #include "assets/threedschunks.h"
+#include "base/report.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -173,7 +174,7 @@ void write3ds(const std::string& path, const MeshModel& model)
     if (file)
         written = std::fclose(file) == 0 && written;
     if (!written) {
-        std::fprintf(stderr, "makeshow: %s: cannot write the file\n", path.c_str());
+        reportError(path, "cannot write the file");
         std::exit(1);
     }
 }

@@ -2,13 +2,15 @@
 // Usage: vormix-soundtrack examples/data/soundtrack.xm
 #include "soundtrack.h"
 
-#include <cstdio>
+#include "base/report.h"
+
 #include <fstream>
 
 int main(int argc, char** argv)
 {
+    setMessagePrefix("vormix-soundtrack");
     if (argc != 2) {
-        std::fprintf(stderr, "usage: vormix-soundtrack <output.xm>\n");
+        reportText(MessageLevel::Error, "usage: vormix-soundtrack <output.xm>\n");
         return 2;
     }
     const std::string bytes = xm::write(composeSoundtrack());
@@ -16,7 +18,7 @@ int main(int argc, char** argv)
     out << bytes;
     out.close();
     if (!out) {
-        std::fprintf(stderr, "vormix-soundtrack: %s: cannot write the file\n", argv[1]);
+        reportError(argv[1], "cannot write the file");
         return 1;
     }
     return 0;
