@@ -2,6 +2,7 @@
 // one is named.
 #include "app/commandline.h"
 #include "app/player.h"
+#include "app/startup.h"
 #include "base/report.h"
 #include "platform/window.h"
 #include "version.h"

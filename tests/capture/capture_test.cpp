@@ -12,6 +12,7 @@
 #include "platform/settings.h"
 #include "timeline/effect.h"
 
+#include "app/startup.h"
 #include "audio/musicdecode.h"
 
 #include <sstream>
@@ -266,7 +267,7 @@ TEST(Capture, FrameNIsTheRendererAtItsShowTime)
     StartOptions start;
     start.showFolder = show.path();
     start.forceWindow = true;
-    einit.init(start);
+    startup::init(start);
     for (int n = 0; n < 12; ++n) {
         const int32_t now = n * 1000 / kFps;
         effect.DrawGLScene(now);
@@ -309,7 +310,7 @@ TEST(Capture, PixelBufferReadsGiveTheSameStreamAsReadsAtOnce)
     StartOptions start;
     start.showFolder = show.path();
     start.forceWindow = true;
-    einit.init(start);
+    startup::init(start);
     EXPECT_NE(PixelBuffers::create(), nullptr);
 }
 

@@ -77,7 +77,7 @@ void startShow(const CaptureOptions& options)
     StartOptions start;
     start.forceWindow = true;
     start.showFolder = options.showFolder;
-    einit.init(start);
+    startup::init(start);
 }
 
 // The frames whose show time lies before endMs.
