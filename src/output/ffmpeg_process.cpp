@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstring>
 #include <thread>
+#include <utility>
 
 extern char** environ;
 
@@ -121,4 +122,15 @@ void FfmpegProcess::kill()
     while (waitpid(child_, nullptr, 0) < 0 && errno == EINTR) {
     }
     child_ = -1;
+}
+
+SpawnedFfmpeg spawnFfmpeg(const std::vector<std::string>& arguments, const FfmpegInputs& inputs,
+                          const std::string& notFoundHint)
+{
+    std::vector<std::string> all = {"-hide_banner", "-loglevel", "error", "-nostdin", "-y"};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    auto process = std::make_unique<FfmpegProcess>(all, inputs);
+    if (std::optional<std::string> failure = process->startFailure(notFoundHint))
+        return {nullptr, std::move(failure)};
+    return {std::move(process), std::nullopt};
 }

@@ -6,6 +6,7 @@
 
 #include <sys/types.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -48,3 +49,15 @@ private:
     pid_t child_ = -1;
     int startError_ = 0;
 };
+
+struct SpawnedFfmpeg {
+    std::unique_ptr<FfmpegProcess> process;  // null when it did not start
+    std::optional<std::string> failure;      // why, when it did not
+};
+
+// ffmpeg as both tools run it: quiet but for its errors, never reading keys
+// from its input, writing over the file it is told to write (the tools have
+// checked it is theirs), with `arguments` after those. When it does not
+// start, the failure says why, with `notFoundHint` added when it is not on PATH.
+SpawnedFfmpeg spawnFfmpeg(const std::vector<std::string>& arguments, const FfmpegInputs& inputs = {},
+                          const std::string& notFoundHint = "");
