@@ -1,26 +1,14 @@
-# Run by the build (cmake -P): fails, naming the file and the line, when a
+# Run by the build (cmake -P): fails, naming the file and the include, when a
 # floor's file includes a header of another floor that its USES do not list.
 # The compiler stops only includes of floors that are not reachable at all;
 # this keeps each floor's list the floors it really includes.
 #   -DFLOORS=floors.txt -DFOLDERS=floor-folders.txt -DSTAMP=<file touched when clean>
 cmake_minimum_required(VERSION 3.20)
 
-function(read_floor_lines file prefix)
-  file(STRINGS ${file} lines)
-  set(names)
-  foreach(line ${lines})
-    string(REGEX MATCH "^([a-z]+):(.*)$" _ "${line}")
-    set(name ${CMAKE_MATCH_1})
-    string(STRIP "${CMAKE_MATCH_2}" rest)
-    separate_arguments(rest)
-    set(${prefix}_${name} ${rest} PARENT_SCOPE)
-    list(APPEND names ${name})
-  endforeach()
-  set(${prefix} ${names} PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/floor_lines.cmake)
 
-read_floor_lines(${FLOORS} uses)
-read_floor_lines(${FOLDERS} folders)
+vormix_read_floor_lines(${FLOORS} uses)
+vormix_read_floor_lines(${FOLDERS} folders)
 
 set(faults "")
 foreach(floor ${uses})

@@ -71,6 +71,7 @@ function(vormix_floor_fence)
     COMMAND ${CMAKE_COMMAND} -DFLOORS=${floors_file} -DFOLDERS=${folders_file} -DSTAMP=${stamp}
       -P ${PROJECT_SOURCE_DIR}/cmake/floor_fence.cmake
     DEPENDS ${files} ${floors_file} ${folders_file} ${PROJECT_SOURCE_DIR}/cmake/floor_fence.cmake
+      ${PROJECT_SOURCE_DIR}/cmake/floor_lines.cmake
     COMMENT "Checking that each floor includes only the floors it uses")
   add_custom_target(vormix_floor_fence ALL DEPENDS ${stamp})
 endfunction()
