@@ -1,6 +1,6 @@
 #include "dev/devmode.h"
 
-#include "assets/assetrefresh.h"
+#include "gpu/assetrefresh.h"
 #include "dev/caption.h"
 #include "dev/devclock.h"
 #include "dev/devkeys.h"
@@ -11,13 +11,13 @@
 #include "platform/showwatch.h"
 #include "platform/settings.h"
 #include "platform/sound.h"
-#include "platform/stopsignal.h"
+#include "base/stopsignal.h"
 #include "platform/timer.h"
 #include "script/scriptstore.h"
 #include "timeline/effect.h"
 #include "timeline/inspect.h"
 #include "timeline/seek.h"
-#include "timeline/showmap.h"
+#include "script/showmap.h"
 
 #include <SDL.h>
 

@@ -5,8 +5,8 @@
 // mode through its keys; its textures read back in the page and on the
 // desktop. Sites made by hand: a show with a fault, whose message the page
 // shows, and pages that cannot play, which say why.
-#include "assets/texturetable.h"
 #include "base/showtime.h"
+#include "gpu/textureloader.h"
 
 #include "gl_window.h"
 #include "png_pixels.h"
