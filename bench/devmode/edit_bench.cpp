@@ -5,6 +5,7 @@
 // of quiet before a reload, which the drop never waits for.
 //   xvfb-run -a edit_bench --benchmark_repetitions=5
 // The show runs muted in both arms, so the music is opened in neither.
+#include "app/startup.h"
 #include "base/report.h"
 #include "base/showpaths.h"
 #include "dev/filereplace.h"
@@ -43,7 +44,7 @@ void openExampleCopy()
     start.showFolder = folder.string();
     start.forceWindow = true;
     start.mute = true;
-    einit.init(start);
+    startup::init(start);
 }
 
 void firstFrame()

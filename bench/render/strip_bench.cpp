@@ -7,7 +7,7 @@
 #include "platform/settings.h"
 #include "script/scriptstore.h"
 #include "timeline/effect.h"
-#include "timeline/showmap.h"
+#include "script/showmap.h"
 
 #include <GL/gl.h>
 #include <SDL.h>

@@ -13,10 +13,10 @@
 #include "platform/sound.h"
 #include "platform/timer.h"
 #include "script/scriptstore.h"
+#include "script/showmap.h"
 #include "timeline/effect.h"
 #include "timeline/inspect.h"
 #include "timeline/seek.h"
-#include "timeline/showmap.h"
 
 #include <cstdio>
 #include <filesystem>

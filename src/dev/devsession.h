@@ -13,7 +13,7 @@
 #include "dev/loopsection.h"
 #include "dev/snapping.h"
 #include "platform/inputevent.h"
-#include "timeline/showmap.h"
+#include "script/showmap.h"
 
 #include <cstdint>
 #include <functional>

@@ -4,7 +4,7 @@
 // It touches no GL state that it does not give back.
 #pragma once
 
-#include "timeline/showmap.h"
+#include "script/showmap.h"
 
 #include <cstdint>
 #include <map>

@@ -3,7 +3,7 @@
 // music that changed.
 #pragma once
 
-#include "assets/assetrefresh.h"
+#include "gpu/assetrefresh.h"
 #include "base/showpaths.h"
 #include "script/scriptstore.h"
 

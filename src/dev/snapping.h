@@ -6,7 +6,7 @@
 
 #include "dev/loopsection.h"
 #include "platform/sound.h"
-#include "timeline/showmap.h"
+#include "script/showmap.h"
 
 #include <cstdint>
 #include <functional>

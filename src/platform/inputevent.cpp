@@ -2,7 +2,7 @@
 // translation serves both platforms.
 #include "platform/inputevent.h"
 
-#include "platform/stopsignal.h"
+#include "base/stopsignal.h"
 
 #include <SDL.h>
 

@@ -4,6 +4,8 @@
 
 #include "base/vector3.h"
 
+#include <GL/gl.h>
+
 #include <cstdint>
 #include <type_traits>
 
@@ -106,6 +108,23 @@ template <>
 float CScene::valuePosition<float>(float from, float to) const;
 template <>
 int32_t CScene::valuePosition<int32_t>(int32_t from, int32_t to) const;
+
+// Defined here, in the code of its callers that draw, so that the script's
+// floor itself needs no GL: the checker reads scene records without one.
+inline void CScene::objUpdate()
+{
+    objValues();
+    if (hasColor)
+        glColor4f(color.r, color.g, color.b, opacity);
+    else if (hasOpacity)
+        glColor4f(1, 1, 1, opacity);
+    if (hasTranslate)
+        glTranslatef(translate.x, translate.y, translate.z);
+    if (hasRotate)
+        glRotatef(angle, rotateAxis.x, rotateAxis.y, rotateAxis.z);
+    if (hasScale)
+        glScalef(scale.x, scale.y, scale.z);
+}
 
 // The scene list moves records with whole-record copies.
 static_assert(std::is_trivially_copyable<CScene>::value, "CScene must stay trivially copyable");

@@ -62,9 +62,14 @@ void loadScreenProjection(const CScene& s)
 
 void drawImageLayer(CScene& scene)
 {
+    scene.imgUpdate();
+    drawUpdatedLayer(scene);
+}
+
+void drawUpdatedLayer(const CScene& scene)
+{
     glPushAttrib(GL_CURRENT_BIT | GL_COLOR_BUFFER_BIT);
     glPushMatrix();
-    scene.imgUpdate();
     // Layers are always blended, whatever the scene's own blend flag says.
     glBlendFunc(scene.blendSrc, scene.blendDst);
     glEnable(GL_BLEND);

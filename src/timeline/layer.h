@@ -20,6 +20,9 @@ void setLayerColor(const CScene& s);
 // Screen pixels, turned about the screen centre when the scene has an angle.
 void loadScreenProjection(const CScene& s);
 
-// Draws an image layer whose times and values are up to date; leaves the
-// frustum with the camera current again.
+// Draws an image layer whose times and values are up to date: imgUpdate,
+// then drawUpdatedLayer.
 void drawImageLayer(CScene& scene);
+// Draws an image layer whose move and scale imgUpdate has brought up to
+// date too; leaves the frustum with the camera current again.
+void drawUpdatedLayer(const CScene& scene);

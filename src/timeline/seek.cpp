@@ -1,7 +1,7 @@
 #include "timeline/seek.h"
 
+#include "base/stopsignal.h"
 #include "effects/ribbon.h"
-#include "platform/stopsignal.h"
 #include "script/scriptstore.h"
 #include "timeline/effect.h"
 #include "timeline/sync.h"

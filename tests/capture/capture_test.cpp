@@ -2,7 +2,7 @@
 #include "ffmpeg_children.h"
 #include "gl_window.h"
 #include "jpeg_writer.h"
-#include "pixel_buffers.h"
+#include "frames/pixel_buffers.h"
 #include "player_run.h"
 #include "png_pixels.h"
 #include "probe.h"
@@ -12,7 +12,8 @@
 #include "platform/settings.h"
 #include "timeline/effect.h"
 
-#include <musicdecode.h>
+#include "app/startup.h"
+#include "audio/musicdecode.h"
 
 #include <sstream>
 
@@ -266,7 +267,7 @@ TEST(Capture, FrameNIsTheRendererAtItsShowTime)
     StartOptions start;
     start.showFolder = show.path();
     start.forceWindow = true;
-    einit.init(start);
+    startup::init(start);
     for (int n = 0; n < 12; ++n) {
         const int32_t now = n * 1000 / kFps;
         effect.DrawGLScene(now);
@@ -309,7 +310,7 @@ TEST(Capture, PixelBufferReadsGiveTheSameStreamAsReadsAtOnce)
     StartOptions start;
     start.showFolder = show.path();
     start.forceWindow = true;
-    einit.init(start);
+    startup::init(start);
     EXPECT_NE(PixelBuffers::create(), nullptr);
 }
 

@@ -6,7 +6,7 @@
 // soundtrack as the page decodes it (soundtrack.f32, interleaved floats),
 // and for each frame shown the show time it was drawn at beside the position
 // Web Audio was outputting when the show clock last read the soundtrack, -1
-// while it was not playing (clock.txt).
+// while no source played and -2 while more than one did (clock.txt).
 // With --dev the show plays in dev mode. --keys is played to the show once
 // its window is open: a number waits that many ms, "shot" keeps the canvas
 // as seen (shot-N.png) and the page's title then, "click:X,Y" clicks and
@@ -88,8 +88,8 @@ try {
     };
   });
   // The hooks the page calls. The soundtrack's output position is read from
-  // Web Audio's output timestamp rather than its clock, which the page keeps
-  // time with.
+  // Web Audio's sources and output timestamp rather than its clock, which the
+  // page keeps time with.
   const kept = (value('--frames') || '').split(',').filter((f) => f !== '').map(Number);
   await page.addInitScript((kept) => {
     const result = { done: false, status: null, frames: {}, width: 0, height: 0, clock: [], drawn: 0 };
@@ -100,6 +100,23 @@ try {
     };
     let soundtrack = null;
     let lastOutput = null;
+    // Web Audio's sources as they are started and stopped, whatever the page
+    // believes of them: the position heard is read from the one that plays.
+    const sources = new Set();
+    const source = AudioBufferSourceNode.prototype;
+    const startSource = source.start;
+    const stopSource = source.stop;
+    source.start = function (when = 0, offset = 0, ...rest) {
+      const playing = { offset, at: Math.max(when, this.context.currentTime) };
+      this.vormixPlaying = playing;
+      sources.add(playing);
+      this.addEventListener('ended', () => sources.delete(playing));
+      return startSource.call(this, when, offset, ...rest);
+    };
+    source.stop = function (...args) {
+      sources.delete(this.vormixPlaying);
+      return stopSource.apply(this, args);
+    };
     // The visitor's click, for the time from it to the first frame.
     document.addEventListener('click', () => { if (!result.clickedAt) result.clickedAt = performance.now(); }, true);
     window.vormixTest = {
@@ -116,15 +133,17 @@ try {
         result.height = height;
         result.frames[drawn] = base64(pixels);
       },
-      // Where the soundtrack's output is when the show clock reads it.
-      soundtrackRead(sound) {
-        if (!sound.playing || !sound.source) {
-          lastOutput = -1;
+      // Where the soundtrack's output is when the show clock reads it, in
+      // the one source playing; -1 with none, -2 with more than one.
+      soundtrackRead(context) {
+        if (sources.size !== 1) {
+          lastOutput = sources.size === 0 ? -1 : -2;
           return;
         }
-        const stamp = sound.context.getOutputTimestamp();
+        const [playing] = sources;
+        const stamp = context.getOutputTimestamp();
         const now = stamp.contextTime + (performance.now() - stamp.performanceTime) / 1000;
-        lastOutput = sound.offsetMs + (now - sound.startedAt) * 1000;
+        lastOutput = (playing.offset + now - playing.at) * 1000;
       },
       frameShown(showMs) {
         if (lastOutput !== null) result.clock.push([showMs, lastOutput]);

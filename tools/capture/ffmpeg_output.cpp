@@ -1,6 +1,7 @@
 #include "ffmpeg_output.h"
 
-#include "ffmpeg_process.h"
+#include "output/ffmpeg_process.h"
+#include "output/write_failure.h"
 
 #include "base/report.h"
 
@@ -30,13 +31,11 @@ bool endsWith(const std::string& text, const std::string& ending)
 
 // The argument vector is handed to ffmpeg as it is, never to a shell, so no
 // file name can change the command; the command line refuses names that
-// begin with "-", which ffmpeg would read as options. "-nostdin" keeps
-// ffmpeg from reading keys from the pipe that carries the frames.
+// begin with "-", which ffmpeg would read as options.
 std::vector<std::string> ffmpegArguments(const std::string& outputPath, const std::string& wavInput,
                                          const VideoFormat& format)
 {
-    return {"-hide_banner", "-loglevel", "error", "-nostdin", "-y",
-            "-f", "yuv4mpegpipe", "-i", "pipe:0",
+    return {"-f", "yuv4mpegpipe", "-i", "pipe:0",
             "-i", wavInput,
             "-map", "0:v:0", "-map", "1:a:0",
             "-c:v", format.videoCodec, "-pix_fmt", "yuv420p",
@@ -142,21 +141,21 @@ std::unique_ptr<FrameSink> startFfmpeg(const std::string& outputPath, const Soun
     int ends[2];
     if (pipe2(ends, O_CLOEXEC) != 0)
         failFfmpeg(std::string("cannot make a pipe: ") + std::strerror(errno), 2);
-    auto ffmpeg = std::make_unique<FfmpegProcess>(ffmpegArguments(partPath, wavInput, *videoFormatFor(outputPath)),
-                                                  FfmpegInputs{ends[0], wavFd});
+    SpawnedFfmpeg ffmpeg = spawnFfmpeg(ffmpegArguments(partPath, wavInput, *videoFormatFor(outputPath)),
+                                       FfmpegInputs{ends[0], wavFd},
+                                       ", or capture to standard output and encode the stream yourself");
     close(ends[0]);
     if (wavFd >= 0)
         close(wavFd);
-    if (const auto failure =
-            ffmpeg->startFailure(", or capture to standard output and encode the stream yourself")) {
+    if (ffmpeg.failure) {
         close(ends[1]);
-        failFfmpeg(*failure, 2);
+        failFfmpeg(*ffmpeg.failure, 2);
     }
     std::FILE* pipe = fdopen(ends[1], "w");
     if (pipe == nullptr) {
         const int error = errno;
-        ffmpeg->kill();
+        ffmpeg.process->kill();
         failFfmpeg(std::string("cannot write to it: ") + std::strerror(error), 2);
     }
-    return std::make_unique<FfmpegSink>(std::move(ffmpeg), pipe, fps, partPath, outputPath);
+    return std::make_unique<FfmpegSink>(std::move(ffmpeg.process), pipe, fps, partPath, outputPath);
 }

@@ -3,18 +3,18 @@
 // encodes, and writes the soundtrack to a WAV file before the first frame.
 #include "capture_options.h"
 #include "ffmpeg_output.h"
-#include "frame_reader.h"
-#include "frame_sink.h"
+#include "frames/frame_reader.h"
+#include "frames/frame_sink.h"
 #include "progress.h"
-#include "soundtrack.h"
+#include "output/soundtrack.h"
 
 #include "app/main.h"
 #include "app/startup.h"
 #include "base/report.h"
 #include "base/showpaths.h"
 #include "base/showtime.h"
+#include "base/stopsignal.h"
 #include "platform/settings.h"
-#include "platform/stopsignal.h"
 #include "platform/window.h"
 #include "script/scriptstore.h"
 #include "timeline/effect.h"
@@ -44,7 +44,7 @@ namespace {
 // SIGTERM or Ctrl-C: nothing incomplete is left under its final name.
 [[noreturn]] void failStopped(int frames)
 {
-    std::fprintf(stderr, "vormix-capture: stopped by a signal after %d frames; the capture is incomplete\n", frames);
+    reportError("", "stopped by a signal after " + std::to_string(frames) + " frames; the capture is incomplete");
     SDL_Quit();
     std::exit(1);
 }
@@ -77,7 +77,7 @@ void startShow(const CaptureOptions& options)
     StartOptions start;
     start.forceWindow = true;
     start.showFolder = options.showFolder;
-    einit.init(start);
+    startup::init(start);
 }
 
 // The frames whose show time lies before endMs.

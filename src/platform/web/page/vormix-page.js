@@ -192,7 +192,7 @@
     seekSound(ms) { soundtrack.seek(ms); },
     // The soundtrack's position, which the show clock follows.
     heardMs() {
-      if (test) test.soundtrackRead(soundtrack);
+      if (test) test.soundtrackRead(soundtrack.context);
       return soundtrack.heardMs();
     },
     stopSound() { soundtrack.stop(); },
