@@ -48,15 +48,6 @@ std::vector<TextLine> splitLines(std::string_view text)
     return lines;
 }
 
-bool holdsToken(std::string_view text, std::string_view word)
-{
-    std::size_t pos = 0;
-    for (std::string_view token = nextToken(text, pos); !token.empty(); token = nextToken(text, pos))
-        if (token == word)
-            return true;
-    return false;
-}
-
 // What the loader makes of each physical line, as far as moving lines goes.
 struct LineShape {
     bool continues = false;  // joined onto the line before by a joining mark
@@ -116,13 +107,8 @@ struct ReadScript {
 
 std::string_view lastObjectName(std::string_view line)
 {
-    std::string_view name;
-    SceneLineReader reader(line);
-    KeywordUse use;
-    while (reader.next(use))
-        if (use.keyword && use.keyword->name == "object")
-            name = use.from[0];
-    return name;
+    const std::optional<KeywordUse> use = lastUse(line, "object");
+    return use ? use->from[0] : std::string_view();
 }
 
 // Batch by batch, as the parser reads them: each batch is read once its time

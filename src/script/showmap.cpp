@@ -28,13 +28,12 @@ BarKind kindOf(const CScene& s)
 // The first operand of the line's last "object"; empty when it names none.
 std::string objectNamed(std::string_view line)
 {
-    std::string name;
-    SceneLineReader reader(line);
-    KeywordUse use;
-    while (reader.next(use))
-        if (use.keyword && use.keyword->name == "object")
-            name = use.hasTo ? std::string(use.from[0]) + " to " + std::string(use.to[0]) : std::string(use.from[0]);
-    return name;
+    const std::optional<KeywordUse> use = lastUse(line, "object");
+    if (!use)
+        return {};
+    if (use->hasTo)
+        return std::string(use->from[0]) + " to " + std::string(use->to[0]);
+    return std::string(use->from[0]);
 }
 
 // The track repeats for as long as the scene lives; a step of no length
