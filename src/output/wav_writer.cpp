@@ -2,9 +2,8 @@
 
 #include "base/stdiofile.h"
 #include "base/stopsignal.h"
+#include "output/finished_file.h"
 #include "output/write_failure.h"
-
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -46,10 +45,15 @@ constexpr uint64_t kMaxDataBytes = 0xFFFFFFFFull - 36;  // RIFF sizes are 32-bit
 
 void writeWav(const std::string& path, int rate, int channels, const PcmPull& pull, uint64_t frames)
 {
-    const std::string partPath = path + ".part" + std::to_string(getpid());
+    const FinishedFile finished = finishedFileFor(path);
+    const std::string partPath = finished.stream ? finished.target : partPathFor(finished.target);
+    const auto discard = [&]() {
+        if (!finished.stream)
+            std::remove(partPath.c_str());
+    };
     const auto fail = [&]() {
         const int error = errno;
-        std::remove(partPath.c_str());
+        discard();
         errno = error;
         failWrite(path);
     };
@@ -67,7 +71,7 @@ void writeWav(const std::string& path, int rate, int channels, const PcmPull& pu
     for (uint64_t written = 0; written < frames;) {
         if (stopRequested()) {
             file.reset();
-            std::remove(partPath.c_str());
+            discard();
             return;
         }
         const size_t want = static_cast<size_t>(std::min<uint64_t>(kChunkFrames, frames - written));
@@ -84,6 +88,6 @@ void writeWav(const std::string& path, int rate, int channels, const PcmPull& pu
     }
     if (std::fflush(file.get()) != 0 || std::fclose(file.release()) != 0)
         fail();
-    if (std::rename(partPath.c_str(), path.c_str()) != 0)
+    if (!finished.stream && std::rename(partPath.c_str(), finished.target.c_str()) != 0)
         fail();
 }

@@ -1,6 +1,7 @@
 #include "ffmpeg_output.h"
 
 #include "output/ffmpeg_process.h"
+#include "output/finished_file.h"
 #include "output/write_failure.h"
 
 #include "base/report.h"
@@ -42,21 +43,13 @@ std::vector<std::string> ffmpegArguments(const std::string& outputPath, const st
             "-c:a", format.audioCodec, outputPath};
 }
 
-// The name ffmpeg writes under until the video is complete: beside the
-// output, with the same ending, which chooses ffmpeg's container.
-std::string partPathFor(const std::string& outputPath)
-{
-    const std::string::size_type dot = outputPath.rfind('.');
-    return outputPath.substr(0, dot) + ".part" + std::to_string(getpid()) + outputPath.substr(dot);
-}
-
 // Frames go to ffmpeg's standard input as a Y4M stream.
 class FfmpegSink : public FrameSink {
 public:
     FfmpegSink(std::unique_ptr<FfmpegProcess> ffmpeg, std::FILE* pipe, int fps, std::string partPath,
-               std::string outputPath)
+               FinishedFile output)
         : ffmpeg_(std::move(ffmpeg)), pipe_(pipe), frames_(makeY4mSink(pipe, kFfmpeg, fps)),
-          partPath_(std::move(partPath)), outputPath_(std::move(outputPath))
+          partPath_(std::move(partPath)), output_(std::move(output))
     {
     }
 
@@ -72,14 +65,14 @@ public:
         if (ended.failure)
             fail(*ended.failure);
         if (ended.stopped) {
-            std::remove(partPath_.c_str());
+            discard();
             return;
         }
-        if (std::rename(partPath_.c_str(), outputPath_.c_str()) != 0) {
+        if (!output_.stream && std::rename(partPath_.c_str(), output_.target.c_str()) != 0) {
             const int error = errno;
-            std::remove(partPath_.c_str());
+            discard();
             errno = error;
-            failWrite(outputPath_);
+            failWrite(output_.target);
         }
     }
 
@@ -91,13 +84,19 @@ public:
         frames_->finish();
         ffmpeg_->kill();
         std::fclose(pipe_);
-        std::remove(partPath_.c_str());
+        discard();
     }
 
 private:
+    void discard()
+    {
+        if (!output_.stream)
+            std::remove(partPath_.c_str());
+    }
+
     [[noreturn]] void fail(const std::string& what)
     {
-        std::remove(partPath_.c_str());
+        discard();
         failFfmpeg(what, 1);
     }
 
@@ -105,7 +104,7 @@ private:
     std::FILE* pipe_;
     std::unique_ptr<FrameSink> frames_;
     std::string partPath_;
-    std::string outputPath_;
+    FinishedFile output_;
 };
 
 // A temporary soundtrack, opened and unlinked: the descriptor keeps it for
@@ -135,7 +134,10 @@ std::optional<VideoFormat> videoFormatFor(const std::string& path)
 
 std::unique_ptr<FrameSink> startFfmpeg(const std::string& outputPath, const SoundtrackFile& wav, int fps)
 {
-    const std::string partPath = partPathFor(outputPath);
+    // A device or pipe is handed to ffmpeg by the name asked for, whose
+    // ending chooses the container.
+    FinishedFile output = finishedFileFor(outputPath);
+    const std::string partPath = output.stream ? outputPath : partPathFor(output.target);
     const int wavFd = wav.temporary ? takeTemporary(wav.path) : -1;
     const std::string wavInput = wav.temporary ? "pipe:" + std::to_string(kFfmpegExtraFd) : wav.path;
     int ends[2];
@@ -157,5 +159,5 @@ std::unique_ptr<FrameSink> startFfmpeg(const std::string& outputPath, const Soun
         ffmpeg.process->kill();
         failFfmpeg(std::string("cannot write to it: ") + std::strerror(error), 2);
     }
-    return std::make_unique<FfmpegSink>(std::move(ffmpeg.process), pipe, fps, partPath, outputPath);
+    return std::make_unique<FfmpegSink>(std::move(ffmpeg.process), pipe, fps, partPath, std::move(output));
 }
