@@ -68,13 +68,11 @@ void BM_DropOverEditorSave(benchmark::State& state)
     for (auto _ : state) {
         const auto start = Clock::now();
         editor.edit({kSceneLine, SceneValue::Duration, kLonger}, kDuration);
-        reloadShow(stamps, kShowTime, false);
-        editor.reread();
+        editor.reread(!reloadShow(stamps, kShowTime, false).scriptFailure);
         firstFrame();
         const auto middle = Clock::now();
         replaceFile(kScriptPath, original);
-        reloadShow(stamps, kShowTime);
-        editor.reread();
+        editor.reread(!reloadShow(stamps, kShowTime).scriptFailure);
         firstFrame();
         dropped += middle - start;
         saved += Clock::now() - middle;

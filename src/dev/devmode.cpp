@@ -45,7 +45,6 @@ private:
     ShowWatch watch_;
     ShowStamps stamps_;
     ScriptEditor editor_{kScriptPath};
-    bool scriptBroken_ = false;  // the last reload could not read the script
     std::vector<uint8_t> shotFrame_;  // read by the last frame drawn for a shot
 };
 
@@ -147,8 +146,7 @@ dev::FrameDrawn DevLoop::draw(const dev::DrawFrame& frame)
 dev::Reloaded DevLoop::reload(int32_t time, bool announced)
 {
     const ReloadOutcome outcome = reloadShow(stamps_, time, announced);
-    editor_.reread();
-    scriptBroken_ = outcome.scriptFailure.has_value();
+    editor_.reread(!outcome.scriptFailure);
     dev::Reloaded reloaded;
     reloaded.showChanged = outcome.showChanged;
     if (outcome.scriptFailure)
@@ -160,14 +158,9 @@ dev::Reloaded DevLoop::reload(int32_t time, bool announced)
 }
 
 // The strip's times made the file's values: a bar's end is its line's own
-// start plus its duration. A script that does not load is not the one the
-// strip shows, and is not edited.
+// start plus its duration.
 dev::ScriptWritten DevLoop::edit(const dev::EditScene& edit)
 {
-    if (scriptBroken_) {
-        reportWarning(kScriptPath, "does not load as it is; mend it to edit from the strip");
-        return {};
-    }
     const std::optional<SceneTiming> timing = sceneTiming(script, edit.line);
     if (!timing) {
         reportWarning(atLine(kScriptPath, edit.line), "no scene line starts here; nothing is written");

@@ -290,23 +290,37 @@ const SceneBar* TimelineStrip::barAt(int x, int y) const
 }
 
 // A bar too narrow to hold both is grabbed by its end only just past it.
-std::optional<TimelineStrip::Grab> TimelineStrip::grabAt(int x, int y) const
+std::optional<TimelineStrip::BarPart> TimelineStrip::partAt(const SceneBar& bar, int x) const
+{
+    const double x1 = xOf(bar.start);
+    const double x2 = std::max(xOf(bar.end), x1 + 1);
+    const bool wide = x2 - x1 > 3 * kEndGrabPx;
+    if (x >= x2 - (wide ? kEndGrabPx : 0) && x < x2 + kEndGrabPx)
+        return BarPart::End;
+    if (x >= x1 && x < x2)
+        return BarPart::Body;
+    return std::nullopt;
+}
+
+// Where one scene of a track ends as the next begins, both may be grabbed:
+// the selected bar comes first, as it is the one to drag, else the one
+// drawn on top.
+std::optional<TimelineStrip::Grab> TimelineStrip::grabAt(int x, int y, std::optional<int> selectedLine) const
 {
     const std::optional<int> row = contains(x, y) ? rowAtY(y) : std::nullopt;
     if (!row)
         return std::nullopt;
-    const SceneBar* bar = topBarAt(*row, timeAt(x - kEndGrabPx), timeAt(x + kEndGrabPx));
-    if (!bar)
-        return std::nullopt;
-    const double x1 = xOf(bar->start);
-    const double x2 = std::max(xOf(bar->end), x1 + 1);
-    const bool wide = x2 - x1 > 3 * kEndGrabPx;
-    const bool atEnd = x >= x2 - (wide ? kEndGrabPx : 0) && x < x2 + kEndGrabPx;
-    if (atEnd)
-        return Grab{bar, BarPart::End};
-    if (x >= x1 && x < x2)
-        return Grab{bar, BarPart::Body};
-    return std::nullopt;
+    std::optional<Grab> found;
+    for (const SceneBar& bar : map_.bars) {
+        const std::optional<BarPart> part = rowOf(bar.track) == *row ? partAt(bar, x) : std::nullopt;
+        if (!part)
+            continue;
+        if (bar.line == selectedLine)
+            return Grab{&bar, *part};
+        if (!found || bar.track >= found->bar->track)
+            found = Grab{&bar, *part};
+    }
+    return found;
 }
 
 const SceneBar* TimelineStrip::barOfLine(int line) const

@@ -46,13 +46,14 @@ public:
     // The bar under the pointer, if any.
     const SceneBar* barAt(int x, int y) const;
     // The bar under the pointer and the part of it: its right end, a few
-    // pixels either side of it, or its body.
+    // pixels either side of it, or its body; the selected scene's bar
+    // before another.
     enum class BarPart { Body, End };
     struct Grab {
         const SceneBar* bar = nullptr;
         BarPart part = BarPart::Body;
     };
-    std::optional<Grab> grabAt(int x, int y) const;
+    std::optional<Grab> grabAt(int x, int y, std::optional<int> selectedLine) const;
     // The bar of the scene line that starts on that line of the file.
     const SceneBar* barOfLine(int line) const;
     const ShowMap& map() const { return map_; }
@@ -77,6 +78,7 @@ private:
     int rowOf(int32_t track) const;
     std::optional<int> rowAtY(int y) const;
     const SceneBar* topBarAt(int row, int32_t from, int32_t to) const;
+    std::optional<BarPart> partAt(const SceneBar& bar, int x) const;
     int rowCount() const { return static_cast<int>(rows_.size()); }
     int rowsThatFit() const;
     double fullSpan() const;

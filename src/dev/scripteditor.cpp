@@ -34,13 +34,15 @@ std::optional<SceneTiming> sceneTiming(const CScript& store, int line)
     return std::nullopt;
 }
 
+// Dev mode starts only on a script that loads.
 ScriptEditor::ScriptEditor(std::string path) : path_(std::move(path))
 {
-    reread();
+    reread(true);
 }
 
-void ScriptEditor::reread()
+void ScriptEditor::reread(bool loads)
 {
+    loads_ = loads;
     std::string why;
     std::optional<std::string> bytes = readWholeFile(path_, kMaxScriptBytes, why);
     read_ = bytes.has_value();
@@ -80,6 +82,10 @@ ScriptEditor::Outcome ScriptEditor::edit(const SceneChange& change, int32_t was)
     Outcome outcome;
     if (!unchangedOnDisk(outcome))
         return outcome;
+    if (!loads_) {
+        reportWarning(path_, "does not load as it is; mend it to edit from the strip");
+        return outcome;
+    }
     const SceneEdit edited = editScene(text_, change);
     if (!edited.done()) {
         reportWarning(atLine(path_, change.line), edited.refusal);

@@ -1,7 +1,9 @@
 // The script file as dev mode edits it from the strip. Each edit is the
 // scene rewrite of the script floor, written whole in one step, and never
 // over a file that changed since dev mode last read it (the author saved in
-// their editor): that file is loaded instead. The edits made can be undone
+// their editor): that file is loaded instead. Nor is a file edited that the
+// show could not be read from: the strip shows the show as it was, not the
+// file. The edits made can be undone
 // and redone, back to the very bytes dev mode found. Each says in one line
 // what it did, or why it did nothing.
 #pragma once
@@ -26,8 +28,9 @@ class ScriptEditor {
 public:
     explicit ScriptEditor(std::string path);
 
-    // The file as it now is: after each reload, which read it.
-    void reread();
+    // The file as it now is: after each reload, which read it; `loads`
+    // whether the show was read from it.
+    void reread(bool loads);
 
     struct Outcome {
         bool fileChanged = false;  // the file is not what it was: reload it
@@ -57,6 +60,7 @@ private:
     std::string path_;
     std::string text_;
     bool read_ = false;  // text_ is the file's
+    bool loads_ = true;  // the show on the strip was read from text_
     std::vector<Edit> undo_;
     std::vector<Edit> redo_;
 };

@@ -62,7 +62,7 @@ void Step::mouse(const InputEvent& event)
 
 void Step::press(const InputEvent& event)
 {
-    const std::optional<TimelineStrip::Grab> grab = s_.strip.grabAt(event.x, event.y);
+    const std::optional<TimelineStrip::Grab> grab = s_.strip.grabAt(event.x, event.y, s_.selected);
     if (!grab) {
         s_.scrubbing = true;
         seekTo(s_.strip.timeAt(event.x));

@@ -1,18 +1,22 @@
 // The script file as dev mode edits it: the bytes after each edit, undo and
 // redo back to the very bytes found, the one line each says, and what it
-// refuses: a file saved by another program since it was read, a file that
-// cannot be written.
+// refuses: a change the line cannot take, a script that does not load, a
+// file saved by another program since it was read, a file that cannot be
+// written.
 #include "dev/scripteditor.h"
 
 #include "base/report.h"
 #include "show_folder.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -128,21 +132,75 @@ TEST(ScriptEditor, EditsUndoAndRedoWriteTheExpectedBytes)
     EXPECT_EQ(said.take(), "vormix: data/script.txt: nothing to redo\n");
 }
 
-// A refusal (here of a line joined over two) writes nothing and says why at
-// the line.
-TEST(ScriptEditor, ARefusedChangeWritesNothing)
+// A limit on the size of the files this process writes, while it lives: a
+// write past it fails (EFBIG, not the signal), as on a full disk, once the
+// new file is there.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) : signal_(std::signal(SIGXFSZ, SIG_IGN))
+    {
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, signal_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit old_{};
+    void (*signal_)(int);
+};
+
+// Each refusal writes nothing, leaves no other file in data/ and says why
+// in one line: the line's text cannot take the change, the script as it is
+// does not load (here a byte order mark, which the rewrite itself would take
+// in its stride), the new file cannot be written whole.
+TEST(ScriptEditor, ARefusedEditWritesNothingAndSaysWhy)
 {
-    Fixture f;
-    f.show.script(kOptions + "1.0 track 1 type 1 \\\nduration 1.0 object a.jpg\n9.0 end\n");
-    ScriptEditor editor(f.path);
-    Said said(f.show);
-    const std::string before = f.file();
-    const ScriptEditor::Outcome outcome = editor.edit(start(3, 2500), 1000);
-    EXPECT_FALSE(outcome.fileChanged);
-    EXPECT_EQ(f.file(), before);
-    const std::string line = said.take();
-    EXPECT_EQ(line.rfind("vormix: data/script.txt:3: ", 0), 0u) << line;
-    EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1) << line;
+    struct Case {
+        const char* what;
+        std::string script;
+        int line;              // the title's
+        bool loads;
+        rlim_t fileSizeLimit;  // 0 for none
+        std::string said;      // its start
+    };
+    const Case cases[] = {
+        {"a line joined over two", kOptions + "1.0 track 1 type 1 \\\nduration 1.0 object a.jpg\n9.0 end\n", 3, true, 0,
+         "vormix: data/script.txt:3: "},
+        {"a script that does not load", "\xEF\xBB\xBF" + kScript, 4, false, 0,
+         "vormix: data/script.txt: does not load as it is; mend it to edit from the strip\n"},
+        {"a write that fails half way", kScript, 4, true, 16,
+         "vormix: data/script.txt: cannot be written (File too large); the file is as it was\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture f;
+        f.show.script(c.script);
+        ScriptEditor editor(f.path);
+        editor.reread(c.loads);
+        Said said(f.show);
+        ScriptEditor::Outcome outcome;
+        {
+            std::optional<FileSizeLimit> limit;
+            if (c.fileSizeLimit)
+                limit.emplace(c.fileSizeLimit);
+            outcome = editor.edit(start(c.line, 2500), 1000);
+        }
+        EXPECT_FALSE(outcome.fileChanged || outcome.written);
+        EXPECT_EQ(f.file(), c.script);
+        const std::string line = said.take();
+        EXPECT_EQ(line.rfind(c.said, 0), 0u) << line;
+        EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1) << line;
+        for (const auto& entry : std::filesystem::directory_iterator(f.show.dataPath("")))
+            EXPECT_EQ(entry.path().filename(), "script.txt") << "a file left behind";
+    }
 }
 
 // Saved by another program since it was read: that file wins, and is to be

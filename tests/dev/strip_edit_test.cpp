@@ -99,6 +99,24 @@ TEST(StripEdit, DragsMoveTheStartOrTheEndOfTheSelectedScene)
         << "selected by the first press, moved by the second drag";
 }
 
+// Line 5 begun where line 4 ends, at 8 s (x 244): a press a pixel or two
+// either side of the meeting takes the bar under the pointer, and the
+// selected bar's end before the other bar's body, whichever is drawn on top.
+TEST(StripEdit, AnEndIsGrabbedWhereTheNextSceneOfItsTrackBegins)
+{
+    SessionRig::Options options;
+    options.map.bars[1].start = 8000;
+    SessionRig rig = withStrip(options);
+    EXPECT_EQ(rig.at(11000, click(242, kBarY)), "") << "on line 4 by its end: selected, not sought";
+    EXPECT_EQ(rig.session().selected, 4);
+    rig.at(11005, turn());
+    EXPECT_EQ(rig.at(11100, drag(246, 306)), "edit line 4 end 10033 at 10000");
+
+    SessionRig other = withStrip(options);
+    other.at(11000, click(246, kBarY));
+    EXPECT_EQ(other.session().selected, 5);
+}
+
 TEST(StripEdit, TheCaptionSaysWhereTheDropGoes)
 {
     SessionRig rig = withStrip();

@@ -12,7 +12,8 @@
 // as seen (shot-N.png) and the page's title then, "click:X,Y" clicks and
 // "drag:X1,Y1,X2,Y2" drags with the left button at canvas pixels from its
 // upper left corner, anything else is a key press.
-// Files the page offers for download are saved in OUT; the paths the page
+// Files the page offers for download are saved in OUT, a name offered again
+// as "NAME (1).EXT" and on; the paths the page
 // asked the server for are in result.json (requests). --no-webgl plays in a
 // browser without WebGL. With --textures the
 // mipmapped RGBA textures are read back as they are uploaded:
@@ -66,7 +67,17 @@ try {
   const [width, height] = (value('--viewport') || '640x480').split('x').map(Number);
   page = await browser.newPage({ viewport: { width, height } });
   page.on('console', (message) => console.push(message.text()));
-  page.on('download', (download) => downloads.push(download.saveAs(join(out, download.suggestedFilename()))));
+  // A name offered again is kept beside the first, as a browser keeps it:
+  // "script (1).txt".
+  const offered = new Map();
+  page.on('download', (download) => {
+    const name = download.suggestedFilename();
+    const times = offered.get(name) || 0;
+    offered.set(name, times + 1);
+    const dot = name.lastIndexOf('.') > 0 ? name.lastIndexOf('.') : name.length;
+    const saved = times === 0 ? name : `${name.slice(0, dot)} (${times})${name.slice(dot)}`;
+    downloads.push(download.saveAs(join(out, saved)));
+  });
   page.on('pageerror', (error) => console.push('page error: ' + error.stack));
   // Shaders that the GL emulation fails to build are said, with their log.
   await page.addInitScript(() => {

@@ -378,7 +378,8 @@ TEST_F(WebPlayer, PauseSeekAndResumeMoveTheSoundtrackWithTheFrame)
 
 // The page's dev mode edits the page's copy of the script from the strip: a
 // click selects the scene, a drag moves its start a second later, and S
-// downloads the script as edited; the exported file stays as it was. The
+// downloads the script as edited; Ctrl+Z takes the edit back, and S then
+// downloads the script as exported; the exported file stays as it was. The
 // show is 8 s long: 13.125 ms a pixel across the strip, whose only row of
 // bars lies 464 to 477 pixels down.
 TEST_F(WebPlayer, DevModeEditsThePagesCopyOfTheScriptAndDownloadsIt)
@@ -391,10 +392,13 @@ TEST_F(WebPlayer, DevModeEditsThePagesCopyOfTheScriptAndDownloadsIt)
     writeFile((show / "data" / "script.txt").string(), options + "0.0" + scene);
     ASSERT_EQ(run(exportShow(show, site, "")), 0);
     ASSERT_NO_FATAL_FAILURE(play(site, "--dev --seconds 120 --keys '3000 t Space 1000 click:150,470 1000 "
-                                       "drag:150,470,226,470 2000 s 1000 Escape Escape'"));
+                                       "drag:150,470,226,470 2000 s 1000 Control+z 2000 s 1000 Escape Escape'"));
     EXPECT_NE(result.find("\"status\": 0"), std::string::npos) << result;
     EXPECT_NE(result.find("vormix: data/script.txt:4: start 0.000 \u2192 1.000 s"), std::string::npos) << result;
+    EXPECT_NE(result.find("vormix: data/script.txt:4: undone: start 0.000 \u2192 1.000 s"), std::string::npos)
+        << result;
     EXPECT_EQ(readFile((played / "script.txt").string()), options + "1.0" + scene);
+    EXPECT_EQ(readFile((played / "script (1).txt").string()), options + "0.0" + scene);
     EXPECT_EQ(readFile((site / "data" / "script.txt").string()), options + "0.0" + scene);
 }
 
