@@ -2,16 +2,9 @@
 // hands it: no read outside the file, no crash on the library's error exit,
 // and a picture whose sizes and pixels agree.
 #include "assets/jpegreader.h"
-#include "base/report.h"
 
 #include <cstdio>
 #include <cstdlib>
-
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    setMessageSink([](const Message&) {});
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {

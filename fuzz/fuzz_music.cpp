@@ -1,7 +1,7 @@
 // The music decoders on any bytes, the way the player uses them: open, read,
 // seek into the music and back. Nothing may read out of bounds, hang or give
 // more frames than asked for.
-#include "musicdecode.h"
+#include "audio/musicdecode.h"
 
 #include <unistd.h>
 

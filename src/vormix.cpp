@@ -2,6 +2,7 @@
 // one is named.
 #include "app/commandline.h"
 #include "app/player.h"
+#include "app/startup.h"
 #include "base/report.h"
 #include "platform/window.h"
 #include "version.h"
@@ -15,7 +16,7 @@ namespace {
 [[noreturn]] void refuse(const std::string& why)
 {
     reportError("", why);
-    std::fprintf(stderr, "%s\n", kUsageHint);
+    reportText(MessageLevel::Info, std::string(kUsageHint) + "\n");
     std::exit(2);
 }
 
@@ -53,7 +54,7 @@ int main(int argc, char** argv)
     // the likeliest slip of a first run.
     if (const std::optional<std::string> missing = missingShow(line.start.showFolder)) {
         reportError("", *missing);
-        std::fprintf(stderr, "%s\n", kUsageHint);
+        reportText(MessageLevel::Info, std::string(kUsageHint) + "\n");
         return 1;
     }
     playShow(line.start);

@@ -2,6 +2,7 @@
 // as the player's start-up opens it.
 #include "bench_corpus.h"
 
+#include "app/startup.h"
 #include "platform/settings.h"
 
 #include <benchmark/benchmark.h>
@@ -10,8 +11,8 @@ int main(int argc, char** argv)
 {
     einit.setDefaults();
     einit.windowed = true;
-    einit.window();
-    einit.opengl();
+    startup::window();
+    startup::opengl();
     registerModelBenchmarks();
     registerModelListBenchmarks();
     registerTextureBenchmarks();

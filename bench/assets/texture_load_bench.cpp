@@ -4,6 +4,7 @@
 #include "bench_corpus.h"
 
 #include "assets/gfx.h"
+#include "gpu/textureloader.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>

@@ -2,7 +2,7 @@
 // library's decode path, beside the command-line decoder built on the same
 // library, run in the same process run; "ratio" is ours over the peer's.
 #include "fixtures.h"
-#include "musicdecode.h"
+#include "audio/musicdecode.h"
 
 #include <benchmark/benchmark.h>
 

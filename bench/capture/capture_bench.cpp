@@ -7,8 +7,8 @@
 //   capture_bench
 // Needs an X display (xvfb-run). A capture stretch ends when its last frame
 // is encoded and written, so the writing thread's work is all counted.
-#include "frame_reader.h"
-#include "frame_sink.h"
+#include "frames/frame_reader.h"
+#include "frames/frame_sink.h"
 #include "show_run.h"
 
 #include "platform/input.h"

@@ -6,7 +6,8 @@
 //   xvfb-run -a module_seek_bench
 // The music plays through SDL's disk driver into /dev/null, in real time.
 #include "fixtures.h"
-#include "musicdecode.h"
+#include "app/startup.h"
+#include "audio/musicdecode.h"
 #include "platform/settings.h"
 #include "platform/sound.h"
 #include "timeline/effect.h"
@@ -70,7 +71,7 @@ void openShow()
         start.showFolder = folder().string();
         start.forceWindow = true;
         start.dev = true;
-        einit.init(start);
+        startup::init(start);
         return true;
     }();
     (void)opened;

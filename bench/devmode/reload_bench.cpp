@@ -3,10 +3,11 @@
 // the resident memory over a thousand reloads.
 //   xvfb-run -a reload_bench --benchmark_repetitions=5
 // The show runs muted in both arms, so the music is opened in neither.
-#include "assets/assetrefresh.h"
+#include "app/startup.h"
 #include "assets/gfx.h"
 #include "base/showpaths.h"
 #include "dev/showreload.h"
+#include "gpu/assetrefresh.h"
 #include "platform/settings.h"
 #include "script/scriptstore.h"
 #include "timeline/seek.h"
@@ -47,7 +48,7 @@ void openShow()
         start.showFolder = showCopy().string();
         start.forceWindow = true;
         start.mute = true;
-        einit.init(start);
+        startup::init(start);
         return true;
     }();
     (void)opened;
@@ -87,7 +88,7 @@ void BM_ColdStart(benchmark::State& state)
         dropAssets();
         script = CScript{};
         script.init(kScriptPath);
-        einit.dir();
+        startup::dir();
         rewindShow();
         glFinish();
     }

@@ -4,9 +4,9 @@
 #include "effects/bezier.h"
 #include "effects/glmatrix.h"
 #include "effects/ribbon.h"
-#include "platform/settings.h"
 #include "script/scriptstore.h"
 #include "timeline/camera.h"
+#include "timeline/layer.h"
 #include "timeline/scenestate.h"
 
 #include <GL/gl.h>
@@ -37,7 +37,7 @@ FrameReplay FrameReplay::capture(int32_t now)
     for (const CScene& s : script.scenes) {
         if (!s.isRunning(now))
             continue;
-        Step step{s, layerQuad(s, einit.screenWidth, einit.screenHeight)};
+        Step step{s};
         const SObjects* model = s.sceneKind == 0 && s.type == 0 ? recordAt(gfx.objects, s.objectId) : nullptr;
         if (model) {
             Model m{modelTexture(*model, s.maskId), model->hasMapcoords, {}};
@@ -100,31 +100,6 @@ void FrameReplay::loadFrustum() const
     glRotatef(-cameraRotation_.y, 1, 0, 0);
     glRotatef(-cameraRotation_.z, 0, 0, 1);
     glTranslatef(-cameraPosition_.x, -cameraPosition_.y, -cameraPosition_.z);
-}
-
-void FrameReplay::drawLayer(const Step& step) const
-{
-    const CScene& s = step.scene;
-    glPushAttrib(GL_CURRENT_BIT | GL_COLOR_BUFFER_BIT);
-    glPushMatrix();
-    glBlendFunc(s.blendSrc, s.blendDst);
-    glEnable(GL_BLEND);
-    glDisable(GL_DEPTH_TEST);
-    loadScreenProjection(s);
-    setLayerColor(s);
-    if (s.hasMask) {
-        glBindTexture(GL_TEXTURE_2D, s.maskId);
-        drawLayerQuad(step.quad);
-    }
-    if (s.objectId >= 0)
-        glBindTexture(GL_TEXTURE_2D, s.objectId);
-    drawLayerQuad(step.quad);
-    glDisable(GL_BLEND);
-    glEnable(GL_DEPTH_TEST);
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glPopAttrib();
-    loadFrustum();
 }
 
 void FrameReplay::drawModel(const Step& step) const
@@ -203,7 +178,7 @@ void FrameReplay::play() const
         if (step.scene.sceneKind == 1)
             drawRibbon();
         else if (step.scene.sceneKind == 0 && step.scene.type == 1)
-            drawLayer(step);
+            drawUpdatedLayer(step.scene);
         else if (step.scene.sceneKind == 0 && step.scene.type == 0)
             drawModel(step);
         sceneStateOff(step.scene);

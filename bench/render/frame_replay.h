@@ -1,11 +1,13 @@
 // A replay of one frame of the show: the same OpenGL calls that the renderer
 // makes for the running scenes, with every value taken from the frame just
-// drawn, so that playing it costs the driver's work and nothing of the engine.
+// drawn, so that playing it costs the driver's work and nothing of the
+// engine's. Image layers are drawn by the renderer's own drawUpdatedLayer,
+// which makes just those calls.
 #pragma once
 
 #include "assets/modeltable.h"
 #include "effects/glmatrix.h"
-#include "timeline/layer.h"
+#include "script/scene.h"
 
 #include <array>
 #include <cstdint>
@@ -33,12 +35,10 @@ private:
     };
     struct Step {
         CScene scene;
-        Quad quad;       // image layers
         int model = -1;  // model scenes: index into models_
     };
 
     void loadFrustum() const;
-    void drawLayer(const Step& step) const;
     void drawModel(const Step& step) const;
     void drawRibbon() const;
 

@@ -11,6 +11,7 @@
 // both the wall-clock time and the main thread's own time are reported.
 #include "ribbon_reference.h"
 
+#include "app/startup.h"
 #include "effects/ribbon.h"
 #include "platform/heap.h"
 #include "platform/settings.h"
@@ -152,8 +153,8 @@ int main(int argc, char** argv)
 {
     einit.setDefaults();
     einit.windowed = true;
-    einit.window();
-    einit.opengl();
+    startup::window();
+    startup::opengl();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

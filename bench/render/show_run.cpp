@@ -1,5 +1,6 @@
 #include "show_run.h"
 
+#include "app/startup.h"
 #include "platform/settings.h"
 #include "timeline/effect.h"
 
@@ -10,7 +11,7 @@ void openExampleShow()
     start.showFolder = VORMIX_EXAMPLE_DIR;
     start.forceWindow = true;
     start.mute = true;
-    einit.init(start);
+    startup::init(start);
 }
 
 int32_t playUntil(int32_t moment, int32_t from, int32_t stepMs)

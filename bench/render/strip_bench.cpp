@@ -7,7 +7,7 @@
 #include "platform/settings.h"
 #include "script/scriptstore.h"
 #include "timeline/effect.h"
-#include "timeline/showmap.h"
+#include "script/showmap.h"
 
 #include <GL/gl.h>
 #include <SDL.h>
@@ -37,7 +37,8 @@ void BM_FrameWithStripOverWithout(benchmark::State& state)
 {
     using Clock = std::chrono::steady_clock;
     const TimelineStrip& strip = preparedStrip();
-    const TimelineStrip::Marks marks{kBusiestMoment, false, 0, 0};
+    TimelineStrip::Marks marks;
+    marks.now = kBusiestMoment;
     Clock::duration with{}, without{};
     for (auto _ : state) {
         const auto start = Clock::now();

@@ -1,7 +1,7 @@
 // The player's command line: vormix [OPTIONS] [SHOW_FOLDER].
 #pragma once
 
-#include "platform/settings.h"
+#include "app/startup.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,10 +1,11 @@
 #include "app/player.h"
 
 #include "app/main.h"
+#include "app/startup.h"
+#include "base/stopsignal.h"
 #include "dev/devmode.h"
 #include "platform/input.h"
 #include "platform/sound.h"
-#include "platform/stopsignal.h"
 #include "platform/timer.h"
 #include "timeline/effect.h"
 #include "timeline/seek.h"
@@ -24,7 +25,7 @@ void beginAt(int32_t time)
 
 void playShow(const StartOptions& options)
 {
-    einit.init(options);
+    startup::init(options);
     if (stopRequested())
         engine.quit();
     // Dev mode seeks, starts the music and keeps its clock itself.

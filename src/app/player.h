@@ -1,7 +1,7 @@
 // The player's frame loop: start-up, music, then frames until the show is over.
 #pragma once
 
-#include "platform/settings.h"
+#include "app/startup.h"
 
 // Starts the show with the given options and plays it; never returns.
 [[noreturn]] void playShow(const StartOptions& options = {});

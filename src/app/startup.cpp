@@ -3,13 +3,13 @@
 #include "app/main.h"
 #include "assets/dir.h"
 #include "assets/modeltable.h"
-#include "assets/texturetable.h"
 #include "base/report.h"
 #include "base/showpaths.h"
 #include "base/showtime.h"
+#include "base/stopsignal.h"
+#include "gpu/textureloader.h"
 #include "platform/heap.h"
 #include "platform/sound.h"
-#include "platform/stopsignal.h"
 #include "platform/timer.h"
 #include "platform/window.h"
 #include "timeline/camera.h"
@@ -76,45 +76,35 @@ std::optional<std::string> startPastEnd(int32_t startMs)
     return "--start " + secondsText(startMs) + " s: the show ends at " + secondsText(*end) + " s";
 }
 
-void CInit::setDefaults()
-{
-    videoFlags = kDefaultVideoFlags;
-    screen = nullptr;
-    windowed = false;
-    soundEnabled = true;
-    screenWidth = 640;
-    screenHeight = 480;
-    modeWidth = 640;
-    modeHeight = 480;
-}
-
-void CInit::applyOverrides(const StartOptions& options)
+void applyStartOptions(CInit& settings, const StartOptions& options)
 {
     if (options.forceWindow)
-        windowed = true;
+        settings.windowed = true;
     if (options.modeWidth > 0 && options.modeHeight > 0) {
-        modeWidth = screenWidth = options.modeWidth;
-        modeHeight = screenHeight = options.modeHeight;
+        settings.modeWidth = settings.screenWidth = options.modeWidth;
+        settings.modeHeight = settings.screenHeight = options.modeHeight;
     }
     if (options.mute)
-        soundEnabled = false;
+        settings.soundEnabled = false;
 }
+
+namespace startup {
 
 // The order matters: the script chooses the mode before the window opens, the
 // textures need the GL context, and loading time must not count as show time.
 // A stop signal is caught from the first read on and ends the loading between
 // its steps; the caller then sees stopRequested().
-void CInit::init(const StartOptions& options)
+void init(const StartOptions& options)
 {
     catchStopSignals();
-    setDefaults();
+    einit.setDefaults();
     enterShowFolder(options.showFolder);
     if (options.loadShow)
         loadScript(kScriptPath);
     if (stopRequested())
         return;
     refuseStartPastEnd(options);
-    applyOverrides(options);
+    applyStartOptions(einit, options);
     window();
     if (stopRequested())
         return;
@@ -127,24 +117,24 @@ void CInit::init(const StartOptions& options)
     timer.init();
 }
 
-void CInit::window()
+void window()
 {
     keepFreedMemory();
     if (const std::optional<std::string> why = missingDisplay()) {
         reportError("", *why);
         engine.fail();
     }
-    if (windowed)
-        videoFlags &= ~kFullscreenFlag;
+    if (einit.windowed)
+        einit.videoFlags &= ~kFullscreenFlag;
     std::string why;
-    screen = openWindow(modeWidth, modeHeight, videoFlags, windowed, why);
-    if (screen == nullptr) {
+    einit.screen = openWindow(einit.modeWidth, einit.modeHeight, einit.videoFlags, einit.windowed, why);
+    if (einit.screen == nullptr) {
         reportError("", why);
         engine.fail();
     }
 }
 
-void CInit::opengl()
+void opengl()
 {
     glEnable(GL_TEXTURE_2D);
     glEnable(GL_DEPTH_TEST);
@@ -162,7 +152,7 @@ void CInit::opengl()
 // Every picture, model and music file in data/, in name order. An
 // undecodable picture stops the start-up: the JPEG library has said why. A
 // stop signal leaves the rest unloaded: the program is on its way out.
-void CInit::dir()
+void dir()
 {
     for (const std::string& name : dataEntryNames()) {
         if (stopRequested())
@@ -184,3 +174,5 @@ void CInit::dir()
         }
     }
 }
+
+}  // namespace startup

@@ -2,8 +2,6 @@
 
 #include "base/showpaths.h"
 
-#include "base/report.h"
-
 #include <cstring>
 
 std::string nameInData(const char* path)
@@ -12,11 +10,11 @@ std::string nameInData(const char* path)
     return std::strlen(path) < prefix ? std::string() : std::string(path + prefix);
 }
 
-File openAsset(const char* path)
+File openAsset(const char* path, std::vector<Message>& messages)
 {
     std::string why;
     File file = openRegularFile(path, why);
     if (!file)
-        reportWarning(path, "cannot open: " + why);
+        messages.push_back({MessageLevel::Warning, path, "cannot open: " + why});
     return file;
 }

@@ -3,12 +3,14 @@
 #pragma once
 
 #include "base/regularfile.h"
+#include "base/report.h"
 
 #include <string>
+#include <vector>
 
 // The asset for reading; when it cannot be opened (missing, a folder, a
-// pipe), one warning says why and the show goes on without it.
-File openAsset(const char* path);
+// pipe), one warning in `messages` says why and the show goes on without it.
+File openAsset(const char* path, std::vector<Message>& messages);
 
 // The file's name inside the data folder: path without its "data/".
 std::string nameInData(const char* path);

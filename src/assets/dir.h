@@ -1,5 +1,5 @@
 // What the data folder holds: its entries in name order, and what the scan
-// does with each (the scan itself is CInit::dir, in app/startup.cpp).
+// does with each (the scan itself is startup::dir, in app/startup.cpp).
 #pragma once
 
 #include <optional>

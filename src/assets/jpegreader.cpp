@@ -1,8 +1,7 @@
 // Decoding one JPEG file into a tImageJPG of grey or R, G, B bytes.
 #include "assets/jpegreader.h"
 
-#include "base/report.h"
-#include "platform/stopsignal.h"
+#include "base/stopsignal.h"
 
 #include <jpeglib.h>
 
@@ -32,6 +31,14 @@ struct ErrorManager {
     std::jmp_buf stop{};
 };
 
+// What the library's messages are about and where they go.
+struct MessageLog {
+    const char* path;
+    std::vector<Message>& messages;
+
+    void add(MessageLevel level, const std::string& what) { messages.push_back({level, path, what}); }
+};
+
 std::string messageOf(j_common_ptr info)
 {
     char message[JMSG_LENGTH_MAX];
@@ -39,18 +46,22 @@ std::string messageOf(j_common_ptr info)
     return message;
 }
 
-// The library's warnings name the picture they are about.
+MessageLog& logOf(j_common_ptr info)
+{
+    return *static_cast<MessageLog*>(info->client_data);
+}
+
 void warn(j_common_ptr info)
 {
-    reportWarning(static_cast<const char*>(info->client_data), messageOf(info));
+    logOf(info).add(MessageLevel::Warning, messageOf(info));
 }
 
 // The library's error exit: on data it cannot decode it gives up. Its
-// message is said as an error, and the decoding jumps back to readJpeg, which
+// message is an error, and the decoding jumps back to readJpeg, which
 // tells the loader that the show cannot go on.
 [[noreturn]] void giveUp(j_common_ptr info)
 {
-    reportError(static_cast<const char*>(info->client_data), messageOf(info));
+    logOf(info).add(MessageLevel::Error, messageOf(info));
     std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->stop, 1);
 }
 
@@ -58,13 +69,13 @@ void warn(j_common_ptr info)
 // ending the process.
 class Decompressor {
 public:
-    explicit Decompressor(const char* path)
+    explicit Decompressor(MessageLog& log)
     {
         info_.err = jpeg_std_error(&errors_.library);
         errors_.library.output_message = warn;
         errors_.library.error_exit = giveUp;
         jpeg_create_decompress(&info_);
-        info_.client_data = const_cast<char*>(path);
+        info_.client_data = &log;
     }
     ~Decompressor() { jpeg_destroy_decompress(&info_); }
     Decompressor(const Decompressor&) = delete;
@@ -81,9 +92,9 @@ private:
     jpeg_decompress_struct info_{};
 };
 
-bool refuse(const char* path, const std::string& why)
+bool refuse(MessageLog& log, const std::string& why)
 {
-    reportWarning(path, why);
+    log.add(MessageLevel::Warning, why);
     return false;
 }
 
@@ -144,21 +155,21 @@ std::string sizeText(Decompressor& jpeg)
 // libjpeg turns YCbCr into RGB itself, and YCCK into CMYK; CMYK is left for
 // cmykToRgb. Anything else is refused, and so is a picture too large for a
 // texture even at the smallest scale.
-bool chooseOutput(Decompressor& jpeg, const char* path, int maxTextureSide)
+bool chooseOutput(Decompressor& jpeg, MessageLog& log, int maxTextureSide)
 {
     if (jpeg->image_width > kMaxTextureSide || jpeg->image_height > kMaxTextureSide)
-        return refuse(path, "picture of " + sizeText(jpeg) + " is too large (at most " +
+        return refuse(log, "picture of " + sizeText(jpeg) + " is too large (at most " +
                                 std::to_string(kMaxTextureSide) + " a side)");
     jpeg_calc_output_dimensions(jpeg.get());
     const int components = jpeg->out_color_components;
     if (components != kGreyComponents && components != kRgbComponents && components != kCmykComponents)
-        return refuse(path, "pictures of " + std::to_string(components) + " colour components are not supported");
+        return refuse(log, "pictures of " + std::to_string(components) + " colour components are not supported");
     if (const std::size_t coefficients = wholePictureCoefficientBytes(jpeg); coefficients > kMaxTextureBuildBytes)
-        return refuse(path, "picture of " + sizeText(jpeg) + " in several scans needs " +
+        return refuse(log, "picture of " + sizeText(jpeg) + " in several scans needs " +
                                 std::to_string(coefficients / kMegabyte) + " MB to decode (at most " +
                                 std::to_string(kMaxTextureBuildBytes / kMegabyte) + " MB)");
     if (!chooseScale(jpeg, maxTextureSide))
-        return refuse(path, "picture of " + sizeText(jpeg) + " does not fit a texture (at most " +
+        return refuse(log, "picture of " + sizeText(jpeg) + " does not fit a texture (at most " +
                                 std::to_string(maxTextureSide) + " pixels a side) even at 1/" +
                                 std::to_string(kSmallestScaleDenominator) + " of its size");
     return true;
@@ -209,17 +220,18 @@ void cmykToRgb(tImageJPG& image, bool invertedInk)
 JpegReading readJpeg(std::FILE* file, const char* path, int maxTextureSide)
 {
     // Everything with a destructor lives here, made before the jump target.
-    Decompressor jpeg(path);
+    JpegReading reading;
+    MessageLog log{path, reading.messages};
+    Decompressor jpeg(log);
     tImageJPG image;
     std::vector<JSAMPROW> rows;
-    JpegReading reading;
     if (setjmp(jpeg.stop()) != 0) {
         reading.undecodable = true;
         return reading;
     }
     jpeg_stdio_src(jpeg.get(), file);
     jpeg_read_header(jpeg.get(), TRUE);
-    if (!chooseOutput(jpeg, path, maxTextureSide))
+    if (!chooseOutput(jpeg, log, maxTextureSide))
         return reading;
     jpeg_start_decompress(jpeg.get());
     if (!readScanlines(jpeg, image, rows))

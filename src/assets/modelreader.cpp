@@ -5,7 +5,7 @@
 
 #include "assets/threedschunks.h"
 #include "base/regularfile.h"
-#include "platform/stopsignal.h"
+#include "base/stopsignal.h"
 
 #include <algorithm>
 #include <cstring>

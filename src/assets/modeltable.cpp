@@ -4,7 +4,7 @@
 #include "assets/gfx.h"
 #include "assets/modelreader.h"
 #include "base/report.h"
-#include "platform/stopsignal.h"
+#include "base/stopsignal.h"
 
 #include <sys/stat.h>
 
@@ -20,9 +20,12 @@ int Load3DS(const char* path)
 
 std::unique_ptr<SObjects> readModel(const char* path)
 {
-    File file = openAsset(path);
-    if (!file)
+    std::vector<Message> unopened;
+    File file = openAsset(path, unopened);
+    if (!file) {
+        reportMessage(unopened.front());
         return nullptr;
+    }
     const std::optional<std::vector<unsigned char>> bytes = readModelBytes(file.get());
     file.reset();
     auto model = std::make_unique<SObjects>();

@@ -17,9 +17,10 @@ std::string& messagePrefix()
     return prefix;
 }
 
-void say(MessageLevel level, const std::string& file, const std::string& what)
+}  // namespace
+
+void reportMessage(const Message& message)
 {
-    const Message message{level, file, what};
     if (const MessageSink& sink = installedSink()) {
         sink(message);
         return;
@@ -27,21 +28,24 @@ void say(MessageLevel level, const std::string& file, const std::string& what)
     std::fputs(messageLine(message).c_str(), stderr);
 }
 
-}  // namespace
-
 void reportError(const std::string& file, const std::string& what)
 {
-    say(MessageLevel::Error, file, what);
+    reportMessage({MessageLevel::Error, file, what});
 }
 
 void reportWarning(const std::string& file, const std::string& what)
 {
-    say(MessageLevel::Warning, file, what);
+    reportMessage({MessageLevel::Warning, file, what});
 }
 
 void reportInfo(const std::string& file, const std::string& what)
 {
-    say(MessageLevel::Info, file, what);
+    reportMessage({MessageLevel::Info, file, what});
+}
+
+void reportText(MessageLevel level, const std::string& text)
+{
+    reportMessage({level, "", text, true});
 }
 
 MessageSink setMessageSink(MessageSink sink)
@@ -56,6 +60,8 @@ void setMessagePrefix(std::string prefix)
 
 std::string messageLine(const Message& message)
 {
+    if (message.verbatim)
+        return message.what;
     if (message.file.empty())
         return messagePrefix() + ": " + message.what + "\n";
     return messagePrefix() + ": " + message.file + ": " + message.what + "\n";

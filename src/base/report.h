@@ -13,6 +13,7 @@ struct Message {
     MessageLevel level;
     std::string file;  // what the message is about, as the player names it ("data/x.jpg"); empty for none
     std::string what;  // what went wrong, without prefix or line end
+    bool verbatim = false;  // `what` is said as it stands: no prefix, no file, no line end added
 };
 
 using MessageSink = std::function<void(const Message&)>;
@@ -23,6 +24,11 @@ void reportError(const std::string& file, const std::string& what);
 void reportWarning(const std::string& file, const std::string& what);
 // What a program did that its user asked for ("shot written to ...").
 void reportInfo(const std::string& file, const std::string& what);
+// Says a message that a reader returned as a value.
+void reportMessage(const Message& message);
+// Text for the user as it stands: the usage that follows a refused command
+// line, a progress line drawn again in place.
+void reportText(MessageLevel level, const std::string& text);
 
 // Sends every message to `sink` from now on, and returns the sink it
 // replaces; an empty sink means standard error.
@@ -45,7 +51,7 @@ private:
 void setMessagePrefix(std::string prefix);
 
 // The line a message makes on standard error: "vormix: <file>: <what>\n",
-// or "vormix: <what>\n" for a message about no file.
+// or "vormix: <what>\n" for a message about no file; a verbatim one, its text.
 std::string messageLine(const Message& message);
 
 // A line of a file as messages name it: "<file>:<line>".

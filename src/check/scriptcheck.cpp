@@ -12,10 +12,8 @@ namespace {
 
 std::optional<std::string> loadQuietly(CScript& store, const char* path)
 {
-    const MessageSink previous = setMessageSink([](const Message&) {});
-    std::optional<std::string> failure = store.load(path);
-    setMessageSink(previous);
-    return failure;
+    const ScopedMessageSink quiet([](const Message&) {});
+    return store.load(path);
 }
 
 }  // namespace

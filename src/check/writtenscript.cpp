@@ -9,15 +9,6 @@
 
 namespace {
 
-bool holdsToken(std::string_view line, std::string_view word)
-{
-    std::size_t pos = 0;
-    for (std::string_view token = nextToken(line, pos); !token.empty(); token = nextToken(line, pos))
-        if (token == word)
-            return true;
-    return false;
-}
-
 // The definitions of a line: the word after "Define" names the macro, and
 // everything after the one character that follows the name is its text.
 void readDefinitions(std::string_view line, int number, std::vector<WrittenMacro>& macros)

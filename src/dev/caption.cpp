@@ -2,8 +2,6 @@
 
 #include "base/showtime.h"
 
-#include <SDL.h>
-
 #include <cstdio>
 
 namespace {
@@ -45,19 +43,22 @@ std::string devCaption(const CaptionState& state)
                    (*state.brokenScriptLine > 0 ? ": line " + std::to_string(*state.brokenScriptLine) : std::string());
     if (!state.pointed.empty())
         caption += " | " + asciiOnly(state.pointed);
+    if (!state.selected.empty())
+        caption += " | selected " + asciiOnly(state.selected);
     return caption;
 }
 
-void CaptionWriter::update(const std::function<CaptionState()>& current, uint32_t ticks)
+std::optional<std::string> CaptionWriter::update(const std::function<CaptionState()>& current, uint32_t ticks)
 {
-    if (measure(ticks))
-        write(current());
+    if (!measure(ticks))
+        return std::nullopt;
+    return write(current());
 }
 
-void CaptionWriter::writeNow(const CaptionState& state, uint32_t ticks)
+std::optional<std::string> CaptionWriter::writeNow(const CaptionState& state, uint32_t ticks)
 {
     measure(ticks);
-    write(state);
+    return write(state);
 }
 
 bool CaptionWriter::measure(uint32_t ticks)
@@ -71,12 +72,12 @@ bool CaptionWriter::measure(uint32_t ticks)
     return true;
 }
 
-void CaptionWriter::write(CaptionState state)
+std::optional<std::string> CaptionWriter::write(CaptionState state)
 {
     state.framesPerSecond = framesPerSecond_;
     std::string caption = devCaption(state);
     if (caption == shown_)
-        return;
-    SDL_WM_SetCaption(caption.c_str(), nullptr);
-    shown_ = std::move(caption);
+        return std::nullopt;
+    shown_ = caption;
+    return caption;
 }

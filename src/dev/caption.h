@@ -23,30 +23,33 @@ struct CaptionState {
     bool paused = false;
     LoopSection loop;
     std::string pointed;  // the scene under the pointer on the strip, or empty
+    std::string selected;  // the scene selected on the strip, and where a drag puts it, or empty
     std::optional<int> brokenScriptLine;  // the script no longer loads; 0 for no one line
 };
 
 std::string devCaption(const CaptionState& state);
 
-// Sets the caption a few times a second at most while the show plays on: each
-// change costs a round trip to the window system. A jump of the show (a seek,
-// a step, a pause) is written at once, with the frame it lands on, so that
-// the author reads the new time as soon as the frame is there.
+// Decides when the caption changes: a few times a second at most while the
+// show plays on, since each change costs a round trip to the window system.
+// A jump of the show (a seek, a step, a pause) is written at once, with the
+// frame it lands on, so that the author reads the new time as soon as the
+// frame is there. Each returns the caption to set, or none when it is not
+// due or would not change.
 class CaptionWriter {
 public:
     // Counts one frame shown.
     void frameShown() { ++frames_; }
-    // Sets the caption when its interval has passed since the last one; only
+    // The caption when its interval has passed since the last one; only
     // then is `state` asked, since finding a module's row takes a moment.
-    void update(const std::function<CaptionState()>& state, uint32_t ticks);
-    // Sets the caption now, keeping the frame rate last measured until its
+    std::optional<std::string> update(const std::function<CaptionState()>& state, uint32_t ticks);
+    // The caption now, keeping the frame rate last measured until its
     // interval has passed.
-    void writeNow(const CaptionState& state, uint32_t ticks);
+    std::optional<std::string> writeNow(const CaptionState& state, uint32_t ticks);
 
 private:
     // Measures the frame rate when its interval has passed; false before.
     bool measure(uint32_t ticks);
-    void write(CaptionState state);
+    std::optional<std::string> write(CaptionState state);
 
     uint32_t lastTicks_ = 0;
     int frames_ = 0;

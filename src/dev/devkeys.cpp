@@ -2,37 +2,21 @@
 
 namespace {
 
-DevCommand keyCommand(SDLKey key, bool shift)
+DevCommand withCtrl(Key key, Modifiers modifiers, bool selection)
 {
     switch (key) {
-    case SDLK_ESCAPE:
-        return DevCommand::Quit;
-    case SDLK_SPACE:
-        return DevCommand::TogglePause;
-    case SDLK_LEFT:
-        return shift ? DevCommand::SeekBackLong : DevCommand::SeekBack;
-    case SDLK_RIGHT:
-        return shift ? DevCommand::SeekForwardLong : DevCommand::SeekForward;
-    case SDLK_HOME:
-        return DevCommand::Rewind;
-    case SDLK_COMMA:
-        return DevCommand::StepBack;
-    case SDLK_PERIOD:
-        return DevCommand::StepForward;
-    case SDLK_LEFTBRACKET:
-        return DevCommand::SetLoopStart;
-    case SDLK_RIGHTBRACKET:
-        return DevCommand::SetLoopEnd;
-    case SDLK_l:
-        return DevCommand::ToggleLoop;
-    case SDLK_i:
-        return DevCommand::Inspect;
-    case SDLK_t:
-        return DevCommand::ToggleStrip;
-    case SDLK_p:
-        return DevCommand::Shot;
-    case SDLK_r:
-        return DevCommand::Reload;
+    case Key::Left:
+        return selection ? DevCommand::StartEarlier : DevCommand::None;
+    case Key::Right:
+        return selection ? DevCommand::StartLater : DevCommand::None;
+    case Key::Down:
+        return selection ? DevCommand::Shorter : DevCommand::None;
+    case Key::Up:
+        return selection ? DevCommand::Longer : DevCommand::None;
+    case Key::Z:
+        return modifiers.shift ? DevCommand::Redo : DevCommand::Undo;
+    case Key::Y:
+        return DevCommand::Redo;
     default:
         return DevCommand::None;
     }
@@ -40,13 +24,58 @@ DevCommand keyCommand(SDLKey key, bool shift)
 
 }  // namespace
 
-DevCommand devCommandOf(const SDL_Event& event)
+DevCommand devCommandOf(Key key, Modifiers modifiers, bool selection)
 {
-    if (event.type == SDL_QUIT)
+    if (modifiers.ctrl)
+        if (const DevCommand command = withCtrl(key, modifiers, selection); command != DevCommand::None)
+            return command;
+    switch (key) {
+    case Key::Escape:
         return DevCommand::Quit;
-    if (event.type == SDL_VIDEOEXPOSE)
-        return DevCommand::Redraw;
-    if (event.type != SDL_KEYDOWN)
+    case Key::Space:
+        return DevCommand::TogglePause;
+    case Key::Left:
+        return modifiers.shift ? DevCommand::SeekBackLong : DevCommand::SeekBack;
+    case Key::Right:
+        return modifiers.shift ? DevCommand::SeekForwardLong : DevCommand::SeekForward;
+    case Key::Home:
+        return DevCommand::Rewind;
+    case Key::Comma:
+        return DevCommand::StepBack;
+    case Key::Period:
+        return DevCommand::StepForward;
+    case Key::LeftBracket:
+        return DevCommand::SetLoopStart;
+    case Key::RightBracket:
+        return DevCommand::SetLoopEnd;
+    case Key::L:
+        return DevCommand::ToggleLoop;
+    case Key::I:
+        return DevCommand::Inspect;
+    case Key::T:
+        return DevCommand::ToggleStrip;
+    case Key::P:
+        return DevCommand::Shot;
+    case Key::R:
+        return DevCommand::Reload;
+    case Key::S:
+        return DevCommand::OfferScript;
+    default:
         return DevCommand::None;
-    return keyCommand(event.key.keysym.sym, (event.key.keysym.mod & KMOD_SHIFT) != 0);
+    }
+}
+
+bool repeats(DevCommand command)
+{
+    switch (command) {
+    case DevCommand::SeekBack:
+    case DevCommand::SeekForward:
+    case DevCommand::SeekBackLong:
+    case DevCommand::SeekForwardLong:
+    case DevCommand::StepBack:
+    case DevCommand::StepForward:
+        return true;
+    default:
+        return false;
+    }
 }

@@ -1,11 +1,11 @@
-// The author's keys in dev mode, and the events that end the show.
+// The author's keys in dev mode.
 #pragma once
 
-#include <SDL.h>
+#include "platform/inputevent.h"
 
 enum class DevCommand {
     None,
-    Quit,          // Escape, a close request
+    Quit,          // Escape
     TogglePause,   // Space
     SeekBack,      // Left: 1 s, with Shift 10 s
     SeekForward,   // Right
@@ -21,8 +21,20 @@ enum class DevCommand {
     Inspect,       // I: the scenes alive, printed
     ToggleStrip,   // T: the timeline strip shown or hidden
     Reload,        // R
-    Redraw,        // the window's pixels were lost
+    // The scene selected on the strip; with Shift to the next snap point.
+    StartEarlier,  // Ctrl+Left: its start a frame earlier
+    StartLater,    // Ctrl+Right
+    Shorter,       // Ctrl+Down: its end a frame earlier
+    Longer,        // Ctrl+Up
+    Undo,          // Ctrl+Z: the last edit of the script undone
+    Redo,          // Ctrl+Shift+Z, Ctrl+Y
+    OfferScript,   // S: the script as edited, as a download (in the browser)
 };
 
-// What an event asks for; None for every other event.
-DevCommand devCommandOf(const SDL_Event& event);
+// What a key pressed asks for; None for every other key. With Ctrl the
+// arrows edit the selected scene; `selection` false, they do as without.
+DevCommand devCommandOf(Key key, Modifiers modifiers, bool selection = false);
+
+// Whether holding the key goes on doing what it does: the keys that move
+// through the show, so that holding Left or Right scrubs.
+bool repeats(DevCommand command);

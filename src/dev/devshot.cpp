@@ -1,12 +1,12 @@
 #include "dev/devshot.h"
 
-#include "platform/pngfile.h"
+#include "base/report.h"
 #include "base/showtime.h"
 #include "base/stdiofile.h"
-#include "platform/settings.h"
+#include "platform/devwindow.h"
+#include "platform/pngfile.h"
 
 #include <GL/gl.h>
-#include <SDL.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -18,12 +18,12 @@ namespace {
 
 int frameWidth()
 {
-    return einit.screen ? einit.screen->w : einit.modeWidth;
+    return windowInside().width;
 }
 
 int frameHeight()
 {
-    return einit.screen ? einit.screen->h : einit.modeHeight;
+    return windowInside().height;
 }
 
 }  // namespace
@@ -52,13 +52,12 @@ void writeShot(int32_t timeMs, const std::vector<uint8_t>& rgb)
     const std::string path = (std::filesystem::current_path(ignored) / shotName(timeMs)).string();
     File file(std::fopen(path.c_str(), "wb"));
     if (!file) {
-        std::fprintf(stderr, "vormix: %s: %s\n", path.c_str(), std::strerror(errno));
+        reportWarning(path, std::strerror(errno));
         return;
     }
     if (!writePng(file.get(), width, height, rgb.data()) || std::fflush(file.get()) != 0) {
-        std::fprintf(stderr, "vormix: %s: the shot could not be written\n", path.c_str());
+        reportWarning(path, "the shot could not be written");
         return;
     }
-    std::printf("vormix: shot written to %s\n", path.c_str());
-    std::fflush(stdout);
+    reportInfo("", "shot written to " + path);
 }

@@ -15,6 +15,5 @@ std::string shotName(int32_t timeMs);
 std::vector<uint8_t> readDrawnFrame();
 
 // Writes `rgb` (from readDrawnFrame) as the shot at show time timeMs, and
-// says on standard output where it went, or on standard error why it could
-// not be written.
+// says where it went, or why it could not be written: the show goes on.
 void writeShot(int32_t timeMs, const std::vector<uint8_t>& rgb);

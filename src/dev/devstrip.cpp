@@ -29,6 +29,7 @@ constexpr double kRoomPastEnd = 0.05;
 constexpr int kGlyphScale = 2;
 constexpr int kGlyphAdvance = 4 * kGlyphScale;
 constexpr int kMinAxisLabelGap = 56;  // pixels between the axis' seconds
+constexpr int kEndGrabPx = 4;         // how near a bar's end the pointer takes the end
 
 struct Colour {
     float r, g, b, a;
@@ -43,6 +44,7 @@ constexpr Colour kStep{1, 1, 1, 0.8f};
 constexpr Colour kLabelBack{0, 0, 0, 0.8f};
 constexpr Colour kLabel{0.85f, 0.85f, 0.85f, 1};
 constexpr Colour kAxis{0.7f, 0.7f, 0.7f, 1};
+constexpr Colour kSelected{1, 1, 1, 1};
 
 Colour colourOf(BarKind kind)
 {
@@ -259,23 +261,74 @@ int32_t TimelineStrip::timeAt(int x) const
     return static_cast<int32_t>(std::lround(viewStart_ + x * viewSpan_ / width_));
 }
 
+// Rows run down from under the axis band.
+std::optional<int> TimelineStrip::rowAtY(int y) const
+{
+    const int fromTop = y - (windowHeight_ - height()) - kAxisHeight;
+    if (fromTop < 0)
+        return std::nullopt;
+    return fromTop / kRowHeight;
+}
+
 // In a folded row the bar of the highest track is named, as it is drawn last.
+const SceneBar* TimelineStrip::topBarAt(int row, int32_t from, int32_t to) const
+{
+    const SceneBar* found = nullptr;
+    for (const SceneBar& bar : map_.bars)
+        if (rowOf(bar.track) == row && bar.start <= to && from < bar.end && (!found || bar.track >= found->track))
+            found = &bar;
+    return found;
+}
+
 const SceneBar* TimelineStrip::barAt(int x, int y) const
 {
     if (!contains(x, y))
         return nullptr;
-    // Rows run down from under the axis band.
-    const int fromTop = y - (windowHeight_ - height()) - kAxisHeight;
-    if (fromTop < 0)
-        return nullptr;
-    const int row = fromTop / kRowHeight;
+    const std::optional<int> row = rowAtY(y);
     const int32_t time = timeAt(x);
-    const SceneBar* found = nullptr;
-    for (const SceneBar& bar : map_.bars)
-        if (rowOf(bar.track) == row && bar.start <= time && time < bar.end &&
-            (!found || bar.track >= found->track))
-            found = &bar;
+    return row ? topBarAt(*row, time, time) : nullptr;
+}
+
+// A bar too narrow to hold both is grabbed by its end only just past it.
+std::optional<TimelineStrip::BarPart> TimelineStrip::partAt(const SceneBar& bar, int x) const
+{
+    const double x1 = xOf(bar.start);
+    const double x2 = std::max(xOf(bar.end), x1 + 1);
+    const bool wide = x2 - x1 > 3 * kEndGrabPx;
+    if (x >= x2 - (wide ? kEndGrabPx : 0) && x < x2 + kEndGrabPx)
+        return BarPart::End;
+    if (x >= x1 && x < x2)
+        return BarPart::Body;
+    return std::nullopt;
+}
+
+// Where one scene of a track ends as the next begins, both may be grabbed:
+// the selected bar comes first, as it is the one to drag, else the one
+// drawn on top.
+std::optional<TimelineStrip::Grab> TimelineStrip::grabAt(int x, int y, std::optional<int> selectedLine) const
+{
+    const std::optional<int> row = contains(x, y) ? rowAtY(y) : std::nullopt;
+    if (!row)
+        return std::nullopt;
+    std::optional<Grab> found;
+    for (const SceneBar& bar : map_.bars) {
+        const std::optional<BarPart> part = rowOf(bar.track) == *row ? partAt(bar, x) : std::nullopt;
+        if (!part)
+            continue;
+        if (bar.line == selectedLine)
+            return Grab{&bar, *part};
+        if (!found || bar.track >= found->bar->track)
+            found = Grab{&bar, *part};
+    }
     return found;
+}
+
+const SceneBar* TimelineStrip::barOfLine(int line) const
+{
+    for (const SceneBar& bar : map_.bars)
+        if (bar.line == line)
+            return &bar;
+    return nullptr;
 }
 
 void TimelineStrip::zoom(int x, double factor)
@@ -293,35 +346,59 @@ void TimelineStrip::draw(const Marks& marks) const
     rect(0, 0, width_, height(), kBackground);
     if (marks.looping && marks.loopEnd > marks.loopStart)
         rect(xOf(marks.loopStart), 0, xOf(marks.loopEnd), height(), kLoop);
-    drawBars();
+    drawBars(marks);
     drawLabels();
     drawAxis();
     drawMarks(marks);
     glEnd();
 }
 
-void TimelineStrip::drawBars() const
+// A bar being dragged is drawn where the drop would put it, over the rest.
+void TimelineStrip::drawBars(const Marks& marks) const
 {
     const int top = height() - kAxisHeight;
     // Lower tracks first, so that a folded row shows its highest track on top.
     std::vector<const SceneBar*> bars;
     for (const SceneBar& bar : map_.bars)
-        bars.push_back(&bar);
+        if (!marks.preview || bar.line != marks.preview->line)
+            bars.push_back(&bar);
     std::stable_sort(bars.begin(), bars.end(),
                      [](const SceneBar* a, const SceneBar* b) { return a->track < b->track; });
+    const SceneBar* moved = marks.preview ? barOfLine(marks.preview->line) : nullptr;
+    if (moved)
+        bars.push_back(moved);
     for (const SceneBar* bar : bars) {
         const int row = rowOf(bar->track);
         const double y2 = top - row * kRowHeight - 1;
         const double y1 = y2 - kBarHeight;
+        const int32_t shift = bar == moved ? marks.preview->start - bar->start : 0;
+        const int32_t end = bar == moved ? marks.preview->end : bar->end;
         // At least a pixel wide, so that a short scene is seen.
-        const double x1 = xOf(bar->start);
-        const double x2 = std::max(xOf(bar->end), x1 + 1);
+        const double x1 = xOf(bar->start + shift);
+        const double x2 = std::max(xOf(end), x1 + 1);
         if (x2 < 0 || x1 > width_)
             continue;
         rect(x1, y1, x2, y2, colourOf(bar->kind));
         for (const int32_t step : bar->steps)
-            rect(xOf(step), y1, xOf(step) + 1, y2, kStep);
+            rect(xOf(step + shift), y1, xOf(step + shift) + 1, y2, kStep);
     }
+    if (moved)
+        outline({moved->line, marks.preview->start, marks.preview->end}, moved->track);
+    else if (const SceneBar* selected = marks.selectedLine ? barOfLine(*marks.selectedLine) : nullptr)
+        outline({selected->line, selected->start, selected->end}, selected->track);
+}
+
+// A frame a pixel wide around the bar.
+void TimelineStrip::outline(const BarSpan& span, int32_t track) const
+{
+    const double y2 = height() - kAxisHeight - rowOf(track) * kRowHeight;
+    const double y1 = y2 - kBarHeight - 2;
+    const double x1 = xOf(span.start) - 1;
+    const double x2 = std::max(xOf(span.end), xOf(span.start) + 1) + 1;
+    rect(x1, y1, x2, y1 + 1, kSelected);
+    rect(x1, y2 - 1, x2, y2, kSelected);
+    rect(x1, y1, x1 + 1, y2, kSelected);
+    rect(x2 - 1, y1, x2, y2, kSelected);
 }
 
 // Each row's label at the left edge, on a backdrop that keeps it readable

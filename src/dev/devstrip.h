@@ -4,7 +4,7 @@
 // It touches no GL state that it does not give back.
 #pragma once
 
-#include "timeline/showmap.h"
+#include "script/showmap.h"
 
 #include <cstdint>
 #include <map>
@@ -22,20 +22,41 @@ public:
     bool shown() const { return shown_; }
     void toggle() { shown_ = !shown_; }
 
+    // A scene's bar where a drag would put it.
+    struct BarSpan {
+        int line = 0;
+        int32_t start = 0;
+        int32_t end = 0;
+    };
     // Draws over the frame in the back buffer, before it is shown.
     struct Marks {
         int32_t now = 0;
         bool looping = false;
         int32_t loopStart = 0;
         int32_t loopEnd = 0;
+        std::optional<int> selectedLine;  // its bar outlined
+        std::optional<BarSpan> preview;   // drawn in place of its bar
     };
     void draw(const Marks& marks) const;
 
     // Pointer positions in window pixels from the upper left, as SDL gives them.
     bool contains(int x, int y) const;
     int32_t timeAt(int x) const;
+    double msPerPixel() const { return viewSpan_ / width_; }
     // The bar under the pointer, if any.
     const SceneBar* barAt(int x, int y) const;
+    // The bar under the pointer and the part of it: its right end, a few
+    // pixels either side of it, or its body; the selected scene's bar
+    // before another.
+    enum class BarPart { Body, End };
+    struct Grab {
+        const SceneBar* bar = nullptr;
+        BarPart part = BarPart::Body;
+    };
+    std::optional<Grab> grabAt(int x, int y, std::optional<int> selectedLine) const;
+    // The bar of the scene line that starts on that line of the file.
+    const SceneBar* barOfLine(int line) const;
+    const ShowMap& map() const { return map_; }
     // Shows the time axis `factor` times as long, the time under x staying
     // put where it can: the view spans one frame at least and the whole show,
     // with room for "end", at most.
@@ -55,13 +76,17 @@ public:
 private:
     double xOf(int64_t time) const;
     int rowOf(int32_t track) const;
+    std::optional<int> rowAtY(int y) const;
+    const SceneBar* topBarAt(int row, int32_t from, int32_t to) const;
+    std::optional<BarPart> partAt(const SceneBar& bar, int x) const;
     int rowCount() const { return static_cast<int>(rows_.size()); }
     int rowsThatFit() const;
     double fullSpan() const;
     void keepViewInShow();
     void layOutRows();
     void foldRowsPastFit();
-    void drawBars() const;
+    void drawBars(const Marks& marks) const;
+    void outline(const BarSpan& span, int32_t track) const;
     void drawLabels() const;
     void drawAxis() const;
     void drawMarks(const Marks& marks) const;

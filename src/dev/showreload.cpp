@@ -21,13 +21,11 @@ namespace {
 // are not applied.
 std::optional<ScriptFailure> readQuietly(CScript& fresh)
 {
-    const MessageSink previous = setMessageSink([](const Message&) {});
-    std::optional<ScriptFailure> failure = fresh.init(kScriptPath).failure;
-    setMessageSink(previous);
-    return failure;
+    const ScopedMessageSink quiet([](const Message&) {});
+    return fresh.init(kScriptPath).failure;
 }
 
-std::optional<ScriptFailure> reloadScript()
+std::optional<ScriptFailure> reloadScript(const std::vector<std::string>& changedFiles)
 {
     CScript fresh;
     std::optional<ScriptFailure> failure = readQuietly(fresh);
@@ -35,7 +33,7 @@ std::optional<ScriptFailure> reloadScript()
         const std::string where =
             failure->line > 0 ? std::string(kScriptPath) + ":" + std::to_string(failure->line) : kScriptPath;
         reportWarning(where, failure->what + "; the show plays on as it was");
-        reportScriptDiagnostics(failure);
+        reportScriptDiagnostics(changedFiles, failure);
         return failure;
     }
     std::swap(script, fresh);
@@ -60,7 +58,7 @@ void reportReloaded(bool scriptChanged, const AssetRefresh& assets, int32_t show
 
 }  // namespace
 
-ReloadOutcome reloadShow(ShowStamps& stamps, int32_t showMs)
+ReloadOutcome reloadShow(ShowStamps& stamps, int32_t showMs, bool announced)
 {
     const AssetRefresh assets = refreshAssets(stamps.assets);
     const FileStamp scriptStamp = stampOf(kScriptPath);
@@ -74,10 +72,11 @@ ReloadOutcome reloadShow(ShowStamps& stamps, int32_t showMs)
     else if (assets.musicChanged)
         sound.reopen(assets.music.c_str());
     ReloadOutcome outcome;
-    outcome.scriptFailure = reloadScript();
+    outcome.scriptFailure = reloadScript(assets.changedFiles);
     if (!outcome.scriptFailure) {
-        reportReloaded(scriptChanged, assets, showMs);
-        reportScriptDiagnostics();
+        if (announced)
+            reportReloaded(scriptChanged, assets, showMs);
+        reportScriptDiagnostics(assets.changedFiles);
     }
     outcome.showChanged = !outcome.scriptFailure || assets.changed;
     return outcome;

@@ -3,7 +3,7 @@
 // music that changed.
 #pragma once
 
-#include "assets/assetrefresh.h"
+#include "gpu/assetrefresh.h"
 #include "base/showpaths.h"
 #include "script/scriptstore.h"
 
@@ -22,7 +22,8 @@ struct ReloadOutcome {
 
 // Reloads what changed since `stamps`, which it then updates, for a show at
 // `showMs`. A show that changed says so in one line naming the files that
-// changed, followed by the checks' findings about the script's lines. A
-// script that no longer loads is reported with its line and those findings,
-// and the previous one plays on.
-ReloadOutcome reloadShow(ShowStamps& stamps, int32_t showMs);
+// changed (unless `announced` is false: the edit that changed it has said
+// so), followed by the checks' findings about the script's lines. A script
+// that no longer loads is reported with its line and those findings, and
+// the previous one plays on.
+ReloadOutcome reloadShow(ShowStamps& stamps, int32_t showMs, bool announced = true);

@@ -13,12 +13,13 @@ struct GlCall {
 
 inline constexpr GlCall kGlContract[] = {
     {"glBegin", "stand-in: the block's vertices kept and drawn at glEnd, each with all attributes any was given"},
-    {"glBindTexture", "stand-in: the binding kept for glPopAttrib, then the emulation"},
+    {"glBindTexture", "stand-in: the binding kept for glPopAttrib, then the emulation; drawing with a texture that "
+                      "holds no picture is drawing untextured, as on the desktop (WebGL samples black)"},
     {"glBlendFunc", "stand-in: kept for glPopAttrib, then the emulation"},
     {"glClear", "emulation"},
     {"glColor4f", "stand-in: kept; inside a block, given with each vertex rounded as the desktop's GL rounds"},
     {"glColorPointer", "stand-in: kept for wide lines, then the emulation"},
-    {"glDeleteTextures", "emulation"},
+    {"glDeleteTextures", "stand-in: the names forgotten as pictures (a bound one leaves 0 bound), then the emulation"},
     {"glDisable", "stand-in: kept; caps WebGL lacks (lighting, texture generation, line smoothing) stop here"},
     {"glDrawArrays", "stand-in: lines wider than a pixel drawn as quads; the rest the emulation"},
     {"glEnable", "stand-in: as glDisable"},

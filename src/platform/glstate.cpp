@@ -106,6 +106,12 @@ void GlState::bindTexture(GLenum target, GLuint texture)
         texture2D = texture;
 }
 
+void GlState::deleteTexture(GLuint texture)
+{
+    if (texture == texture2D)
+        texture2D = 0;
+}
+
 void GlState::pixelStore(GLenum name, GLint value)
 {
     if (name == GL_PACK_ALIGNMENT)

@@ -36,6 +36,7 @@ struct GlState {
     void setPolygonMode(GLenum face, GLenum mode);
     void setTexGenMode(GLenum coord, GLenum mode);  // s or t
     void bindTexture(GLenum target, GLuint texture);
+    void deleteTexture(GLuint texture);  // a bound one leaves 0 bound
     void setArray(GLenum array, bool on) { arrays[array] = on; }
     void pixelStore(GLenum name, GLint value);
 

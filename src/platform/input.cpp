@@ -1,6 +1,6 @@
 #include "platform/input.h"
 
-#include "platform/stopsignal.h"
+#include "base/stopsignal.h"
 
 CInput input;
 

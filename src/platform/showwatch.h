@@ -20,6 +20,8 @@ public:
     // writing several makes one reload, not many, and none of a half-written
     // file.
     bool changed(uint32_t ticks);
+    // The changes seen so far are dev mode's own, already reloaded.
+    void forgetChanges();
 
 private:
     bool drainEvents();

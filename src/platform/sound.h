@@ -2,8 +2,8 @@
 // once from the start of the show. Owns the global `sound`.
 #pragma once
 
-#include <musicdecode.h>
-#include <musiclib.h>
+#include "audio/musicdecode.h"
+#include "platform/musiclib.h"
 
 #include <cstdint>
 #include <optional>

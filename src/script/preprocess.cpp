@@ -1,7 +1,7 @@
 #include "script/preprocess.h"
 
 #include "base/report.h"
-#include "platform/stopsignal.h"
+#include "base/stopsignal.h"
 #include "script/macrorepeats.h"
 #include "script/tokens.h"
 

@@ -1,7 +1,5 @@
 #include "script/scene.h"
 
-#include <GL/gl.h>
-
 namespace {
 
 VECTOR interpolate(const CScene& s, const VECTOR& from, const VECTOR& to)
@@ -70,21 +68,6 @@ void CScene::objValues()
     scale = current(*this, scaleHasTo, scaleFrom, scaleTo);
     if (!hasOpacity)
         opacity = 1.0f;
-}
-
-void CScene::objUpdate()
-{
-    objValues();
-    if (hasColor)
-        glColor4f(color.r, color.g, color.b, opacity);
-    else if (hasOpacity)
-        glColor4f(1, 1, 1, opacity);
-    if (hasTranslate)
-        glTranslatef(translate.x, translate.y, translate.z);
-    if (hasRotate)
-        glRotatef(angle, rotateAxis.x, rotateAxis.y, rotateAxis.z);
-    if (hasScale)
-        glScalef(scale.x, scale.y, scale.z);
 }
 
 void CScene::imgUpdate()

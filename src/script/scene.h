@@ -4,6 +4,8 @@
 
 #include "base/vector3.h"
 
+#include <GL/gl.h>
+
 #include <cstdint>
 #include <type_traits>
 
@@ -118,6 +120,23 @@ bool runsAt(const Scene& s, int32_t now)
     if (s.insync)
         return false;
     return now < s.endTime;
+}
+
+// Defined here, in the code of its callers that draw, so that the script's
+// floor itself needs no GL: the checker reads scene records without one.
+inline void CScene::objUpdate()
+{
+    objValues();
+    if (hasColor)
+        glColor4f(color.r, color.g, color.b, opacity);
+    else if (hasOpacity)
+        glColor4f(1, 1, 1, opacity);
+    if (hasTranslate)
+        glTranslatef(translate.x, translate.y, translate.z);
+    if (hasRotate)
+        glRotatef(angle, rotateAxis.x, rotateAxis.y, rotateAxis.z);
+    if (hasScale)
+        glScalef(scale.x, scale.y, scale.z);
 }
 
 // The scene list moves records with whole-record copies.

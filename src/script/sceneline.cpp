@@ -377,3 +377,14 @@ bool lineEndsShow(std::string_view line)
     }
     return false;
 }
+
+std::optional<KeywordUse> lastUse(std::string_view line, std::string_view keyword)
+{
+    std::optional<KeywordUse> last;
+    SceneLineReader reader(line);
+    KeywordUse use;
+    while (reader.next(use))
+        if (use.keyword && use.keyword->name == keyword)
+            last = use;
+    return last;
+}

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 // What a keyword's operands are read as.
@@ -86,3 +87,6 @@ bool readSceneTiming(CScene& record, std::string_view line);
 
 // Whether the parser, reading this line, would end the show.
 bool lineEndsShow(std::string_view line);
+
+// The line's last use of `keyword`; nothing when the line has none.
+std::optional<KeywordUse> lastUse(std::string_view line, std::string_view keyword);

@@ -3,7 +3,7 @@
 // the live scene list, in track order.
 #include "script/scriptstore.h"
 
-#include "platform/stopsignal.h"
+#include "base/stopsignal.h"
 #include "script/placement.h"
 #include "script/sceneline.h"
 

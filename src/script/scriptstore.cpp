@@ -1,7 +1,7 @@
 #include "script/scriptstore.h"
 
 #include "base/regularfile.h"
-#include "platform/stopsignal.h"
+#include "base/stopsignal.h"
 #include "script/preprocess.h"
 
 #include <cerrno>

@@ -74,6 +74,15 @@ std::string_view nextToken(std::string_view text, std::size_t& pos)
     return text.substr(start, pos - start);
 }
 
+bool holdsToken(std::string_view text, std::string_view word)
+{
+    std::size_t pos = 0;
+    for (std::string_view token = nextToken(text, pos); !token.empty(); token = nextToken(text, pos))
+        if (token == word)
+            return true;
+    return false;
+}
+
 std::optional<int32_t> leadingInt(std::string_view token)
 {
     const std::size_t digitsStart = skipSign(token, 0);

@@ -12,6 +12,9 @@
 // it; empty when the text holds no further token.
 std::string_view nextToken(std::string_view text, std::size_t& pos);
 
+// Whether `word` is one of the text's tokens.
+bool holdsToken(std::string_view text, std::string_view word);
+
 // An optional sign, then decimal digits up to the first other character;
 // nothing when no digit follows the sign. Values past 32 bits saturate.
 std::optional<int32_t> leadingInt(std::string_view token);

@@ -1,6 +1,6 @@
 #include "timeline/effect.h"
 
-#include "assets/modeldrawing.h"
+#include "gpu/modeldrawing.h"
 #include "effects/ribbon.h"
 #include "platform/window.h"
 #include "script/scriptstore.h"

@@ -5,7 +5,7 @@
 #include "platform/settings.h"
 #include "script/scriptstore.h"
 #include "timeline/layer.h"
-#include "timeline/showmap.h"
+#include "script/showmap.h"
 
 #include <cstdio>
 

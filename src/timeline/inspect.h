@@ -3,7 +3,7 @@
 #pragma once
 
 #include "script/scene.h"
-#include "timeline/showmap.h"
+#include "script/showmap.h"
 
 #include <cstdint>
 #include <string>

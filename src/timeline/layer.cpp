@@ -71,9 +71,14 @@ std::optional<uint32_t> textureLeftByLayer(const CScene& scene)
 
 void drawImageLayer(CScene& scene)
 {
+    scene.imgUpdate();
+    drawUpdatedLayer(scene);
+}
+
+void drawUpdatedLayer(const CScene& scene)
+{
     glPushAttrib(GL_CURRENT_BIT | GL_COLOR_BUFFER_BIT);
     glPushMatrix();
-    scene.imgUpdate();
     // Layers are always blended, whatever the scene's own blend flag says.
     glBlendFunc(scene.blendSrc, scene.blendDst);
     glEnable(GL_BLEND);

@@ -27,6 +27,9 @@ void loadScreenProjection(const CScene& s);
 // mask's; nothing when it binds neither.
 std::optional<uint32_t> textureLeftByLayer(const CScene& scene);
 
-// Draws an image layer whose times and values are up to date; leaves the
-// frustum with the camera current again.
+// Draws an image layer whose times and values are up to date: imgUpdate,
+// then drawUpdatedLayer.
 void drawImageLayer(CScene& scene);
+// Draws an image layer whose move and scale imgUpdate has brought up to
+// date too; leaves the frustum with the camera current again.
+void drawUpdatedLayer(const CScene& scene);

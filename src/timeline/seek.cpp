@@ -1,7 +1,8 @@
 #include "timeline/seek.h"
 
+#include "base/stopsignal.h"
 #include "effects/ribbon.h"
-#include "platform/stopsignal.h"
+#include "base/stopsignal.h"
 #include "script/placement.h"
 #include "script/scriptstore.h"
 #include "timeline/effect.h"

@@ -1,7 +1,8 @@
 // Loading the files of data/ again while the show plays: only what changed,
 // and the tables as a fresh scan would leave them.
-#include "assets/assetrefresh.h"
+#include "app/startup.h"
 #include "assets/gfx.h"
+#include "gpu/assetrefresh.h"
 #include "platform/settings.h"
 
 #include "chunk_writer.h"
@@ -57,7 +58,7 @@ TEST(AssetRefresh, ReadsOnlyWhatChangedAndDropsWhatIsGone)
     show.write("c.jpg", picture(30));
     show.write("m.3ds", model());
     show.write("notes.txt", "not an asset");
-    einit.dir();
+    startup::dir();
     FolderStamps stamps = stampDataFolder();
     const auto before = textures();
     const SObjects* modelBefore = models().at(0);

@@ -1,7 +1,8 @@
 // Show3DS in a real GL context: what it draws, with which texture, and the
 // texture it leaves bound.
 #include "assets/gfx.h"
-#include "assets/modeldrawing.h"
+#include "gpu/modeldrawing.h"
+#include "gpu/textureloader.h"
 
 #include "chunk_writer.h"
 #include "gl_window.h"

@@ -2,7 +2,7 @@
 // case it shows.
 #include "assets/modelreader.h"
 #include "assets/threedschunks.h"
-#include "platform/stopsignal.h"
+#include "base/stopsignal.h"
 
 #include "chunk_writer.h"
 

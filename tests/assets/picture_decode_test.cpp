@@ -27,6 +27,22 @@ std::optional<tImageJPG> decode(const std::string& bytes, int maxTextureSide = k
     return readJpeg(memory.file, "data/test.jpg", maxTextureSide).picture;
 }
 
+// The picture, and the lines that the reader's messages make when said.
+struct Decoded {
+    std::optional<tImageJPG> image;
+    std::string said;
+};
+
+Decoded decodeSaying(const std::string& bytes, int maxTextureSide = kMaxTextureSide)
+{
+    MemoryFile memory(bytes);
+    JpegReading reading = readJpeg(memory.file, "data/test.jpg", maxTextureSide);
+    std::string said;
+    for (const Message& message : reading.messages)
+        said += messageLine(message);
+    return {std::move(reading.picture), said};
+}
+
 // A grey pixel reads as the same value in all three colours.
 Rgb pixelAt(const tImageJPG& image, int x, int y)
 {
@@ -112,9 +128,7 @@ TEST(PictureDecode, PictureCutShortDecodesWithOneWarning)
     picture.width = picture.height = 64;
     picture.paint = [](int x, int y) { return std::vector<uint8_t>{uint8_t(x * 4), uint8_t(y * 4), 77}; };
     const std::string bytes = jpegBytes(picture);
-    testing::internal::CaptureStderr();
-    const std::optional<tImageJPG> image = decode(bytes.substr(0, bytes.size() / 2));
-    const std::string errors = testing::internal::GetCapturedStderr();
+    const auto [image, errors] = decodeSaying(bytes.substr(0, bytes.size() / 2));
     ASSERT_TRUE(image);
     EXPECT_EQ(image->width, 64);
     EXPECT_EQ(image->height, 64);
@@ -124,10 +138,9 @@ TEST(PictureDecode, PictureCutShortDecodesWithOneWarning)
 TEST(PictureDecode, PictureOfTwoComponentsIsRefusedWithOneLine)
 {
     const std::string bytes = jpegBytes({8, 8, JCS_UNKNOWN, JCS_UNKNOWN, true, false, solid({1, 2})});
-    testing::internal::CaptureStderr();
-    EXPECT_FALSE(decode(bytes));
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "vormix: data/test.jpg: pictures of 2 colour components are not supported\n");
+    const Decoded decoded = decodeSaying(bytes);
+    EXPECT_FALSE(decoded.image);
+    EXPECT_EQ(decoded.said, "vormix: data/test.jpg: pictures of 2 colour components are not supported\n");
 }
 
 TEST(PictureDecode, SidesAbove32767AreRefusedWithOneLine)
@@ -141,9 +154,7 @@ TEST(PictureDecode, SidesAbove32767AreRefusedWithOneLine)
     const std::string widest = jpegBytes({32767, 1, JCS_GRAYSCALE, JCS_UNKNOWN, true, false, solid({0})});
     for (const auto& c : cases) {
         const std::string bytes = c.accepted ? widest : declaringSize(small, c.width, c.height);
-        testing::internal::CaptureStderr();
-        const std::optional<tImageJPG> image = decode(bytes);
-        const std::string errors = testing::internal::GetCapturedStderr();
+        const auto [image, errors] = decodeSaying(bytes);
         EXPECT_EQ(image.has_value(), c.accepted) << c.width << " x " << c.height;
         if (c.accepted) {
             EXPECT_EQ(image->width, c.width);
@@ -177,9 +188,7 @@ TEST(PictureDecode, DeclaredHugePicturesDecodeAtAScaleThatFits)
     const std::string small = jpegBytes({16, 16, JCS_RGB, JCS_UNKNOWN, true, false, solid({200, 0, 0})});
     for (const auto& c : cases) {
         const std::string name = std::to_string(c.width) + " x " + std::to_string(c.height);
-        testing::internal::CaptureStderr();
-        const std::optional<tImageJPG> image = decode(declaringSize(small, c.width, c.height), c.limit);
-        const std::string errors = testing::internal::GetCapturedStderr();
+        const auto [image, errors] = decodeSaying(declaringSize(small, c.width, c.height), c.limit);
         ASSERT_EQ(image.has_value(), c.decodedHeight > 0) << name;
         if (!image) {
             EXPECT_EQ(errors, "vormix: data/test.jpg: picture of " + name +
@@ -206,9 +215,7 @@ TEST(PictureDecode, HugeProgressivePictureIsRefusedWithOneLine)
         bool accepted;
     } cases[] = {{2048, true}, {30000, false}};
     for (const auto& c : cases) {
-        testing::internal::CaptureStderr();
-        const std::optional<tImageJPG> image = decode(declaringSize(small, c.side, c.side), 16384);
-        const std::string errors = testing::internal::GetCapturedStderr();
+        const auto [image, errors] = decodeSaying(declaringSize(small, c.side, c.side), 16384);
         EXPECT_EQ(image.has_value(), c.accepted) << c.side;
         if (!c.accepted) {
             // 4:2:0 sampling: one and a half samples a pixel, two bytes each.

@@ -1,4 +1,5 @@
 // The data folder scan: which entries it loads, and in which order.
+#include "app/startup.h"
 #include "assets/dir.h"
 #include "assets/gfx.h"
 #include "platform/settings.h"
@@ -83,7 +84,7 @@ TEST_F(Scan, LoadsInByteOrderSoTheLastNameIsPositionZero)
     show.write("readme.txt", "not an asset");
     show.script("@sync\n");
 
-    einit.dir();
+    startup::dir();
 
     // Upper case before lower case, and bytes above 0x7F last.
     EXPECT_EQ(textureNames(), (std::vector<std::string>{"\xC3\xA9t\xC3\xA9.jpg", "photojpg", "photo.jpg", "photo.JPG",
@@ -100,7 +101,7 @@ TEST_F(Scan, SubfolderIsHandedToTheLoaderAndTheScanGoesOn)
     show.write("pics.jpg/inside.jpg", picture());
     show.write("z.jpg", picture());
     testing::internal::CaptureStderr();
-    einit.dir();
+    startup::dir();
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "vormix: data/more.3ds: cannot open: Is a directory\n"
                                                       "vormix: data/pics.jpg: cannot open: Is a directory\n");
     EXPECT_EQ(textureNames(), std::vector<std::string>{"z.jpg"}) << "nothing inside the subfolder is loaded";
@@ -109,12 +110,12 @@ TEST_F(Scan, SubfolderIsHandedToTheLoaderAndTheScanGoesOn)
 
 TEST_F(Scan, EmptyOrMissingDataFolderLoadsNothing)
 {
-    einit.dir();
+    startup::dir();
     EXPECT_EQ(gfx.textures, nullptr);
     EXPECT_EQ(gfx.objects, nullptr);
 
     std::filesystem::remove(show.path() + "/data");
-    einit.dir();
+    startup::dir();
     EXPECT_EQ(gfx.textures, nullptr);
     EXPECT_EQ(gfx.objects, nullptr);
 }

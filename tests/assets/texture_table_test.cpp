@@ -2,6 +2,7 @@
 // the texture state loadTexture leaves.
 #include "assets/gfx.h"
 #include "assets/jpegreader.h"
+#include "gpu/textureloader.h"
 
 #include "gl_window.h"
 #include "jpeg_writer.h"

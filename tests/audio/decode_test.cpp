@@ -1,7 +1,7 @@
 // Decoding music files to PCM: the format and length of real files, the
 // decoder a file gets, and broken files.
 #include "fixtures.h"
-#include "musicdecode.h"
+#include "audio/musicdecode.h"
 #include "show_folder.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // A decoder's seek: the next read gives the music from the frame asked for,
 // as reading from the start gives it there.
 #include "fixtures.h"
-#include "module_ahead.h"
-#include "musicdecode.h"
+#include "audio/module_ahead.h"
+#include "audio/musicdecode.h"
 #include "played_music.h"
 #include "show_folder.h"
 

@@ -1,7 +1,7 @@
 // The music follows the show when it is paused, moved and reopened: what
 // reaches the audio device (SDL's disk driver) and the position CSound tells.
 #include "disk_capture.h"
-#include "musicdecode.h"
+#include "audio/musicdecode.h"
 #include "platform/settings.h"
 #include "platform/sound.h"
 #include "played_music.h"

@@ -1,8 +1,8 @@
 // The music library's calls used out of the usual order or with wrong
 // handles: refused with an error, never a crash.
 #include "disk_capture.h"
-#include "musiclib.h"
-#include "musiclib_probe.h"
+#include "platform/musiclib.h"
+#include "platform/desktop/musiclib_probe.h"
 #include "show_folder.h"
 #include "xm_writer.h"
 

@@ -1,6 +1,6 @@
 #include "played_music.h"
 
-#include "musicdecode.h"
+#include "audio/musicdecode.h"
 
 #include <gtest/gtest.h>
 

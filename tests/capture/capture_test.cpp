@@ -2,7 +2,7 @@
 #include "ffmpeg_children.h"
 #include "gl_window.h"
 #include "jpeg_writer.h"
-#include "pixel_buffers.h"
+#include "frames/pixel_buffers.h"
 #include "player_run.h"
 #include "png_pixels.h"
 #include "probe.h"
@@ -12,16 +12,19 @@
 #include "platform/settings.h"
 #include "timeline/effect.h"
 
-#include <musicdecode.h>
+#include "app/startup.h"
+#include "audio/musicdecode.h"
 
 #include <sstream>
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -29,6 +32,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -266,7 +270,7 @@ TEST(Capture, FrameNIsTheRendererAtItsShowTime)
     StartOptions start;
     start.showFolder = show.path();
     start.forceWindow = true;
-    einit.init(start);
+    startup::init(start);
     for (int n = 0; n < 12; ++n) {
         const int32_t now = n * 1000 / kFps;
         effect.DrawGLScene(now);
@@ -309,7 +313,7 @@ TEST(Capture, PixelBufferReadsGiveTheSameStreamAsReadsAtOnce)
     StartOptions start;
     start.showFolder = show.path();
     start.forceWindow = true;
-    einit.init(start);
+    startup::init(start);
     EXPECT_NE(PixelBuffers::create(), nullptr);
 }
 
@@ -333,6 +337,56 @@ TEST(Capture, SoundtrackHoldsTheDecodedMusicOfTheCapturedStretch)
     std::vector<int16_t> decoded(22050 * 2);
     ASSERT_EQ(music.decoder->read(decoded.data(), 22050), 22050u);
     EXPECT_EQ(std::memcmp(wav.data() + 44, decoded.data(), dataBytes), 0);
+}
+
+// A soundtrack named by a link goes to the file it names, and one named by
+// a pipe (or a device such as /dev/null) goes into it: neither is replaced
+// by a file of its own.
+TEST(Capture, SoundtrackGoesThroughALinkAndIntoAPipe)
+{
+    ShowFolder show;
+    show.copyIn(corpusPath("music/test.ogg"), "music.ogg");
+    show.script("Default !fullscreen\n@sync\n0.5 end\n");
+    const std::string real = show.path() + "/real.wav";
+    const std::string link = show.path() + "/link.wav";
+    const std::string pipe = show.path() + "/pipe.wav";
+    std::ofstream(real) << "earlier";
+    std::filesystem::create_symlink("real.wav", link);
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+
+    PlayerResult result = capture(show, {"--fps", "10", "--png", "frames", "--wav", "link.wav"});
+    ASSERT_EQ(result.status, 0) << result.stdErr;
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(readFile(real).compare(0, 4, "RIFF"), 0);
+
+    // The reader never waits for a writer, so a capture that leaves the pipe
+    // alone cannot hang the test.
+    const int readEnd = open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(readEnd, 0);
+    std::atomic<bool> captured{false};
+    std::string heard;
+    std::thread reader([&] {
+        char chunk[65536];
+        for (;;) {
+            const ssize_t got = read(readEnd, chunk, sizeof chunk);
+            if (got > 0)
+                heard.append(chunk, static_cast<size_t>(got));
+            else if (got == 0 && (!heard.empty() || captured))
+                break;
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
+    result = capture(show, {"--fps", "10", "--png", "frames", "--wav", "pipe.wav"});
+    captured = true;
+    reader.join();
+    close(readEnd);
+    ASSERT_EQ(result.status, 0) << result.stdErr;
+    struct stat status {};
+    ASSERT_EQ(lstat(pipe.c_str(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode)) << "the pipe was replaced";
+    EXPECT_EQ(heard.size(), 44u + 22050 * 2 * 2);
+    EXPECT_EQ(heard.compare(0, 4, "RIFF"), 0);
 }
 
 TEST(Capture, ReportsABadFolderAndAFailedWrite)

@@ -1,6 +1,6 @@
 // The Y4M planes against the conversion in doubles with llround that captures
 // were first written with: every byte must stay the same.
-#include "yuv444.h"
+#include "frames/yuv444.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,14 @@
 // What dev mode prints when it reloads an edited show: a line saying so, or
 // the line that stops the script, then the same findings about the script's
 // lines that vormix-check reports, in the player's message format.
+#include "gl_window.h"
 #include "player_run.h"
+#include "show_assets.h"
 #include "show_folder.h"
 
-#include "assets/assetrefresh.h"
 #include "base/report.h"
 #include "dev/showreload.h"
+#include "gpu/assetrefresh.h"
 #include "script/scriptstore.h"
 
 #include <gtest/gtest.h>
@@ -38,13 +40,11 @@ std::vector<std::string> reloadMessages(const ShowFolder& show, bool loads = fal
 {
     const InFolder inShow(show.path());
     std::vector<std::string> lines;
-    const MessageSink previous =
-        setMessageSink([&lines](const Message& message) { lines.push_back(messageLine(message)); });
+    const ScopedMessageSink heard([&lines](const Message& message) { lines.push_back(messageLine(message)); });
     // Stamps from before the script was written.
     ShowStamps stamps;
     stamps.script = {};
     EXPECT_EQ(!reloadShow(stamps, 1500).scriptFailure, loads) << "whether the script was taken";
-    setMessageSink(previous);
     return lines;
 }
 
@@ -118,15 +118,48 @@ TEST(ReloadDiagnostics, NamesOnlyWhatChangedAndGivesTheBrokenLine)
     show.script("Default !sound\n@sync\n9.0 end\n");
     const InFolder inShow(show.path());
     std::vector<std::string> lines;
-    const MessageSink previous =
-        setMessageSink([&lines](const Message& message) { lines.push_back(messageLine(message)); });
-    ShowStamps stamps;
-    EXPECT_FALSE(reloadShow(stamps, 1500).scriptFailure);
-    show.script("Default !sound\n9.0 end\n");
-    const ReloadOutcome broken = reloadShow(stamps, 1500);
-    setMessageSink(previous);
+    ReloadOutcome broken;
+    {
+        const ScopedMessageSink heard([&lines](const Message& message) { lines.push_back(messageLine(message)); });
+        ShowStamps stamps;
+        EXPECT_FALSE(reloadShow(stamps, 1500).scriptFailure);
+        show.script("Default !sound\n9.0 end\n");
+        broken = reloadShow(stamps, 1500);
+    }
     ASSERT_TRUE(broken.scriptFailure);
     EXPECT_EQ(broken.scriptFailure->line, 2);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.front(), "vormix: reloaded, no file changed; the show stays at 1.500 s\n");
+}
+
+// A picture or model that no longer decodes after an edit is said as
+// vormix-check says it, for the player would stop at it, or draw nothing.
+TEST(ReloadDiagnostics, NamesAPictureOrModelThatNoLongerDecodes)
+{
+    const struct {
+        const char* name;
+        const char* finding;
+    } cases[] = {
+        {"a.jpg", "vormix: data/a.jpg: error: cannot be decoded: "},
+        {"m.3ds", "vormix: data/m.3ds: error: is not a 3DS file"},
+    };
+    openTestWindow();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShowFolder show;
+        show.script("Default !sound\n@sync\n9.0 end\n");
+        show.write(c.name, goodAsset(c.name));
+        const InFolder inShow(show.path());
+        std::vector<std::string> lines;
+        const ScopedMessageSink heard([&lines](const Message& message) { lines.push_back(messageLine(message)); });
+        ShowStamps stamps;
+        reloadShow(stamps, 1500);
+        ASSERT_TRUE(lines.size() == 1) << lines.front();
+        show.write(c.name, "no picture and no model\n");
+        reloadShow(stamps, 1500);
+        const auto found = std::find_if(lines.begin(), lines.end(), [&c](const std::string& line) {
+            return line.rfind(c.finding, 0) == 0;
+        });
+        EXPECT_TRUE(found != lines.end()) << ::testing::PrintToString(lines);
+    }
 }

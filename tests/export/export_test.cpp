@@ -12,6 +12,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -121,9 +122,12 @@ TEST(Export, ExampleShowBecomesTheFolderThePageReads)
     makeEngine(work);
     const PlayerResult result = runExport(work.path(), {"--web", "web", "--engine", "engine", kExamples});
     ASSERT_EQ(result.status, 0) << result.stdErr;
-    EXPECT_EQ(result.stdOut.rfind("vormix-export: wrote web/ (", 0), 0u) << result.stdOut;
+    // The export's one line, a message like every other, on standard error.
+    EXPECT_EQ(result.stdOut, "");
+    EXPECT_EQ(result.stdErr.rfind("vormix-export: wrote web/ (", 0), 0u) << result.stdErr;
+    EXPECT_EQ(lineCount(result.stdErr), 1) << result.stdErr;
     for (const char* part : {"engine ", "soundtrack ", "pictures ", "models ", "script "})
-        EXPECT_NE(result.stdOut.find(part), std::string::npos) << part << " in " << result.stdOut;
+        EXPECT_NE(result.stdErr.find(part), std::string::npos) << part << " in " << result.stdErr;
 
     const std::string web = work.path() + "/web/";
     for (const auto& [file, bytes] : kEngineFiles)
@@ -156,7 +160,8 @@ TEST(Export, LosslessSoundtrackIsTheCapturesSamples)
     makeSmallShow(show);
     const PlayerResult exported = exportSmallShow(show, {"--lossless"});
     ASSERT_EQ(exported.status, 0) << exported.stdErr;
-    EXPECT_EQ(exported.stdErr, "");
+    EXPECT_EQ(exported.stdErr.rfind("vormix-export: wrote ", 0), 0u) << exported.stdErr;
+    EXPECT_EQ(lineCount(exported.stdErr), 1) << exported.stdErr;
 
     PlayerOptions capture;
     capture.program = VORMIX_CAPTURE;
@@ -274,6 +279,15 @@ TEST(Export, WithoutEngineTheInstalledOneOrTheBuildsIsTaken)
     const PlayerResult fromInstalled = runPlayer(show.path(), installed);
     EXPECT_EQ(fromInstalled.status, 0) << fromInstalled.stdErr;
     EXPECT_EQ(readFile(show.path() + "/web/" + kEngineFiles.back().first), kEngineFiles.back().second);
+    // Installed without the engine: the place it looked, and both ways out.
+    const fs::path installedEngine = (fs::path(show.path()) / "bin" / VORMIX_WEB_ENGINE_FROM_BIN).lexically_normal();
+    fs::remove_all(installedEngine);
+    installed.args = {"--web", "again"};
+    const PlayerResult withoutEngine = runPlayer(show.path(), installed);
+    EXPECT_EQ(withoutEngine.status, 2);
+    EXPECT_EQ(withoutEngine.stdErr, "vormix-export: no web engine in " + installedEngine.string() +
+                                        "; name one with --engine DIR (scripts/build-web.sh builds one), or install "
+                                        "vormix with its web engine\n");
 
     const PlayerResult fromBuild = runExport(show.path(), {"--web", "built"});
     if (fs::exists(std::string(VORMIX_BUILT_WEB_ENGINE) + "/vormix.wasm")) {
@@ -306,9 +320,11 @@ TEST(Export, ShowWithoutSoundHasNoSoundtrack)
             fs::remove(show.dataPath("music.xm"));
         const PlayerResult result = exportSmallShow(show);
         ASSERT_EQ(result.status, 0) << result.stdErr;
-        EXPECT_EQ(result.stdErr, c.why);
+        ASSERT_EQ(result.stdErr.rfind(c.why, 0), 0u) << result.stdErr;
+        const std::string wrote = result.stdErr.substr(std::strlen(c.why));
+        EXPECT_EQ(wrote.rfind("vormix-export: wrote ", 0), 0u) << wrote;
         EXPECT_FALSE(fs::exists(show.path() + "/web/soundtrack.ogg"));
-        EXPECT_EQ(result.stdOut.find("soundtrack"), std::string::npos) << result.stdOut;
+        EXPECT_EQ(wrote.find("soundtrack"), std::string::npos) << wrote;
         EXPECT_NE(readFile(show.path() + "/web/show.json").find("\"soundtrack\": null"), std::string::npos);
     }
 }

@@ -4,6 +4,7 @@
 #include "torus.h"
 
 #include "assets/gfx.h"
+#include "gpu/textureloader.h"
 
 #include "gl_window.h"
 #include "show_folder.h"

@@ -143,7 +143,8 @@ TEST(CommandLine, HelpListsTheKeysOfDevMode)
 {
     const std::string help = playerHelp();
     for (const char* key : {"Space", "Left, Right", "Shift+Left/Right", "Home", ", and .", "[ and ]", "L ", "T ", "I ",
-                            "P ", "R ", "Escape"})
+                            "P ", "R ", "Escape", "click a bar", "drag it", "Shift", "Ctrl+Left/Right",
+                            "Ctrl+Down/Up", "Ctrl+Z", "Ctrl+Y", "S "})
         EXPECT_NE(help.find(key), std::string::npos) << key;
 }
 

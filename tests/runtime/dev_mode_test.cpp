@@ -1,7 +1,9 @@
 // The player in dev mode, driven through its window as an author drives it:
-// keys sent through X, the caption read back, and the frames it shows noted
-// by the SDL probe (the window's own pixels may lie under another test's
-// window).
+// keys and the mouse sent through X, the caption read back, and the frames
+// it shows noted by the SDL probe (the window's own pixels may lie under
+// another test's window). What the session makes of each event is held by
+// tests/dev without a window; these hold that the real events arrive, and
+// what the files, the music and the frames drawn do.
 #include "disk_capture.h"
 #include "fixtures.h"
 #include "jpeg_writer.h"
@@ -86,17 +88,6 @@ std::optional<Caption> parseCaption(const std::string& text)
 std::optional<Caption> readCaption(unsigned long window)
 {
     return parseCaption(x11::windowTitle(window));
-}
-
-// The section "loop 1.000-2.000 s" in a caption, in ms.
-std::optional<std::pair<int, int>> loopSection(const std::string& caption)
-{
-    const size_t at = caption.find("| loop ");
-    int startS = 0, startMs = 0, endS = 0, endMs = 0;
-    if (at == std::string::npos ||
-        std::sscanf(caption.c_str() + at, "| loop %d.%3d-%d.%3d s", &startS, &startMs, &endS, &endMs) != 4)
-        return std::nullopt;
-    return std::make_pair(startS * 1000 + startMs, endS * 1000 + endMs);
 }
 
 // Waits for a caption that `wanted` accepts and returns it.
@@ -200,152 +191,6 @@ void saveByRename(const ShowFolder& show, const std::string& name, const std::st
 }
 
 }  // namespace
-
-TEST(DevMode, PauseHoldsTheFrameAndTheTimeAndGoingOnStartsFromThere)
-{
-    ShowFolder show;
-    show.script(kRibbonScript);
-    Caption paused, later, resumed;
-    std::string first, second;
-    int framesBefore = 0, framesAfter = 0;
-    const PlayerResult result = playDev(show, [&](unsigned long window) {
-        waitForCaption(window, [](const Caption& c) { return c.timeMs > 300; });
-        x11::sendKey(window, "space");
-        paused = waitForCaption(window, [](const Caption& c) { return c.paused; });
-        first = lastFrame(show);
-        framesBefore = framesShown(show);
-        pause(500);
-        second = lastFrame(show);
-        framesAfter = framesShown(show);
-        later = *readCaption(window);
-        // Long enough that a clock that ran on while paused would show it.
-        pause(2000);
-        x11::sendKey(window, "space");
-        waitForCaption(window, [](const Caption& c) { return !c.paused; });
-        x11::sendKey(window, "space");
-        resumed = waitForCaption(window, [](const Caption& c) { return c.paused; });
-    });
-    EXPECT_EQ(result.status, 0) << result.stdErr;
-    ASSERT_FALSE(first.empty());
-    EXPECT_TRUE(first == second) << "the paused frame changed";
-    // Other tests' windows passing over this one make it draw the paused
-    // frame again; a paused show that kept drawing would make dozens.
-    EXPECT_LE(framesAfter - framesBefore, 5) << "frames were drawn while paused";
-    EXPECT_EQ(later.timeMs, paused.timeMs);
-    EXPECT_GE(resumed.timeMs, paused.timeMs);
-    EXPECT_LT(resumed.timeMs, paused.timeMs + 2000) << "the clock ran on while paused";
-}
-
-// Each caption the player set, as the SDL probe noted it, with the number
-// of frames shown before it.
-struct SetCaption {
-    int framesBefore = 0;
-    Caption caption;
-};
-
-std::vector<SetCaption> captionsSet(const std::string& log)
-{
-    std::vector<SetCaption> set;
-    std::istringstream lines(readFile(log));
-    std::string line;
-    while (std::getline(lines, line)) {
-        const size_t space = line.find(' ');
-        if (const std::optional<Caption> caption = parseCaption(line.substr(space + 1)))
-            set.push_back({std::stoi(line.substr(0, space)), *caption});
-    }
-    return set;
-}
-
-// A seek, a step, a pause and going on are in the caption with the frame
-// they land on, before the next frame: the author reads the new time as soon
-// as the frame is there. Each key goes as soon as the frame of the one
-// before is shown, so a caption that waited for its interval comes too late.
-TEST(DevMode, TheCaptionComesWithTheFrameAKeyLandsOn)
-{
-    ShowFolder show;
-    show.script(kRibbonScript);
-    const std::string captionLog = show.path() + "/captions.log";
-    struct Landing {
-        const char* key;
-        int timeMs;  // -1 for a show playing on
-        int framesBefore = 0;
-        int framesAfter = 0;
-    };
-    const int stepped = gridTime(61, kSeekGridFps);
-    std::vector<Landing> landings = {
-        {"Home", 0},
-        {"Right", 1000},
-        {"period", stepped},
-        {"period", gridTime(62, kSeekGridFps)},
-        {"comma", stepped},
-        {"Left", gridTime(lastFrameAtOrBefore(stepped - 1000, kSeekGridFps), kSeekGridFps)},
-        {"space", -1},
-    };
-    std::string lastTitle;
-    const PlayerResult result = playDev(
-        show,
-        [&](unsigned long window) {
-            waitForCaption(window, [](const Caption& c) { return c.timeMs > 300; });
-            x11::sendKey(window, "space");
-            waitForCaption(window, [](const Caption& c) { return c.paused; });
-            for (Landing& landing : landings) {
-                landing.framesBefore = framesShown(show);
-                x11::sendKey(window, landing.key);
-                EXPECT_TRUE(waitUntil([&] { return framesShown(show) > landing.framesBefore; })) << landing.key;
-            }
-            x11::sendKey(window, "space");
-            waitForCaption(window, [](const Caption& c) { return c.paused; });
-            EXPECT_TRUE(waitUntil([&] {
-                const std::vector<SetCaption> set = captionsSet(captionLog);
-                return !set.empty() && x11::windowTitle(window) == set.back().caption.text;
-            })) << "the window's caption is not the one set last";
-        },
-        {"SDL_AUDIODRIVER=dummy", "CAPTION_PROBE_LOG=" + captionLog});
-    ASSERT_EQ(result.status, 0) << result.stdErr;
-    for (size_t i = 0; i < landings.size(); ++i)
-        landings[i].framesAfter = i + 1 < landings.size() ? landings[i + 1].framesBefore : landings[i].framesBefore + 1;
-    const std::vector<SetCaption> set = captionsSet(captionLog);
-    for (const Landing& landing : landings) {
-        // Going on names the frame on screen; the caption's regular update
-        // may say so before the next frame comes.
-        const int first = landing.timeMs < 0 ? landing.framesBefore : landing.framesBefore + 1;
-        const bool withItsFrame = std::any_of(set.begin(), set.end(), [&](const SetCaption& s) {
-            const bool landed = landing.timeMs < 0 ? !s.caption.paused
-                                                   : s.caption.paused && s.caption.timeMs == landing.timeMs;
-            return landed && s.framesBefore >= first && s.framesBefore <= landing.framesAfter;
-        });
-        EXPECT_TRUE(withItsFrame) << landing.key << " to " << landing.timeMs << " ms: not in the caption with its frame\n"
-                                  << readFile(captionLog);
-    }
-}
-
-// A paused window that another window has lain over shows its frame again.
-TEST(DevMode, APausedFrameIsDrawnAgainWhenUncovered)
-{
-    ShowFolder show;
-    show.script(kRibbonScript);
-    std::string before, after;
-    bool redrawn = false;
-    const PlayerResult result = playDev(show, [&](unsigned long window) {
-        waitForCaption(window, [](const Caption& c) { return c.timeMs > 300; });
-        x11::sendKey(window, "space");
-        waitForCaption(window, [](const Caption& c) { return c.paused; });
-        before = lastFrame(show);
-        const int frames = framesShown(show);
-        // Another test's window lying over this one as well would leave nothing
-        // uncovered when the cover goes: raised and covered until it draws.
-        redrawn = waitUntil([&] {
-            x11::coverBriefly(window);
-            pause(300);
-            return framesShown(show) > frames;
-        });
-        after = lastFrame(show);
-    });
-    EXPECT_EQ(result.status, 0) << result.stdErr;
-    EXPECT_TRUE(redrawn) << "the uncovered window was left as the cover left it";
-    ASSERT_FALSE(before.empty());
-    EXPECT_TRUE(before == after) << "the frame drawn again is not the paused one";
-}
 
 // A picture, then the script, changed while the show plays; then a script that
 // no longer loads, which leaves the show as it was and says where and why, on
@@ -510,123 +355,6 @@ TEST(DevMode, MusicDeletedWhilePlayingStops)
     EXPECT_TRUE(stopped) << "the deleted music still plays";
 }
 
-TEST(DevMode, ALoopedSectionIsNeverLeft)
-{
-    ShowFolder show;
-    show.script(kRibbonScript);
-    std::vector<int> times;
-    int loopStart = 0, loopEnd = 0;
-    const PlayerResult result = playDev(show, [&](unsigned long window) {
-        const Caption start = waitForCaption(window, [](const Caption& c) { return c.timeMs > 500; });
-        x11::sendKey(window, "bracketleft");
-        waitForCaption(window, [&](const Caption& c) { return c.timeMs > start.timeMs + 800; });
-        x11::sendKey(window, "bracketright");
-        x11::sendKey(window, "l");
-        const Caption looping = waitForCaption(window, [](const Caption& c) {
-            return c.text.find("| loop ") != std::string::npos;
-        });
-        const std::optional<std::pair<int, int>> section = loopSection(looping.text);
-        ASSERT_TRUE(section) << looping.text;
-        std::tie(loopStart, loopEnd) = *section;
-        int wraps = 0;
-        waitUntil([&] {
-            const std::optional<Caption> caption = readCaption(window);
-            if (caption && (times.empty() || caption->timeMs != times.back())) {
-                wraps += !times.empty() && caption->timeMs < times.back();
-                times.push_back(caption->timeMs);
-            }
-            return wraps >= 3;
-        });
-        EXPECT_GE(wraps, 3);
-    });
-    EXPECT_EQ(result.status, 0) << result.stdErr;
-    ASSERT_LT(loopStart, loopEnd);
-    // The first time read may be from before the loop was switched on.
-    for (size_t i = 1; i < times.size(); ++i) {
-        EXPECT_GE(times[i], loopStart) << i;
-        EXPECT_LT(times[i], loopEnd) << i;
-    }
-}
-
-TEST(DevMode, EndPausesOnTheLastFrameInsteadOfQuitting)
-{
-    ShowFolder show;
-    show.script(std::string(kRibbonScript) + "1.0 end\n");
-    Caption atEnd;
-    const PlayerResult result = playDev(show, [&](unsigned long window) {
-        atEnd = waitForCaption(window, [](const Caption& c) { return c.paused; });
-    });
-    EXPECT_FALSE(result.timedOut);
-    EXPECT_EQ(result.status, 0) << result.stdErr;
-    // A slow machine may show only the frame at 0 before the end.
-    EXPECT_LT(atEnd.timeMs, 1000);
-}
-
-// Started at or after "end", the show pauses on its last frame, the one
-// just before the end.
-TEST(DevMode, StartAtOrAfterTheEndPausesOnTheLastFrame)
-{
-    for (const char* start : {"1", "5"}) {
-        ShowFolder show;
-        show.script(std::string(kRibbonScript) + "1.0 end\n");
-        Caption atEnd;
-        const PlayerResult result = playDev(
-            show,
-            [&](unsigned long window) {
-                atEnd = waitForCaption(window, [](const Caption& c) { return c.paused; });
-            },
-            {"SDL_AUDIODRIVER=dummy"}, {"--start", start});
-        EXPECT_EQ(result.status, 0) << start << ": " << result.stdErr;
-        EXPECT_EQ(atEnd.timeMs, 983) << start << ": the last frame of the 60 fps grid before the end";
-        EXPECT_GE(framesShown(show), 1) << start;
-    }
-}
-
-// The loop switched on with only its start marked: "end" goes back there.
-// Set up while paused (at the end, if a slow start got there first), so
-// that the show does not reach its end before the keys.
-TEST(DevMode, EndWhileLoopingGoesBackToTheLoopsStart)
-{
-    ShowFolder show;
-    show.script(std::string(kRibbonScript) + "3.0 end\n");
-    std::vector<int> times;
-    bool pausedSeen = false;
-    const PlayerResult result = playDev(show, [&](unsigned long window) {
-        waitForCaption(window, [](const Caption&) { return true; });
-        x11::sendKey(window, "space");
-        waitForCaption(window, [](const Caption& c) { return c.paused; });
-        x11::sendKey(window, "Home");
-        x11::sendKey(window, "Right");
-        x11::sendKey(window, "bracketleft");
-        x11::sendKey(window, "l");
-        waitForCaption(window, [](const Caption& c) {
-            return c.paused && c.timeMs == 1000 && c.text.find("| loop 1.000-") != std::string::npos;
-        });
-        x11::sendKey(window, "space");
-        waitForCaption(window, [](const Caption& c) { return !c.paused; });
-        int wraps = 0;
-        waitUntil([&] {
-            const std::optional<Caption> caption = readCaption(window);
-            if (caption && (times.empty() || caption->timeMs != times.back())) {
-                pausedSeen = pausedSeen || caption->paused;
-                wraps += !times.empty() && caption->timeMs < times.back();
-                times.push_back(caption->timeMs);
-            }
-            return wraps >= 2;
-        });
-        std::string seen;
-        for (int time : times)
-            seen += " " + std::to_string(time);
-        EXPECT_GE(wraps, 2) << "the show did not go back at its end; times:" << seen;
-    });
-    EXPECT_EQ(result.status, 0) << result.stdErr;
-    for (size_t i = 0; i < times.size(); ++i) {
-        EXPECT_GE(times[i], 1000) << i;
-        EXPECT_LT(times[i], 3000) << i;
-    }
-    EXPECT_FALSE(pausedSeen) << "the show paused at its end";
-}
-
 // A change the watch cannot see (a picture linked from outside data/,
 // changed where it lies) shows only when R asks for it.
 TEST(DevMode, RReloadsAtOnce)
@@ -766,8 +494,8 @@ TEST(DevMode, AShotIsTheCapturedFrameOfTheTimeInItsName)
     ASSERT_EQ(std::sscanf(shots[0].c_str(), "shot-%d.%3d.png", &seconds, &millis), 2) << shots[0];
     shotAt = seconds * 1000 + millis;
     EXPECT_TRUE(onSeekGrid(shotAt)) << shots[0];
-    EXPECT_NE(result.stdOut.find("vormix: shot written to "), std::string::npos) << result.stdOut;
-    EXPECT_NE(result.stdOut.find("/" + shots[0] + "\n"), std::string::npos) << result.stdOut;
+    EXPECT_NE(result.stdErr.find("vormix: shot written to "), std::string::npos) << result.stdErr;
+    EXPECT_NE(result.stdErr.find("/" + shots[0] + "\n"), std::string::npos) << result.stdErr;
 
     const std::vector<uint8_t> shot = readPngPixels(show.path() + "/" + shots[0]).rgb;
     const std::vector<std::string> captured = capturedFrames(show, shotAt, 1);
@@ -821,18 +549,16 @@ std::vector<int> differingRows(const std::string& a, const std::string& b, int w
 
 // T shows the strip over the lower part of the paused frame and leaves the
 // rest of it as it was; hidden again, the frame is the same to the byte. A
-// click or a drag on the strip seeks to the time under the pointer (time
-// runs from 0 at the left edge), and the wheel zooms about the pointer: the
-// time under it stays and the rest comes closer. The pointer on a bar names
-// its scene in the caption: going down from the top row, the highest track,
-// the first bar at half the show is the example's torus on track 4 (its
-// templates are folded into the bottom row).
+// click in the strip's band of seconds seeks to the time under the pointer
+// (time runs from 0 at the left edge), and the pointer on a bar names its
+// scene in the caption: going down from the top row, the highest track, the
+// first bar at half the show is the example's torus on track 4.
 TEST(DevMode, TimelineStripCoversOnlyItsPartAndClicksSeek)
 {
     ShowFolder show;
     copyExampleShow(show);
     std::string hidden, withStrip, hiddenAgain;
-    int half = 0, quarter = 0, dragged = 0, quarterZoomed = 0, halfZoomed = 0;
+    int half = 0, quarter = 0;
     std::string pointed;
     const PlayerResult result = playDev(show, [&](unsigned long window) {
         waitForCaption(window, [](const Caption&) { return true; });
@@ -851,33 +577,24 @@ TEST(DevMode, TimelineStripCoversOnlyItsPartAndClicksSeek)
         withStrip = toggled();
         hiddenAgain = toggled();
         toggled();
-        const auto clickAt = [&](int x) {
-            const Caption before = *readCaption(window);
-            x11::sendClick(window, x, 478);
-            return waitForCaption(window, [&](const Caption& c) { return c.paused && c.timeMs != before.timeMs; })
-                .timeMs;
-        };
         const std::vector<int> strip = differingRows(hidden, withStrip, 640);
         ASSERT_FALSE(strip.empty());
-        for (int y = 480 - 1 - strip.back(); y < 478 && pointed.empty(); y += 2) {
+        const int stripTop = 480 - 1 - strip.back();
+        for (int y = stripTop; y < 478 && pointed.empty(); y += 2) {
             x11::sendPointerMove(window, 320, y);
             pause(300);
             const std::string caption = x11::windowTitle(window);
             if (caption.find("| line ") != std::string::npos)
                 pointed = caption;
         }
+        const auto clickAt = [&](int x) {
+            const Caption before = *readCaption(window);
+            x11::sendClick(window, x, stripTop + 10);
+            return waitForCaption(window, [&](const Caption& c) { return c.paused && c.timeMs != before.timeMs; })
+                .timeMs;
+        };
         half = clickAt(320);
         quarter = clickAt(160);
-        x11::sendLeftButton(window, 480, 478, true);
-        x11::sendPointerMove(window, 400, 478, true);
-        x11::sendPointerMove(window, 320, 478, true);
-        x11::sendLeftButton(window, 320, 478, false);
-        x11::sendKey(window, "period");  // a caption that changes, even when the drag did not seek
-        dragged = waitForCaption(window, [&](const Caption& c) { return c.timeMs != quarter; }).timeMs;
-        x11::sendClick(window, 160, 478, 4);
-        x11::sendClick(window, 160, 478, 4);
-        halfZoomed = clickAt(320);
-        quarterZoomed = clickAt(160);
     });
     ASSERT_EQ(result.status, 0) << result.stdErr;
     ASSERT_EQ(hidden.size(), 640u * 480u * 3u);
@@ -891,41 +608,7 @@ TEST(DevMode, TimelineStripCoversOnlyItsPartAndClicksSeek)
     constexpr int kFrameMs = 17;
     EXPECT_GT(half, 1000);
     EXPECT_NEAR(quarter * 2, half, 2 * kFrameMs);
-    EXPECT_NEAR(dragged, half + kFrameMs, kFrameMs) << "the drag did not end where it was let go";
     EXPECT_NE(pointed.find("torus.3ds"), std::string::npos) << pointed;
-    EXPECT_NEAR(quarterZoomed, quarter, kFrameMs);
-    EXPECT_LT(halfZoomed, half - (half - quarter) / 4) << "the wheel did not zoom in";
-    EXPECT_GT(halfZoomed, quarter);
-}
-
-// 5 s is the time of a batch: the ribbon starts there, the title fades.
-// Going there by 10 s forward and five times 1 s back seeks both ways.
-TEST(DevMode, PausedAfterASeekShowsTheCapturedFrameOfThatTime)
-{
-    ShowFolder show;
-    copyExampleShow(show);
-    std::string shown;
-    const PlayerResult result = playDev(show, [&](unsigned long window) {
-        waitForCaption(window, [](const Caption&) { return true; });
-        x11::sendKey(window, "space");
-        x11::sendKey(window, "Home");
-        x11::sendShiftedKey(window, "Right");
-        for (int i = 0; i < 5; ++i)
-            x11::sendKey(window, "Left");
-        waitForCaption(window, [](const Caption& c) { return c.paused && c.timeMs == 5000; });
-        shown = lastFrame(show);
-    });
-    ASSERT_EQ(result.status, 0) << result.stdErr;
-
-    PlayerOptions capture;
-    capture.program = VORMIX_CAPTURE;
-    capture.args = {"--png", "frames", "--duration", "5.01"};
-    capture.timeoutMs = 240000;
-    ASSERT_EQ(runPlayer(show.path(), capture).status, 0);
-    const std::vector<uint8_t> captured = readPngPixels(show.path() + "/frames/frame000300.png").rgb;
-    ASSERT_EQ(shown.size(), 640u * 480u * 3u);
-    EXPECT_TRUE(shown == std::string(captured.begin(), captured.end()))
-        << "the paused frame differs from the captured one";
 }
 
 namespace {
@@ -995,4 +678,132 @@ TEST(DevMode, AModulesRowIsInTheCaptionAndASeekBackPlaysTheSongFromThere)
     const std::optional<std::pair<size_t, size_t>> heard = findPlayed(capture.samples(), song, back.timeMs * 48);
     ASSERT_TRUE(heard) << "the song from " << back.timeMs << " ms was not heard";
     EXPECT_GE(heard->second, 48000u) << "the song broke off within a second";
+}
+
+namespace {
+
+// A white square turning from 1 s to 3 s, on line 4, and "end" at 10 s: the
+// strip has one row of bars, 464 to 477 pixels down, 16.4 ms a pixel across.
+std::string squareScript(const std::string& start, const std::string& colour = "")
+{
+    return "Default 640x480 !fullscreen !sound\n@sync\n# the square\n" + start +
+           " track 2 type 1 duration 2.0 object pic.jpg center scale 4 4 1 angle 0 to 90 rotate 0 0 1 "
+           "blendFunc GL_ONE GL_ZERO" + colour + "\n10.0 end\n";
+}
+constexpr int kSquareBarY = 470;
+
+// Paused at 2 s with the strip shown and the square's scene selected: a
+// click on its bar at 1.64 s.
+void selectTheSquare(const ShowFolder& show, unsigned long window)
+{
+    waitForCaption(window, [](const Caption&) { return true; });
+    x11::sendKey(window, "space");
+    x11::sendKey(window, "Home");
+    x11::sendKey(window, "Right");
+    x11::sendKey(window, "Right");
+    waitForCaption(window, [](const Caption& c) { return c.paused && c.timeMs == 2000; });
+    const int frames = framesShown(show);
+    x11::sendKey(window, "t");
+    EXPECT_TRUE(waitUntil([&] { return framesShown(show) > frames; }));
+    x11::sendClick(window, 100, kSquareBarY);
+    waitForCaption(window, [](const Caption& c) { return c.text.find("| selected line 4 pic.jpg") != std::string::npos; });
+}
+
+// The selected bar dragged from x 100 to `toX`.
+void dragTheSquare(unsigned long window, int toX)
+{
+    x11::sendLeftButton(window, 100, kSquareBarY, true);
+    x11::sendPointerMove(window, (100 + toX) / 2, kSquareBarY, true);
+    x11::sendPointerMove(window, toX, kSquareBarY, true);
+    x11::sendLeftButton(window, toX, kSquareBarY, false);
+}
+
+// The frame on screen without the strip, which goes again after it.
+std::string frameWithoutStrip(const ShowFolder& show, unsigned long window)
+{
+    const int frames = framesShown(show);
+    x11::sendKey(window, "t");
+    EXPECT_TRUE(waitUntil([&] { return framesShown(show) > frames; }));
+    pause(300);  // a frame drawn again for an uncovered window is the same frame
+    const std::string frame = lastFrame(show);
+    x11::sendKey(window, "t");
+    return frame;
+}
+
+}  // namespace
+
+// The square's bar dragged 30 pixels on (492 ms, to the grid frame at 1.5
+// s): the line is rewritten as the author would have typed it, the paused
+// show reloads at its time and shows the frame vormix-capture makes of the
+// script changed by hand, the square turned less far, and Ctrl+Z gives back
+// the file byte for byte. Each edit says so in one line, and no reload says
+// it again.
+TEST(DevMode, ADragOnTheStripRewritesTheScriptAsTypedAndUndoGivesItBack)
+{
+    ShowFolder show;
+    show.write("pic.jpg", solidJpeg({255, 255, 255}));
+    const std::string before = squareScript("1.0");
+    const std::string after = squareScript("1.5");
+    show.script(before);
+    std::string edited, undone, shown;
+    const PlayerResult result = playDev(show, [&](unsigned long window) {
+        selectTheSquare(show, window);
+        dragTheSquare(window, 130);
+        EXPECT_TRUE(waitUntil([&] { return readFile(show.dataPath("script.txt")) != before; }));
+        edited = readFile(show.dataPath("script.txt"));
+        EXPECT_TRUE(waitUntil([&] { return readFile(show.path() + "/.stderr").find("start") != std::string::npos; }));
+        shown = frameWithoutStrip(show, window);
+        x11::sendControlKey(window, "z");
+        EXPECT_TRUE(waitUntil([&] { return readFile(show.dataPath("script.txt")) == before; }));
+        undone = readFile(show.dataPath("script.txt"));
+        x11::sendKey(window, "Escape");  // the selection; the next quits
+    });
+    ASSERT_EQ(result.status, 0) << result.stdErr;
+    EXPECT_EQ(edited, after);
+    EXPECT_EQ(undone, before);
+    EXPECT_NE(result.stdErr.find("vormix: data/script.txt:4: start 1.000 \u2192 1.500 s\n"), std::string::npos)
+        << result.stdErr;
+    EXPECT_NE(result.stdErr.find("vormix: data/script.txt:4: undone: start 1.000 \u2192 1.500 s\n"), std::string::npos)
+        << result.stdErr;
+    EXPECT_EQ(result.stdErr.find("reloaded"), std::string::npos) << result.stdErr;
+
+    const std::string original = capturedFrames(show, 2000, 1)[0];
+    show.script(after);
+    const std::string byHand = capturedFrames(show, 2000, 1)[0];
+    ASSERT_EQ(shown.size(), 640u * 480u * 3u);
+    EXPECT_TRUE(shown == byHand) << "the rewritten show differs from the one changed by hand";
+    EXPECT_FALSE(shown == original) << "the show did not change";
+}
+
+// The script saved by another program a moment before the drop, through a
+// link whose file the watch does not see, so that dev mode has not read the
+// save yet: the drop is refused and writes nothing, the file as saved is
+// loaded (its square red), and the link stays a link.
+TEST(DevMode, ADropOnAScriptSavedElsewhereIsRefusedAndTheSaveIsLoaded)
+{
+    ShowFolder show;
+    show.write("pic.jpg", solidJpeg({255, 255, 255}));
+    const std::string outside = show.path() + "/outside";
+    std::filesystem::create_directory(outside);
+    writeFile(outside + "/script.txt", squareScript("1.0"));
+    std::remove(show.dataPath("script.txt").c_str());
+    std::filesystem::create_symlink("../outside/script.txt", show.dataPath("script.txt"));
+    const std::string saved = squareScript("1.0", " color 1 0 0");
+    bool loaded = false;
+    const PlayerResult result = playDev(show, [&](unsigned long window) {
+        selectTheSquare(show, window);
+        writeFile(outside + "/saved.txt", saved);
+        std::filesystem::rename(outside + "/saved.txt", outside + "/script.txt");
+        dragTheSquare(window, 130);
+        loaded = waitUntil([&] { return centreIs(show, {255, 0, 0}); });
+        x11::sendKey(window, "Escape");  // the selection; the next quits
+    });
+    ASSERT_EQ(result.status, 0) << result.stdErr;
+    EXPECT_TRUE(loaded) << "the saved script was not loaded";
+    EXPECT_EQ(readFile(outside + "/script.txt"), saved);
+    EXPECT_TRUE(std::filesystem::is_symlink(show.dataPath("script.txt")));
+    EXPECT_NE(result.stdErr.find("vormix: data/script.txt: changed since dev mode read it; nothing is written, and "
+                                 "the file as it is now is loaded\n"),
+              std::string::npos)
+        << result.stdErr;
 }

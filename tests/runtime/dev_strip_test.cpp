@@ -94,7 +94,9 @@ TEST(DevStrip, BarsLabelsSecondsAndEndAreSeen)
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     TimelineStrip strip = stripOf(2);
     strip.toggle();
-    strip.draw({5000, false, 0, 0});
+    TimelineStrip::Marks marks;
+    marks.now = 5000;
+    strip.draw(marks);
     const std::vector<uint8_t> rgb = readFrameRgb(kWidth, kHeight);
     const int top = strip.height();
 
@@ -134,4 +136,35 @@ TEST(DevStrip, BarsLabelsSecondsAndEndAreSeen)
         }
     }
     EXPECT_NEAR(redAtFoot, kWidth * 30 / 31.5, 2) << "\"end\" is not where it should be, or not seen";
+}
+
+// The selected scene's bar is outlined in white; a bar being dragged is
+// drawn where the drop would put it, and no longer where it was.
+TEST(DevStrip, TheSelectedBarIsOutlinedAndADraggedOneIsDrawnWhereItGoes)
+{
+    openTestWindow(kWidth, kHeight);
+    TimelineStrip strip = stripOf(2);
+    strip.toggle();
+    const int top = strip.height() - 30;  // under the axis band: track 2's row first
+    const auto drawn = [&](const TimelineStrip::Marks& marks) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        strip.draw(marks);
+        return readFrameRgb(kWidth, kHeight);
+    };
+    const auto isBlue = [](Pixel p) { return p.b > p.r + 40; };
+    TimelineStrip::Marks marks;
+    const std::vector<uint8_t> plain = drawn(marks);
+    marks.selectedLine = 2;
+    const std::vector<uint8_t> selected = drawn(marks);
+    EXPECT_LT(at(plain, 100, top - 1).r, 100) << "no outline without a selection";
+    EXPECT_GT(at(selected, 100, top - 1).r, 240);
+    EXPECT_GT(at(selected, 100, top - 1).b, 240);
+    EXPECT_TRUE(isBlue(at(selected, 100, top - 7))) << "the bar inside the outline";
+
+    marks.preview = TimelineStrip::BarSpan{2, 15000, 25000};
+    const std::vector<uint8_t> dragged = drawn(marks);
+    EXPECT_TRUE(isBlue(at(dragged, 400, top - 7))) << "the bar at 15 to 25 s";
+    EXPECT_FALSE(isBlue(at(dragged, 100, top - 7))) << "the bar left where it was";
+    EXPECT_GT(at(dragged, 400, top - 1).r, 240) << "outlined where it goes";
 }

@@ -46,16 +46,27 @@ Call polygonMode(GLenum face, GLenum mode)
             [=](GlState& s, AttribStacks&) { s.setPolygonMode(face, mode); }};
 }
 
+Call texGen(GLenum coord, GLenum mode)
+{
+    return {"glTexGeni", [=] { glTexGeni(coord, GL_TEXTURE_GEN_MODE, mode); },
+            [=](GlState& s, AttribStacks&) { s.setTexGenMode(coord, mode); }};
+}
+
 Call sphereMap(GLenum coord)
 {
-    return {"glTexGeni", [=] { glTexGeni(coord, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP); },
-            [=](GlState& s, AttribStacks&) { s.setTexGenMode(coord, GL_SPHERE_MAP); }};
+    return texGen(coord, GL_SPHERE_MAP);
 }
 
 Call bindTexture(GLuint texture)
 {
     return {"glBindTexture", [=] { glBindTexture(GL_TEXTURE_2D, texture); },
             [=](GlState& s, AttribStacks&) { s.bindTexture(GL_TEXTURE_2D, texture); }};
+}
+
+Call deleteTexture(GLuint texture)
+{
+    return {"glDeleteTextures", [=] { glDeleteTextures(1, &texture); },
+            [=](GlState& s, AttribStacks&) { s.deleteTexture(texture); }};
 }
 
 Call color(GLfloat r, GLfloat g, GLfloat b, GLfloat a)
@@ -251,10 +262,10 @@ std::vector<Sequence> sequences()
         {"a shot", {pushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT), pixelStore(GL_PACK_ALIGNMENT, 1), popClientAttrib()}},
         {"nested pushes",
          {pushAttrib(GL_ENABLE_BIT), enable(GL_BLEND, true), pushAttrib(GL_CURRENT_BIT), color(0, 1, 0, 1),
-          enable(GL_DEPTH_TEST, false), popAttrib(), popAttrib()}},
+          normal(1, 0, 0), texCoord(0.75f, 1), enable(GL_DEPTH_TEST, false), popAttrib(), popAttrib()}},
         {"one group at a time",
          {pushAttrib(GL_TEXTURE_BIT), enable(GL_TEXTURE_2D, false), enable(GL_TEXTURE_GEN_S, false),
-          bindTexture(5), popAttrib(), pushAttrib(GL_LINE_BIT), lineWidth(5), enable(GL_LINE_SMOOTH, false),
+          texGen(GL_T, GL_EYE_LINEAR), bindTexture(5), popAttrib(), pushAttrib(GL_LINE_BIT), lineWidth(5), enable(GL_LINE_SMOOTH, false),
           popAttrib(), pushAttrib(GL_POLYGON_BIT), polygonMode(GL_FRONT, GL_FILL), enable(GL_CULL_FACE, false),
           popAttrib(), pushAttrib(GL_LIGHTING_BIT), enable(GL_LIGHTING, false), enable(GL_LIGHT0, false),
           popAttrib(), pushAttrib(GL_DEPTH_BUFFER_BIT), enable(GL_DEPTH_TEST, false), popAttrib(),
@@ -264,6 +275,8 @@ std::vector<Sequence> sequences()
          {pushAttrib(GL_CURRENT_BIT), enable(GL_DEPTH_TEST, false), lineWidth(2), popAttrib(),
           pushAttrib(GL_COLOR_BUFFER_BIT), enable(GL_TEXTURE_2D, false), polygonMode(GL_BACK, GL_FILL),
           popAttrib()}},
+        {"a picture read again", {deleteTexture(3), deleteTexture(7), bindTexture(8), pushAttrib(GL_TEXTURE_BIT),
+                                  deleteTexture(8), popAttrib()}},
         {"a pop with nothing pushed", {popAttrib(), popClientAttrib()}},
     };
 }
@@ -340,8 +353,10 @@ TEST(GlContract, ListsEveryGlCallOfTheEngine)
     for (const auto& entry : std::filesystem::recursive_directory_iterator(src)) {
         const std::string relative = entry.path().lexically_relative(src).string();
         const std::string extension = entry.path().extension().string();
-        // The platform provides GL; the floors above call it.
-        if (relative.rfind("platform/", 0) == 0 || (extension != ".cpp" && extension != ".h"))
+        // The platform provides GL; the floors above call it. The frames
+        // floor reads frames back for the desktop's tools only.
+        if (relative.rfind("platform/", 0) == 0 || relative.rfind("frames/", 0) == 0 ||
+            (extension != ".cpp" && extension != ".h"))
             continue;
         for (const std::string& name : glCalls(fileText(entry.path()), declared)) {
             EXPECT_TRUE(listed.count(name)) << relative << " calls " << name << ", which the GL contract does not list";
@@ -350,6 +365,22 @@ TEST(GlContract, ListsEveryGlCallOfTheEngine)
     }
     for (const std::string& name : listed)
         EXPECT_TRUE(called.count(name)) << name << " is listed but no longer called";
+}
+
+// The contract says truly which of the engine's calls the browser build
+// renames to a stand-in (glcompat.h) and which go to the emulation.
+TEST(GlContract, NamesTheStandInsThatTheBrowserBuildCalls)
+{
+    const std::string header =
+        fileText(std::filesystem::path(VORMIX_SOURCE_DIR) / "src" / "platform" / "web" / "glcompat.h");
+    std::set<std::string> renamed;
+    const std::regex rename(R"(#define (glu?[A-Z][A-Za-z0-9]*) vx)");
+    for (auto it = std::sregex_iterator(header.begin(), header.end(), rename); it != std::sregex_iterator(); ++it)
+        renamed.insert((*it)[1]);
+    ASSERT_FALSE(renamed.empty());
+    for (const GlCall& call : kGlContract)
+        EXPECT_EQ(std::string(call.web).rfind("stand-in", 0) == 0, renamed.count(call.name) == 1)
+            << call.name << ": the contract says \"" << call.web << "\"";
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 // The window and the fixed OpenGL state, read back from SDL and OpenGL.
+#include "app/startup.h"
 #include "platform/settings.h"
 
 #include <GL/gl.h>
@@ -26,7 +27,7 @@ protected:
     static void openWindow()
     {
         einit.windowed = true;
-        einit.window();
+        startup::window();
     }
 };
 
@@ -44,7 +45,7 @@ TEST_F(Startup, DefaultsAreFullScreen640x480WithSound)
 
 TEST_F(Startup, FullScreenWindowHidesTheCursor)
 {
-    einit.window();
+    startup::window();
     ASSERT_NE(einit.screen, nullptr);
     EXPECT_EQ(caption(), "Vormix");
     EXPECT_EQ(einit.screen->w, 640);
@@ -74,7 +75,7 @@ TEST_F(Startup, WindowedModeKeepsTheCursorAndTheChosenSize)
 TEST_F(Startup, FixedOpenGLStateAndDefaultLight)
 {
     openWindow();
-    einit.opengl();
+    startup::opengl();
 
     EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
     EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
@@ -107,7 +108,7 @@ TEST_F(Startup, StartOptionsOverrideTheScriptsChoices)
     start.modeWidth = 320;
     start.modeHeight = 200;
     start.mute = true;
-    einit.applyOverrides(start);
+    applyStartOptions(einit, start);
     EXPECT_TRUE(einit.windowed);
     EXPECT_FALSE(einit.soundEnabled);
     EXPECT_EQ(einit.modeWidth, 320);
@@ -116,7 +117,7 @@ TEST_F(Startup, StartOptionsOverrideTheScriptsChoices)
     EXPECT_EQ(einit.screenHeight, 200);
 
     einit.setDefaults();
-    einit.applyOverrides(StartOptions{});
+    applyStartOptions(einit, StartOptions{});
     EXPECT_FALSE(einit.windowed) << "without options the script decides";
     EXPECT_TRUE(einit.soundEnabled);
     EXPECT_EQ(einit.modeWidth, 640);

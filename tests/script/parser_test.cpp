@@ -2,8 +2,8 @@
 // equal start times and insertion in track order.
 #include "app/main.h"
 #include "assets/gfx.h"
+#include "base/stopsignal.h"
 #include "effects/ribbon.h"
-#include "platform/stopsignal.h"
 #include "script/scriptstore.h"
 
 #include <gtest/gtest.h>

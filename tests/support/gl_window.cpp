@@ -1,5 +1,6 @@
 #include "gl_window.h"
 
+#include "app/startup.h"
 #include "platform/settings.h"
 
 #include <GL/gl.h>
@@ -11,7 +12,7 @@ void openTestWindow(int width, int height)
     start.forceWindow = true;
     start.modeWidth = width;
     start.modeHeight = height;
-    einit.init(start);
+    startup::init(start);
 }
 
 namespace {

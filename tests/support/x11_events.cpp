@@ -160,6 +160,19 @@ void sendShiftedKey(unsigned long window, const std::string& keyName)
     sendKeyEvent(window, "Shift_L", KeyRelease, ShiftMask);
 }
 
+void sendControlKey(unsigned long window, const std::string& keyName, bool shift)
+{
+    const unsigned int held = ControlMask | (shift ? ShiftMask : 0);
+    sendKeyEvent(window, "Control_L", KeyPress);
+    if (shift)
+        sendKeyEvent(window, "Shift_L", KeyPress, ControlMask);
+    sendKeyEvent(window, keyName, KeyPress, held);
+    sendKeyEvent(window, keyName, KeyRelease, held);
+    if (shift)
+        sendKeyEvent(window, "Shift_L", KeyRelease, held);
+    sendKeyEvent(window, "Control_L", KeyRelease, ControlMask);
+}
+
 void sendClick(unsigned long window, int x, int y, unsigned int button)
 {
     // SDL places a button at the pointer as the last motion left it.

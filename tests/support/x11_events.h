@@ -14,6 +14,8 @@ void sendKey(unsigned long window, const std::string& keyName);
 // The same with Shift held.
 void sendShiftedKey(unsigned long window, const std::string& keyName);
 void sendKeyRelease(unsigned long window, const std::string& keyName);
+// The same with Ctrl held, and Shift too when `shift`.
+void sendControlKey(unsigned long window, const std::string& keyName, bool shift = false);
 // A press and release of mouse button `button` (1 left, 4 and 5 the wheel)
 // at x, y in the window, from its upper left corner; the pointer moves there
 // first.

@@ -6,12 +6,14 @@
 // soundtrack as the page decodes it (soundtrack.f32, interleaved floats),
 // and for each frame shown the show time it was drawn at beside the position
 // Web Audio was outputting when the show clock last read the soundtrack, -1
-// while it was not playing (clock.txt).
+// while no source played and -2 while more than one did (clock.txt).
 // With --dev the show plays in dev mode. --keys is played to the show once
 // its window is open: a number waits that many ms, "shot" keeps the canvas
-// as seen (shot-N.png) and the page's title then, anything else is a key
-// press.
-// Files the page offers for download are saved in OUT; the paths the page
+// as seen (shot-N.png) and the page's title then, "click:X,Y" clicks and
+// "drag:X1,Y1,X2,Y2" drags with the left button at canvas pixels from its
+// upper left corner, anything else is a key press.
+// Files the page offers for download are saved in OUT, a name offered again
+// as "NAME (1).EXT" and on; the paths the page
 // asked the server for are in result.json (requests). --no-webgl plays in a
 // browser without WebGL. With --textures the
 // mipmapped RGBA textures are read back as they are uploaded:
@@ -65,7 +67,17 @@ try {
   const [width, height] = (value('--viewport') || '640x480').split('x').map(Number);
   page = await browser.newPage({ viewport: { width, height } });
   page.on('console', (message) => console.push(message.text()));
-  page.on('download', (download) => downloads.push(download.saveAs(join(out, download.suggestedFilename()))));
+  // A name offered again is kept beside the first, as a browser keeps it:
+  // "script (1).txt".
+  const offered = new Map();
+  page.on('download', (download) => {
+    const name = download.suggestedFilename();
+    const times = offered.get(name) || 0;
+    offered.set(name, times + 1);
+    const dot = name.lastIndexOf('.') > 0 ? name.lastIndexOf('.') : name.length;
+    const saved = times === 0 ? name : `${name.slice(0, dot)} (${times})${name.slice(dot)}`;
+    downloads.push(download.saveAs(join(out, saved)));
+  });
   page.on('pageerror', (error) => console.push('page error: ' + error.stack));
   // Shaders that the GL emulation fails to build are said, with their log.
   await page.addInitScript(() => {
@@ -87,8 +99,8 @@ try {
     };
   });
   // The hooks the page calls. The soundtrack's output position is read from
-  // Web Audio's output timestamp rather than its clock, which the page keeps
-  // time with.
+  // Web Audio's sources and output timestamp rather than its clock, which the
+  // page keeps time with.
   const kept = (value('--frames') || '').split(',').filter((f) => f !== '').map(Number);
   await page.addInitScript((kept) => {
     const result = { done: false, status: null, frames: {}, width: 0, height: 0, clock: [], drawn: 0 };
@@ -99,6 +111,23 @@ try {
     };
     let soundtrack = null;
     let lastOutput = null;
+    // Web Audio's sources as they are started and stopped, whatever the page
+    // believes of them: the position heard is read from the one that plays.
+    const sources = new Set();
+    const source = AudioBufferSourceNode.prototype;
+    const startSource = source.start;
+    const stopSource = source.stop;
+    source.start = function (when = 0, offset = 0, ...rest) {
+      const playing = { offset, at: Math.max(when, this.context.currentTime) };
+      this.vormixPlaying = playing;
+      sources.add(playing);
+      this.addEventListener('ended', () => sources.delete(playing));
+      return startSource.call(this, when, offset, ...rest);
+    };
+    source.stop = function (...args) {
+      sources.delete(this.vormixPlaying);
+      return stopSource.apply(this, args);
+    };
     // The visitor's click, for the time from it to the first frame.
     document.addEventListener('click', () => { if (!result.clickedAt) result.clickedAt = performance.now(); }, true);
     window.vormixTest = {
@@ -115,15 +144,17 @@ try {
         result.height = height;
         result.frames[drawn] = base64(pixels);
       },
-      // Where the soundtrack's output is when the show clock reads it.
-      soundtrackRead(sound) {
-        if (!sound.playing || !sound.source) {
-          lastOutput = -1;
+      // Where the soundtrack's output is when the show clock reads it, in
+      // the one source playing; -1 with none, -2 with more than one.
+      soundtrackRead(context) {
+        if (sources.size !== 1) {
+          lastOutput = sources.size === 0 ? -1 : -2;
           return;
         }
-        const stamp = sound.context.getOutputTimestamp();
+        const [playing] = sources;
+        const stamp = context.getOutputTimestamp();
         const now = stamp.contextTime + (performance.now() - stamp.performanceTime) / 1000;
-        lastOutput = sound.offsetMs + (now - sound.startedAt) * 1000;
+        lastOutput = (playing.offset + now - playing.at) * 1000;
       },
       frameShown(showMs) {
         if (lastOutput !== null) result.clock.push([showMs, lastOutput]);
@@ -202,9 +233,31 @@ try {
   const titles = [];
   if (value('--keys'))
     await page.waitForFunction(() => window.vormixTest.result.windowOpen || window.vormixTest.result.done, null, { timeout: 120000 });
+  // A canvas pixel where the page lays it out.
+  const atCanvas = async (x, y) => {
+    const box = await page.locator('#canvas').boundingBox();
+    const [width, height] = await page.evaluate(() => {
+      const canvas = document.getElementById('canvas');
+      return [canvas.width, canvas.height];
+    });
+    return [box.x + (x + 0.5) * box.width / width, box.y + (y + 0.5) * box.height / height];
+  };
   for (const step of (value('--keys') || '').split(' ').filter((s) => s !== '')) {
+    const mouse = /^(click|drag):([0-9,]+)$/.exec(step);
     if (/^[0-9]+$/.test(step)) await page.waitForTimeout(Number(step));
-    else if (step === 'shot') {
+    else if (mouse) {
+      const [x1, y1, x2 = x1, y2 = y1] = mouse[2].split(',').map(Number);
+      const [fromX, fromY] = await atCanvas(x1, y1);
+      const [toX, toY] = await atCanvas(x2, y2);
+      await page.mouse.move(fromX, fromY);
+      await page.mouse.down();
+      if (mouse[1] === 'drag') {
+        await page.waitForTimeout(200);
+        await page.mouse.move(toX, toY, { steps: 10 });
+        await page.waitForTimeout(200);
+      }
+      await page.mouse.up();
+    } else if (step === 'shot') {
       await page.locator('#canvas').screenshot({ path: join(out, `shot-${titles.length}.png`) });
       titles.push(await page.title());
     } else await page.keyboard.press(step);

@@ -5,8 +5,8 @@
 // mode through its keys; its textures read back in the page and on the
 // desktop. Sites made by hand: a show with a fault, whose message the page
 // shows, and pages that cannot play, which say why.
-#include "assets/texturetable.h"
 #include "base/showtime.h"
+#include "gpu/textureloader.h"
 
 #include "gl_window.h"
 #include "png_pixels.h"
@@ -259,13 +259,17 @@ TEST_F(WebPlayer, ExampleShowMatchesTheCaptureFrameByFrameAndSampleBySample)
 }
 
 // The show time of each frame shown beside the soundtrack's output position
-// when the show clock read it, in ms; -1 while it was not playing.
+// when the show clock read it, in ms, as Web Audio's sources play it; -1
+// while none played. Two sources at once, which a visitor hears as an echo,
+// fail the test.
 std::vector<std::pair<double, double>> clockReadings(const fs::path& file)
 {
     std::ifstream in(file);
     std::vector<std::pair<double, double>> readings;
-    for (double clock, position; in >> clock >> position;)
+    for (double clock, position; in >> clock >> position;) {
+        EXPECT_NE(position, -2) << "two sources of the soundtrack played at once, at " << clock << " ms";
         readings.emplace_back(clock, position);
+    }
     return readings;
 }
 
@@ -372,6 +376,32 @@ TEST_F(WebPlayer, PauseSeekAndResumeMoveTheSoundtrackWithTheFrame)
     EXPECT_LE(drift, 40.0);
 }
 
+// The page's dev mode edits the page's copy of the script from the strip: a
+// click selects the scene, a drag moves its start a second later, and S
+// downloads the script as edited; Ctrl+Z takes the edit back, and S then
+// downloads the script as exported; the exported file stays as it was. The
+// show is 8 s long: 13.125 ms a pixel across the strip, whose only row of
+// bars lies 464 to 477 pixels down.
+TEST_F(WebPlayer, DevModeEditsThePagesCopyOfTheScriptAndDownloadsIt)
+{
+    const fs::path show = temp.path / "show";
+    fs::create_directories(show / "data");
+    fs::copy_file(fs::path(VORMIX_SOURCE_DIR) / "examples" / "data" / "title.jpg", show / "data" / "title.jpg");
+    const std::string options = "Default 640x480 !fullscreen !sound\n@sync\n# the title\n";
+    const std::string scene = " track 1 type 1 duration 4.0 object title.jpg center\n8.0 end\n";
+    writeFile((show / "data" / "script.txt").string(), options + "0.0" + scene);
+    ASSERT_EQ(run(exportShow(show, site, "")), 0);
+    ASSERT_NO_FATAL_FAILURE(play(site, "--dev --seconds 120 --keys '3000 t Space 1000 click:150,470 1000 "
+                                       "drag:150,470,226,470 2000 s 1000 Control+z 2000 s 1000 Escape Escape'"));
+    EXPECT_NE(result.find("\"status\": 0"), std::string::npos) << result;
+    EXPECT_NE(result.find("vormix: data/script.txt:4: start 0.000 \u2192 1.000 s"), std::string::npos) << result;
+    EXPECT_NE(result.find("vormix: data/script.txt:4: undone: start 0.000 \u2192 1.000 s"), std::string::npos)
+        << result;
+    EXPECT_EQ(readFile((played / "script.txt").string()), options + "1.0" + scene);
+    EXPECT_EQ(readFile((played / "script (1).txt").string()), options + "0.0" + scene);
+    EXPECT_EQ(readFile((site / "data" / "script.txt").string()), options + "0.0" + scene);
+}
+
 // Whether a part of a frame holds a pixel of the given colour.
 bool holdsColour(const std::vector<uint8_t>& rgb, int y0, int y1, const std::array<int, 3>& colour)
 {
@@ -387,8 +417,8 @@ bool holdsColour(const std::vector<uint8_t>& rgb, int y0, int y1, const std::arr
 
 // T in the page, paused: the strip is drawn at the bottom of the frame as
 // bars in the colours of their kinds over the show's own frame; hidden again,
-// the frame is the show's; a shot (P) writes the frame on screen, the show's
-// frame with or without the strip.
+// the frame is the show's; a shot (P) writes the show's frame, with the
+// strip shown or not.
 TEST_F(WebPlayer, TheStripComesAndGoesInThePage)
 {
     ASSERT_NO_FATAL_FAILURE(playExample("--dev --seconds 120 --keys '3000 Space 500 t 1000 shot p 1000 t 1000 shot "
@@ -419,9 +449,9 @@ TEST_F(WebPlayer, TheStripComesAndGoesInThePage)
     std::printf("strip hidden again: PSNR %.2f dB\n", hiddenPsnr);
     EXPECT_GE(hiddenPsnr, kLeastPsnr);
 
-    // The shots, named after their times: one with the strip shown, which
-    // holds the frame on screen as the desktop's does, one a frame later with
-    // it hidden.
+    // The shots, named after their times: one with the strip shown, one a
+    // frame later with it hidden. Both are the show's frame, the strip's part
+    // of it too: what dev mode draws over the show is no part of a shot.
     std::vector<std::string> shots;
     for (const fs::directory_entry& entry : fs::directory_iterator(played)) {
         const std::string name = entry.path().filename().string();
@@ -431,13 +461,13 @@ TEST_F(WebPlayer, TheStripComesAndGoesInThePage)
     ASSERT_EQ(shots.size(), 2u) << result;
     for (const std::string& name : shots) {
         const std::vector<uint8_t> shot = topDown(readPngPixels((played / name).string()));
-        const std::string time = name.substr(5, name.size() - 9);
-        const std::vector<uint8_t> reference = capturedFrameAt(time);
+        const std::vector<uint8_t> reference = capturedFrameAt(name.substr(5, name.size() - 9));
         ASSERT_EQ(shot.size(), reference.size()) << name;
-        const double shotPsnr = time == paused ? psnr(shot, reference, 0, 0, kWidth, stripTop)
-                                               : wholePsnr(shot, reference);
-        std::printf("%s: PSNR %.2f dB\n", name.c_str(), shotPsnr);
-        EXPECT_GE(shotPsnr, kLeastPsnr) << name;
+        const double whole = wholePsnr(shot, reference);
+        const double stripPart = psnr(shot, reference, 0, stripTop, kWidth, kHeight - stripTop);
+        std::printf("%s: PSNR %.2f dB, where the strip is %.2f dB\n", name.c_str(), whole, stripPart);
+        EXPECT_GE(whole, kLeastPsnr) << name;
+        EXPECT_GE(stripPart, kLeastPsnr) << name;
     }
 }
 
@@ -569,21 +599,25 @@ TEST_F(WebPlayer, APageThatCannotPlaySaysWhy)
 }
 
 // A show of the author's own: windowed, smaller than the page, its files
-// named with spaces, '#', '%', '?', quotes and letters beyond ASCII. Exported
-// as an author would (an Ogg soundtrack), it plays in the page as captured.
+// named with spaces, '#', '%', '?', quotes and letters beyond ASCII, a
+// picture and a model of them drawn. Exported as an author would (an Ogg
+// soundtrack), it plays in the page as captured.
 TEST_F(WebPlayer, AWindowedShowWithOddFileNamesPlaysAsCaptured)
 {
     const fs::path show = temp.path / "show";
     fs::create_directories(show / "data");
     const fs::path example = fs::path(VORMIX_SOURCE_DIR) / "examples" / "data";
-    const std::string drawn = "ringe%41?'\xc3\xa9.jpg";  // no space: the script names it
-    fs::copy_file(example / "rings.jpg", show / "data" / drawn);
+    // Drawn ones hold no blank: the script names them.
+    const std::string picture = "ringe%41?'\xc3\xa9.jpg";
+    const std::string model = "t\xc3\xb6rus#\"1\"?.3ds";
+    fs::copy_file(example / "rings.jpg", show / "data" / picture);
+    fs::copy_file(example / "torus.3ds", show / "data" / model);
     fs::copy_file(example / "title.jpg", show / "data" / "title #1 \"x\" 100% .jpg");
-    fs::copy_file(example / "torus.3ds", show / "data" / "t\xc3\xb6rus ?#.3ds");
     fs::copy_file(example / "soundtrack.xm", show / "data" / "soundtrack.xm");
     writeFile((show / "data" / "script.txt").string(),
               "Default 640x480 !fullscreen\n@sync\n"
-              "0.0 track 1 type 1 duration 2.0 object " + drawn + " center angle 0 to 90 rotate 0 0 1\n"
+              "0.0 track 1 type 1 duration 2.0 object " + picture + " center angle 0 to 90 rotate 0 0 1 blend\n"
+              "0.0 track 2 type 0 duration 2.0 object " + model + " translate 0 0 -9 rotate 1 0.5 0 angle 0 to 90\n"
               "2.0 end\n");
     ASSERT_EQ(run(exportShow(show, site, "")), 0);
     ASSERT_NE(readFile((site / "show.json").string()).find(".ogg\""), std::string::npos);

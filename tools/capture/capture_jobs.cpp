@@ -6,7 +6,7 @@
 
 #include "base/showpaths.h"
 #include "base/showtime.h"
-#include "platform/stopsignal.h"
+#include "base/stopsignal.h"
 #include "script/scriptstore.h"
 
 #include <fcntl.h>

@@ -3,10 +3,10 @@
 #include "capture_outputs.h"
 #include "capture_part.h"
 #include "progress.h"
-#include "wav_writer.h"
+#include "output/wav_writer.h"
 
 #include "base/showtime.h"
-#include "platform/stopsignal.h"
+#include "base/stopsignal.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -37,7 +37,7 @@ const char* const kUsage =
 [[noreturn]] void usageError(const char* what)
 {
     reportError("", what);
-    std::fputs(kUsage, stderr);
+    reportText(MessageLevel::Info, kUsage);
     std::exit(2);
 }
 

@@ -18,7 +18,7 @@ void failSetup(const std::string& file, const std::string& what)
 
 void failStopped(int frames)
 {
-    std::fprintf(stderr, "vormix-capture: stopped by a signal after %d frames; the capture is incomplete\n", frames);
+    reportError("", "stopped by a signal after " + std::to_string(frames) + " frames; the capture is incomplete");
     SDL_Quit();
     std::exit(1);
 }

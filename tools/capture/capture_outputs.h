@@ -5,7 +5,7 @@
 
 #include "capture_options.h"
 #include "ffmpeg_output.h"
-#include "frame_sink.h"
+#include "frames/frame_sink.h"
 
 #include <memory>
 #include <string>

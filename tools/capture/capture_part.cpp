@@ -1,6 +1,7 @@
 #include "capture_part.h"
 
 #include "base/report.h"
+#include "output/write_failure.h"
 
 #include <zlib.h>
 

@@ -4,7 +4,7 @@
 // first, deflated), so that the join can make any output from them.
 #pragma once
 
-#include "frame_sink.h"
+#include "frames/frame_sink.h"
 
 #include <cstdint>
 #include <cstdio>

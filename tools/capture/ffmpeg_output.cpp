@@ -1,6 +1,8 @@
 #include "ffmpeg_output.h"
 
-#include "ffmpeg_process.h"
+#include "output/ffmpeg_process.h"
+#include "output/finished_file.h"
+#include "output/write_failure.h"
 
 #include "base/report.h"
 
@@ -30,34 +32,24 @@ bool endsWith(const std::string& text, const std::string& ending)
 
 // The argument vector is handed to ffmpeg as it is, never to a shell, so no
 // file name can change the command; the command line refuses names that
-// begin with "-", which ffmpeg would read as options. "-nostdin" keeps
-// ffmpeg from reading keys from the pipe that carries the frames.
+// begin with "-", which ffmpeg would read as options.
 std::vector<std::string> ffmpegArguments(const std::string& outputPath, const std::string& wavInput,
                                          const VideoFormat& format)
 {
-    return {"-hide_banner", "-loglevel", "error", "-nostdin", "-y",
-            "-f", "yuv4mpegpipe", "-i", "pipe:0",
+    return {"-f", "yuv4mpegpipe", "-i", "pipe:0",
             "-i", wavInput,
             "-map", "0:v:0", "-map", "1:a:0",
             "-c:v", format.videoCodec, "-pix_fmt", "yuv420p",
             "-c:a", format.audioCodec, outputPath};
 }
 
-// The name ffmpeg writes under until the video is complete: beside the
-// output, with the same ending, which chooses ffmpeg's container.
-std::string partPathFor(const std::string& outputPath)
-{
-    const std::string::size_type dot = outputPath.rfind('.');
-    return outputPath.substr(0, dot) + ".part" + std::to_string(getpid()) + outputPath.substr(dot);
-}
-
 // Frames go to ffmpeg's standard input as a Y4M stream.
 class FfmpegSink : public FrameSink {
 public:
     FfmpegSink(std::unique_ptr<FfmpegProcess> ffmpeg, std::FILE* pipe, int fps, std::string partPath,
-               std::string outputPath)
+               FinishedFile output)
         : ffmpeg_(std::move(ffmpeg)), pipe_(pipe), frames_(makeY4mSink(pipe, kFfmpeg, fps)),
-          partPath_(std::move(partPath)), outputPath_(std::move(outputPath))
+          partPath_(std::move(partPath)), output_(std::move(output))
     {
     }
 
@@ -73,14 +65,14 @@ public:
         if (ended.failure)
             fail(*ended.failure);
         if (ended.stopped) {
-            std::remove(partPath_.c_str());
+            discard();
             return;
         }
-        if (std::rename(partPath_.c_str(), outputPath_.c_str()) != 0) {
+        if (!output_.stream && std::rename(partPath_.c_str(), output_.target.c_str()) != 0) {
             const int error = errno;
-            std::remove(partPath_.c_str());
+            discard();
             errno = error;
-            failWrite(outputPath_);
+            failWrite(output_.target);
         }
     }
 
@@ -92,13 +84,19 @@ public:
         frames_->finish();
         ffmpeg_->kill();
         std::fclose(pipe_);
-        std::remove(partPath_.c_str());
+        discard();
     }
 
 private:
+    void discard()
+    {
+        if (!output_.stream)
+            std::remove(partPath_.c_str());
+    }
+
     [[noreturn]] void fail(const std::string& what)
     {
-        std::remove(partPath_.c_str());
+        discard();
         failFfmpeg(what, 1);
     }
 
@@ -106,7 +104,7 @@ private:
     std::FILE* pipe_;
     std::unique_ptr<FrameSink> frames_;
     std::string partPath_;
-    std::string outputPath_;
+    FinishedFile output_;
 };
 
 // A temporary soundtrack, opened and unlinked: the descriptor keeps it for
@@ -136,27 +134,30 @@ std::optional<VideoFormat> videoFormatFor(const std::string& path)
 
 std::unique_ptr<FrameSink> startFfmpeg(const std::string& outputPath, const SoundtrackFile& wav, int fps)
 {
-    const std::string partPath = partPathFor(outputPath);
+    // A device or pipe is handed to ffmpeg by the name asked for, whose
+    // ending chooses the container.
+    FinishedFile output = finishedFileFor(outputPath);
+    const std::string partPath = output.stream ? outputPath : partPathFor(output.target);
     const int wavFd = wav.temporary ? takeTemporary(wav.path) : -1;
     const std::string wavInput = wav.temporary ? "pipe:" + std::to_string(kFfmpegExtraFd) : wav.path;
     int ends[2];
     if (pipe2(ends, O_CLOEXEC) != 0)
         failFfmpeg(std::string("cannot make a pipe: ") + std::strerror(errno), 2);
-    auto ffmpeg = std::make_unique<FfmpegProcess>(ffmpegArguments(partPath, wavInput, *videoFormatFor(outputPath)),
-                                                  FfmpegInputs{ends[0], wavFd});
+    SpawnedFfmpeg ffmpeg = spawnFfmpeg(ffmpegArguments(partPath, wavInput, *videoFormatFor(outputPath)),
+                                       FfmpegInputs{ends[0], wavFd},
+                                       ", or capture to standard output and encode the stream yourself");
     close(ends[0]);
     if (wavFd >= 0)
         close(wavFd);
-    if (const auto failure =
-            ffmpeg->startFailure(", or capture to standard output and encode the stream yourself")) {
+    if (ffmpeg.failure) {
         close(ends[1]);
-        failFfmpeg(*failure, 2);
+        failFfmpeg(*ffmpeg.failure, 2);
     }
     std::FILE* pipe = fdopen(ends[1], "w");
     if (pipe == nullptr) {
         const int error = errno;
-        ffmpeg->kill();
+        ffmpeg.process->kill();
         failFfmpeg(std::string("cannot write to it: ") + std::strerror(error), 2);
     }
-    return std::make_unique<FfmpegSink>(std::move(ffmpeg), pipe, fps, partPath, outputPath);
+    return std::make_unique<FfmpegSink>(std::move(ffmpeg.process), pipe, fps, partPath, std::move(output));
 }

@@ -2,7 +2,7 @@
 // ffmpeg, started as a child process with the frames on a pipe.
 #pragma once
 
-#include "frame_sink.h"
+#include "frames/frame_sink.h"
 
 #include <memory>
 #include <optional>

@@ -7,18 +7,18 @@
 #include "capture_outputs.h"
 #include "capture_part.h"
 #include "ffmpeg_output.h"
-#include "frame_reader.h"
-#include "frame_sink.h"
+#include "frames/frame_reader.h"
+#include "frames/frame_sink.h"
 #include "progress.h"
-#include "soundtrack.h"
+#include "output/soundtrack.h"
 
 #include "app/main.h"
 #include "app/startup.h"
 #include "base/report.h"
 #include "base/showpaths.h"
 #include "base/showtime.h"
+#include "base/stopsignal.h"
 #include "platform/settings.h"
-#include "platform/stopsignal.h"
 #include "platform/window.h"
 #include "script/scriptstore.h"
 #include "timeline/effect.h"
@@ -65,7 +65,7 @@ void startShow(const CaptureOptions& options)
     StartOptions start;
     start.forceWindow = true;
     start.showFolder = options.showFolder;
-    einit.init(start);
+    startup::init(start);
 }
 
 // The frames whose show time lies before endMs.

@@ -1,6 +1,7 @@
 #include "progress.h"
 
-#include "timeline/seek.h"
+#include "base/report.h"
+#include "base/showtime.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -38,7 +39,7 @@ void Progress::update(int frames)
 void Progress::finish(int frames)
 {
     print(frames, true);
-    std::fputc('\n', stderr);
+    reportText(MessageLevel::Info, "\n");
 }
 
 // The frames written so far cover the show up to the time of the next one.
@@ -63,7 +64,6 @@ void Progress::print(int frames, bool final)
     const int length = std::snprintf(line, sizeof line, "%sframe %d  show %.3f s  speed %.2fx%s", bar.c_str(), frames,
                                      shownMs / 1000.0, speed, left.c_str());
     // Blanks wipe what a longer line before left on the terminal.
-    std::fprintf(stderr, "\r%s%*s", line, std::max(lastLength_ - length, 0), "");
+    reportText(MessageLevel::Info, "\r" + std::string(line) + std::string(std::max(lastLength_ - length, 0), ' '));
     lastLength_ = length;
-    std::fflush(stderr);
 }

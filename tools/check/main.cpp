@@ -2,18 +2,18 @@
 // way the player does, and reports what the player would silently ignore or
 // get wrong, each with its line in data/script.txt. --dump also prints what
 // the player reads.
-#include "asset_checks.h"
-#include "base/showpaths.h"
 #include "dump.h"
 #include "model_listing.h"
-#include "show_check.h"
 #include "timeline_svg.h"
 
+#include "assets/dir.h"
 #include "base/report.h"
+#include "base/showpaths.h"
 #include "base/stdiofile.h"
 #include "check/findingreport.h"
-#include "platform/settings.h"
-#include "timeline/showmap.h"
+#include "check/music_checks.h"
+#include "check/show_check.h"
+#include "script/showmap.h"
 #include "version.h"
 
 #include <cerrno>
@@ -149,7 +149,7 @@ int main(int argc, char** argv)
     Arguments arguments;
     if (const std::optional<std::string> refused = parseArguments(argc, argv, arguments)) {
         reportError("", *refused);
-        std::fprintf(stderr, "%s (vormix-check --help explains the options)\n", kUsage);
+        reportText(MessageLevel::Info, std::string(kUsage) + " (vormix-check --help explains the options)\n");
         return kUnreadable;
     }
     if (arguments.help) {

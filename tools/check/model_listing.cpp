@@ -1,10 +1,10 @@
 #include "model_listing.h"
 
 #include "assets/dir.h"
-#include "base/showpaths.h"
 #include "assets/modeltable.h"
+#include "base/showpaths.h"
+#include "base/viewfrustum.h"
 #include "check/findingreport.h"
-#include "timeline/frustum.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 // with its name and length when known, and a legend of the colours.
 #pragma once
 
-#include "timeline/showmap.h"
+#include "script/showmap.h"
 
 #include <cstdint>
 #include <optional>

@@ -5,7 +5,7 @@
 #include "export_clock.h"
 #include "export_folder.h"
 #include "export_options.h"
-#include "show_check.h"
+#include "check/show_check.h"
 #include "show_files.h"
 #include "show_manifest.h"
 #include "soundtrack_encoding.h"
@@ -15,8 +15,8 @@
 
 #include "base/report.h"
 #include "base/showpaths.h"
-#include "platform/stopsignal.h"
-#include "timeline/seek.h"
+#include "base/showtime.h"
+#include "base/stopsignal.h"
 #include "version.h"
 
 #include <algorithm>
@@ -197,7 +197,7 @@ int writeExport(const ExportOptions& options, const fs::path& out, const WebEngi
     if (const auto failure = staged.swapIn())
         return fail("", *failure, kFailed);
     const std::string shown = options.outFolder.back() == '/' ? options.outFolder : options.outFolder + "/";
-    std::printf("vormix-export: wrote %s (%s)\n", shown.c_str(), weightsText(weights).c_str());
+    reportInfo("", "wrote " + shown + " (" + weightsText(weights) + ")");
     return kExported;
 }
 
@@ -252,7 +252,7 @@ int main(int argc, char** argv)
     ExportOptions options;
     if (const std::optional<std::string> refused = parseExportOptions(argc, argv, options)) {
         reportError("", *refused);
-        std::fprintf(stderr, "%s (vormix-export --help explains the options)\n", kExportUsage);
+        reportText(MessageLevel::Info, std::string(kExportUsage) + " (vormix-export --help explains the options)\n");
         return kUnusable;
     }
     if (options.help) {

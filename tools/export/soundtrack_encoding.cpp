@@ -1,9 +1,9 @@
 #include "soundtrack_encoding.h"
 
 #include "export_clock.h"
-#include "ffmpeg_process.h"
+#include "output/ffmpeg_process.h"
 
-#include "platform/stopsignal.h"
+#include "base/stopsignal.h"
 
 #include <vector>
 
@@ -14,8 +14,7 @@ namespace {
 // as an option.
 std::vector<std::string> ffmpegArguments(const std::string& wav, const std::string& output, bool lossless)
 {
-    std::vector<std::string> arguments = {"-hide_banner", "-loglevel", "error", "-nostdin", "-y",
-                                          "-i", wav};
+    std::vector<std::string> arguments = {"-i", wav};
     if (lossless)
         arguments.insert(arguments.end(), {"-c:a", "flac"});
     else
@@ -38,9 +37,10 @@ std::optional<std::string> encodeSoundtrack(MusicDecoder& music, int frames, boo
     writeSoundtrack(wav, &music, 0, frames, kExportFps);
     if (stopRequested())
         return std::string("stopped");
-    FfmpegProcess ffmpeg(ffmpegArguments(wav, (scratch / soundtrackName(lossless)).string(), lossless), {});
-    if (const auto failure = ffmpeg.startFailure())
-        return failure;
-    const FfmpegEnd ended = ffmpeg.wait();
+    const std::string output = (scratch / soundtrackName(lossless)).string();
+    const SpawnedFfmpeg ffmpeg = spawnFfmpeg(ffmpegArguments(wav, output, lossless));
+    if (ffmpeg.failure)
+        return ffmpeg.failure;
+    const FfmpegEnd ended = ffmpeg.process->wait();
     return ended.stopped ? std::string("stopped") : ended.failure;
 }

@@ -2,7 +2,7 @@
 // compressed by ffmpeg, which the browser decodes for itself.
 #pragma once
 
-#include "soundtrack.h"
+#include "output/soundtrack.h"
 
 #include <filesystem>
 #include <optional>

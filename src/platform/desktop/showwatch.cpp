@@ -88,6 +88,13 @@ bool ShowWatch::drainEvents()
     return any;
 }
 
+void ShowWatch::forgetChanges()
+{
+    if (fd_ >= 0)
+        drainEvents();
+    pending_ = false;
+}
+
 bool ShowWatch::changed(uint32_t ticks)
 {
     if (fd_ < 0)

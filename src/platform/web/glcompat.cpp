@@ -35,6 +35,7 @@
 #undef glMatrixMode
 #undef glReadPixels
 #undef glBindTexture
+#undef glDeleteTextures
 #undef glPixelStorei
 
 namespace {
@@ -68,9 +69,38 @@ struct Shadow {
     bool texCoordGiven = false;
     std::vector<BlockVertex> block;
     std::array<GLfloat, 16> modelview{};
+    std::set<GLuint> pictures;  // textures whose levels are all uploaded
 };
 
 Shadow shadow;
+
+// Whether what is drawn now takes its colours from a picture. The desktop's
+// GL draws with a texture that holds none (no name bound, or a name never
+// uploaded) as if texturing were off; WebGL samples black from it.
+bool texturing()
+{
+    return shadow.gl.isEnabled(GL_TEXTURE_2D) && shadow.pictures.count(shadow.gl.texture2D) > 0;
+}
+
+// Texturing off in the emulation while a draw without a picture goes on.
+class DrawnAsTheDesktopTextures {
+public:
+    DrawnAsTheDesktopTextures() : off_(shadow.gl.isEnabled(GL_TEXTURE_2D) && !texturing())
+    {
+        if (off_)
+            glDisable(GL_TEXTURE_2D);
+    }
+    ~DrawnAsTheDesktopTextures()
+    {
+        if (off_)
+            glEnable(GL_TEXTURE_2D);
+    }
+    DrawnAsTheDesktopTextures(const DrawnAsTheDesktopTextures&) = delete;
+    DrawnAsTheDesktopTextures& operator=(const DrawnAsTheDesktopTextures&) = delete;
+
+private:
+    bool off_;
+};
 
 // What the stand-ins cannot do is said once, by name.
 void reportUnsupported(const std::string& call)
@@ -153,8 +183,10 @@ std::vector<LineCorner> arrayCorners(GLint first, GLsizei count)
 void drawLines(const std::vector<LineCorner>& corners)
 {
     const GlState before = shadow.gl;
-    drawWideLines(corners, before.lineWidth,
-                  {before.isEnabled(GL_LINE_SMOOTH), before.isEnabled(GL_TEXTURE_2D), before.matrixMode});
+    {
+        const DrawnAsTheDesktopTextures textures;
+        drawWideLines(corners, before.lineWidth, {before.isEnabled(GL_LINE_SMOOTH), texturing(), before.matrixMode});
+    }
     // The wide lines brought their own arrays; the engine's come back.
     for (GLenum array : {GL_VERTEX_ARRAY, GL_COLOR_ARRAY, GL_TEXTURE_COORD_ARRAY})
         setArray(array, before.isArrayEnabled(array));
@@ -233,6 +265,7 @@ GLfloat vertexColor(GLfloat c)
 
 void drawBlock()
 {
+    const DrawnAsTheDesktopTextures textures;
     const bool texCoords = shadow.texCoordGiven || shadow.gl.generatesSphereMap();
     glBegin(shadow.primitive);
     for (const BlockVertex& v : shadow.block) {
@@ -296,6 +329,15 @@ void vxBindTexture(GLenum target, GLuint texture)
     glBindTexture(target, texture);
 }
 
+void vxDeleteTextures(GLsizei count, const GLuint* textures)
+{
+    for (GLsizei i = 0; i < count; ++i) {
+        shadow.pictures.erase(textures[i]);
+        shadow.gl.deleteTexture(textures[i]);
+    }
+    glDeleteTextures(count, textures);
+}
+
 void vxPixelStorei(GLenum name, GLint value)
 {
     shadow.gl.pixelStore(name, value);
@@ -353,10 +395,12 @@ void vxColorPointer(GLint size, GLenum type, GLsizei stride, const GLvoid* point
 void vxDrawArrays(GLenum mode, GLint first, GLsizei count)
 {
     const bool floats = shadow.vertexPointer.type == GL_FLOAT && shadow.colorPointer.type == GL_FLOAT;
-    if (mode == GL_LINES && shadow.gl.lineWidth > 1 && shadow.gl.isArrayEnabled(GL_VERTEX_ARRAY) && floats)
+    if (mode == GL_LINES && shadow.gl.lineWidth > 1 && shadow.gl.isArrayEnabled(GL_VERTEX_ARRAY) && floats) {
         drawLines(arrayCorners(first, count));
-    else
-        glDrawArrays(mode, first, count);
+        return;
+    }
+    const DrawnAsTheDesktopTextures textures;
+    glDrawArrays(mode, first, count);
 }
 
 // Only the sphere map is generated, for s and t.
@@ -480,6 +524,8 @@ GLint vxBuild2DMipmaps(GLenum target, GLint, GLsizei width, GLsizei height, GLen
     for (const MipLevel& image : levels)
         glTexImage2D(target, level++, GL_RGBA, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      image.rgba.data());
+    if (target == GL_TEXTURE_2D && !levels.empty())
+        shadow.pictures.insert(shadow.gl.texture2D);
     return 0;
 }
 

@@ -2,8 +2,8 @@
 // build. Every engine source is compiled with this header included first, so
 // the engine's GL calls below reach these stand-ins instead of the
 // emulation: attribute stacks, mipmaps, sphere-map coordinates, wire frames,
-// lines wider than one pixel and frames read back as RGB. The desktop build
-// never sees it.
+// lines wider than one pixel, drawing untextured where no picture is bound,
+// and frames read back as RGB. The desktop build never sees it.
 #pragma once
 
 #include <GL/gl.h>
@@ -17,6 +17,7 @@ void vxMatrixMode(GLenum mode);
 void vxGetIntegerv(GLenum name, GLint* values);
 void vxBlendFunc(GLenum source, GLenum destination);
 void vxBindTexture(GLenum target, GLuint texture);
+void vxDeleteTextures(GLsizei count, const GLuint* textures);
 void vxPixelStorei(GLenum name, GLint value);
 void vxPushAttrib(GLbitfield mask);
 void vxPopAttrib();
@@ -54,6 +55,7 @@ GLint vxBuild2DMipmaps(GLenum target, GLint components, GLsizei width, GLsizei h
 #define glGetIntegerv vxGetIntegerv
 #define glBlendFunc vxBlendFunc
 #define glBindTexture vxBindTexture
+#define glDeleteTextures vxDeleteTextures
 #define glPixelStorei vxPixelStorei
 #define glPushAttrib vxPushAttrib
 #define glPopAttrib vxPopAttrib

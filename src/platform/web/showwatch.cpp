@@ -9,3 +9,5 @@ bool ShowWatch::changed(uint32_t)
 {
     return false;
 }
+
+void ShowWatch::forgetChanges() {}

@@ -6,14 +6,14 @@ find_package(JPEG REQUIRED)
 set(VORMIX_WEB_PAGE ${CMAKE_CURRENT_LIST_DIR}/page)
 
 add_library(vormix_web_system INTERFACE)
-# The music library's header only, for the handle types that CSound keeps.
-target_include_directories(vormix_web_system INTERFACE ${PROJECT_SOURCE_DIR}/audio/include)
 target_compile_options(vormix_web_system INTERFACE -sUSE_SDL=1)
 
-# The engine's floors above the platform call GL through the stand-ins.
+# The engine's floors that call GL call it through the platform's stand-ins,
+# so in the browser each of them uses the platform.
 function(vormix_web_gl_compat)
   foreach(floor ${ARGN})
     target_compile_options(vormix_${floor} PRIVATE "SHELL:-include platform/web/glcompat.h")
+    target_link_libraries(vormix_${floor} PUBLIC vormix_platform)
   endforeach()
 endfunction()
 

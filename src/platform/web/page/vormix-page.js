@@ -108,6 +108,14 @@
     },
   };
 
+  function download(blob, name) {
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(blob);
+    link.download = name;
+    link.click();
+    setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+  }
+
   const fixedClock = params.get('clock') === 'fixed';
   const devMode = params.has('dev');
 
@@ -170,13 +178,13 @@
           rgba[to + 3] = 255;
         }
       context.putImageData(image, 0, 0);
-      shot.toBlob((png) => {
-        const link = document.createElement('a');
-        link.href = URL.createObjectURL(png);
-        link.download = name;
-        link.click();
-        setTimeout(() => URL.revokeObjectURL(link.href), 60000);
-      }, 'image/png');
+      shot.toBlob((png) => download(png, name), 'image/png');
+      return true;
+    },
+    // Dev mode's script as edited from the strip: the page's copy, since the
+    // exported files themselves cannot change.
+    saveFile(name, bytes) {
+      download(new Blob([bytes], { type: 'text/plain' }), name);
       return true;
     },
     playSound(ms, paused) { soundtrack.play(ms, paused); },
@@ -184,7 +192,7 @@
     seekSound(ms) { soundtrack.seek(ms); },
     // The soundtrack's position, which the show clock follows.
     heardMs() {
-      if (test) test.soundtrackRead(soundtrack);
+      if (test) test.soundtrackRead(soundtrack.context);
       return soundtrack.heardMs();
     },
     stopSound() { soundtrack.stop(); },

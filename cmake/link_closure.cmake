@@ -1,0 +1,42 @@
+# What a program links, through every library it links: for the checks
+# that keep a program free of libraries it must not need.
+
+# Every target and library `target` links, directly or through others.
+function(vormix_link_closure target out)
+  set(seen)
+  set(pending ${target})
+  while(pending)
+    list(POP_FRONT pending current)
+    if(NOT TARGET ${current} OR current IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${current})
+    get_target_property(type ${current} TYPE)
+    set(properties INTERFACE_LINK_LIBRARIES)
+    if(NOT type STREQUAL "INTERFACE_LIBRARY" AND NOT current MATCHES "::")
+      list(APPEND properties LINK_LIBRARIES)
+    endif()
+    foreach(property ${properties})
+      get_target_property(links ${current} ${property})
+      foreach(link ${links})
+        # $<LINK_ONLY:x> names a library linked but not seen by the compiler.
+        string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" link "${link}")
+        if(NOT link MATCHES "-NOTFOUND$")
+          list(APPEND pending ${link})
+        endif()
+      endforeach()
+    endforeach()
+  endwhile()
+  list(REMOVE_ITEM seen ${target})
+  set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
+# Stops the configuration when `target` links any of the libraries named after it.
+function(vormix_refuse_links target)
+  vormix_link_closure(${target} linked)
+  foreach(refused ${ARGN})
+    if(refused IN_LIST linked)
+      message(FATAL_ERROR "${target} links ${refused}, which it must not need")
+    endif()
+  endforeach()
+endfunction()
