@@ -23,19 +23,20 @@ struct Placement {
 // scene it copies), so the first smaller track is found in the running
 // minimum of the tracks, which only falls.
 template <typename Record>
-std::vector<Placement> placesInList(const std::vector<Record>& scenes, const std::vector<Record>& batch)
+std::vector<Placement> placesInList(const std::vector<Record>& scenes, const std::vector<Record>& batch,
+                                    std::size_t ahead)
 {
     std::vector<int32_t> lowestSoFar;
-    lowestSoFar.reserve(scenes.size());
-    for (const Record& scene : scenes)
-        lowestSoFar.push_back(lowestSoFar.empty() ? scene.track : std::min(lowestSoFar.back(), scene.track));
+    lowestSoFar.reserve(scenes.size() - ahead);
+    for (std::size_t i = ahead; i < scenes.size(); ++i)
+        lowestSoFar.push_back(lowestSoFar.empty() ? scenes[i].track : std::min(lowestSoFar.back(), scenes[i].track));
     std::vector<Placement> placements;
     placements.reserve(batch.size());
     for (std::size_t line = 0; line < batch.size(); ++line) {
         const int32_t track = batch[line].track;
         const auto first = std::partition_point(lowestSoFar.begin(), lowestSoFar.end(),
                                                 [&](int32_t lowest) { return lowest >= track; });
-        placements.push_back({static_cast<std::size_t>(first - lowestSoFar.begin()), track, line});
+        placements.push_back({ahead + static_cast<std::size_t>(first - lowestSoFar.begin()), track, line});
     }
     return placements;
 }
@@ -46,9 +47,9 @@ std::vector<Placement> placesInList(const std::vector<Record>& scenes, const std
 // moves once, with its neighbours in one block. Returns where the batch's
 // last record went.
 template <typename Record>
-std::size_t insertBatch(std::vector<Record>& scenes, const std::vector<Record>& batch)
+std::size_t insertBatch(std::vector<Record>& scenes, const std::vector<Record>& batch, std::size_t ahead)
 {
-    std::vector<Placement> placements = placesInList(scenes, batch);
+    std::vector<Placement> placements = placesInList(scenes, batch, ahead);
     std::sort(placements.begin(), placements.end(), [](const Placement& a, const Placement& b) {
         if (a.place != b.place)
             return a.place < b.place;
@@ -126,13 +127,14 @@ std::size_t sortBatch(std::vector<Record>& scenes, std::size_t first)
 // walked and shifted once per record, which for a few records costs less
 // than finding every place first.
 template <typename Record>
-std::size_t insertOneByOne(std::vector<Record>& scenes, std::size_t listed)
+std::size_t insertOneByOne(std::vector<Record>& scenes, std::size_t listed, std::size_t ahead)
 {
     std::size_t at = listed;
     for (std::size_t next = listed; next < scenes.size(); ++next) {
         const Record record = scenes[next];
         const auto begin = scenes.begin();
-        const auto place = std::find_if(begin, begin + static_cast<std::ptrdiff_t>(next),
+        const auto place = std::find_if(begin + static_cast<std::ptrdiff_t>(ahead),
+                                        begin + static_cast<std::ptrdiff_t>(next),
                                         [&](const Record& s) { return s.track < record.track; });
         std::move_backward(place, begin + static_cast<std::ptrdiff_t>(next),
                            begin + static_cast<std::ptrdiff_t>(next + 1));
@@ -147,20 +149,21 @@ std::size_t insertOneByOne(std::vector<Record>& scenes, std::size_t listed)
 // The records of a batch, appended to the list in line order, go to their
 // places; returns where the batch's last record went. When no listed scene
 // has a smaller track than any record, they all go to the end and one sort of
-// them is enough.
+// them is enough. The scenes before `ahead` are known to have no track below
+// any record's: none of them is looked at.
 template <typename Record>
-std::size_t placeBatch(std::vector<Record>& scenes, std::size_t listed)
+std::size_t placeBatch(std::vector<Record>& scenes, std::size_t listed, std::size_t ahead = 0)
 {
     constexpr std::size_t kSmallBatch = 8;
     if (scenes.size() - listed <= kSmallBatch)
-        return placement::insertOneByOne(scenes, listed);
+        return placement::insertOneByOne(scenes, listed, ahead);
     const auto batchStart = scenes.begin() + static_cast<std::ptrdiff_t>(listed);
     const auto byTrack = [](const Record& a, const Record& b) { return a.track < b.track; };
-    const auto lowestListed = std::min_element(scenes.begin(), batchStart, byTrack);
+    const auto lowestListed = std::min_element(scenes.begin() + static_cast<std::ptrdiff_t>(ahead), batchStart, byTrack);
     const auto highestRecord = std::max_element(batchStart, scenes.end(), byTrack);
     if (lowestListed == batchStart || lowestListed->track >= highestRecord->track)
         return placement::sortBatch(scenes, listed);
     const std::vector<Record> batch(batchStart, scenes.end());
     scenes.erase(batchStart, scenes.end());
-    return placement::insertBatch(scenes, batch);
+    return placement::insertBatch(scenes, batch, ahead);
 }

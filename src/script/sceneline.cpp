@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -239,10 +240,45 @@ std::size_t shapeOf(std::string_view name)
     return name.size() * 128 + static_cast<unsigned char>(name[0]);
 }
 
-const KeywordShapes& keywordShapes()
+// A name of up to 16 bytes as two words that together hold every one of its
+// bytes, read from within the name only: two words are compared rather than
+// a byte at a time, for every token of every line.
+struct NameWords {
+    uint64_t head = 0;
+    uint64_t tail = 0;
+    bool operator==(const NameWords& other) const { return head == other.head && tail == other.tail; }
+};
+
+template <typename Word>
+uint64_t wordAt(const char* at)
 {
-    static const KeywordShapes shapes = [] {
-        KeywordShapes table;
+    Word word;
+    std::memcpy(&word, at, sizeof word);
+    return word;
+}
+
+NameWords wordsOf(std::string_view name)
+{
+    const char* at = name.data();
+    const std::size_t size = name.size();
+    if (size >= 8)
+        return {wordAt<uint64_t>(at), wordAt<uint64_t>(at + size - 8)};
+    if (size >= 4)
+        return {wordAt<uint32_t>(at), wordAt<uint32_t>(at + size - 4)};
+    const auto byte = [at](std::size_t i) { return uint64_t{static_cast<unsigned char>(at[i])}; };
+    return {byte(0) | byte(size / 2) << 8 | byte(size - 1) << 16, 0};
+}
+
+struct KeywordIndex {
+    KeywordShapes shapes;
+    std::array<NameWords, kSceneKeywords.size()> words;
+};
+
+const KeywordIndex& keywordIndex()
+{
+    static const KeywordIndex index = [] {
+        KeywordIndex made;
+        KeywordShapes& table = made.shapes;
         for (auto& entry : table)
             entry = {kNoKeyword, kNoKeyword};
         for (std::size_t i = 0; i < kSceneKeywords.size(); ++i) {
@@ -252,6 +288,7 @@ const KeywordShapes& keywordShapes()
                     entry = {kAnyKeyword, kNoKeyword};
                 break;
             }
+            made.words[i] = wordsOf(name);
             auto& entry = table[shapeOf(name)];
             if (entry[0] == kNoKeyword)
                 entry[0] = static_cast<uint8_t>(i);
@@ -260,31 +297,25 @@ const KeywordShapes& keywordShapes()
             else
                 entry = {kAnyKeyword, kNoKeyword};
         }
-        return table;
+        return made;
     }();
-    return shapes;
-}
-
-// A name of the token's shape has its length: compared byte by byte inline,
-// as a call to compare a few bytes costs more than comparing them.
-bool sameOfItsLength(std::string_view token, std::string_view name)
-{
-    for (std::size_t i = 0; i < token.size(); ++i)
-        if (token[i] != name[i])
-            return false;
-    return true;
+    return index;
 }
 
 const SceneKeyword* keywordNamed(std::string_view token)
 {
-    const KeywordShapes& shapes = keywordShapes();
-    if (shapes[0][0] != kAnyKeyword) {
+    const KeywordIndex& index = keywordIndex();
+    if (index.shapes[0][0] != kAnyKeyword) {
         if (token.size() > kLongestKeyword || static_cast<unsigned char>(token[0]) >= 128)
             return nullptr;
-        const auto& entry = shapes[shapeOf(token)];
+        const auto& entry = index.shapes[shapeOf(token)];
         if (entry[0] != kAnyKeyword) {
+            if (entry[0] == kNoKeyword)
+                return nullptr;
+            // A name of the token's shape has its length.
+            const NameWords words = wordsOf(token);
             for (const uint8_t i : entry)
-                if (i != kNoKeyword && sameOfItsLength(token, kSceneKeywords[i].name))
+                if (i != kNoKeyword && index.words[i] == words)
                     return &kSceneKeywords[i];
             return nullptr;
         }

@@ -1,26 +1,12 @@
 #include "script/tokens.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <string>
 
 namespace {
-
-// Tokens are read a character at a time, so the test is a table look-up.
-constexpr std::array<bool, 256> kBlanks = [] {
-    std::array<bool, 256> blanks{};
-    for (const char c : {' ', '\t', '\v', '\f', '\r', '\n'})
-        blanks[static_cast<unsigned char>(c)] = true;
-    return blanks;
-}();
-
-bool isBlank(char c)
-{
-    return kBlanks[static_cast<unsigned char>(c)];
-}
 
 bool isDigit(char c)
 {
@@ -64,16 +50,6 @@ std::size_t decimalNumberLength(std::string_view token)
 
 }  // namespace
 
-std::string_view nextToken(std::string_view text, std::size_t& pos)
-{
-    while (pos < text.size() && isBlank(text[pos]))
-        ++pos;
-    const std::size_t start = pos;
-    while (pos < text.size() && !isBlank(text[pos]))
-        ++pos;
-    return text.substr(start, pos - start);
-}
-
 bool holdsToken(std::string_view text, std::string_view word)
 {
     std::size_t pos = 0;
@@ -85,16 +61,17 @@ bool holdsToken(std::string_view text, std::string_view word)
 
 std::optional<int32_t> leadingInt(std::string_view token)
 {
-    const std::size_t digitsStart = skipSign(token, 0);
-    const std::size_t digitsEnd = skipDigits(token, digitsStart);
-    if (digitsEnd == digitsStart)
+    const char* const text = token.data();
+    const std::size_t size = token.size();
+    const bool negative = size > 0 && text[0] == '-';
+    std::size_t i = size > 0 && (negative || text[0] == '+') ? 1 : 0;
+    if (i == size || !isDigit(text[i]))
         return std::nullopt;
-    const bool negative = token[0] == '-';
     // One past the largest magnitude, so that the negative end fits too.
     const int64_t limit = int64_t{std::numeric_limits<int32_t>::max()} + 1;
     int64_t magnitude = 0;
-    for (std::size_t i = digitsStart; i < digitsEnd && magnitude < limit; ++i)
-        magnitude = magnitude * 10 + (token[i] - '0');
+    for (; i < size && isDigit(text[i]) && magnitude < limit; ++i)
+        magnitude = magnitude * 10 + (text[i] - '0');
     if (negative)
         return static_cast<int32_t>(-std::min(magnitude, limit));
     return static_cast<int32_t>(std::min(magnitude, limit - 1));
@@ -115,13 +92,4 @@ std::optional<float> leadingFloat(std::string_view token)
         return std::strtof(text, nullptr);
     }
     return std::strtof(std::string(token.substr(0, length)).c_str(), nullptr);
-}
-
-bool TokenReader::skipIf(std::string_view word)
-{
-    std::size_t pos = pos_;
-    if (nextToken(line_, pos) != word)
-        return false;
-    pos_ = pos;
-    return true;
 }

@@ -2,7 +2,6 @@
 
 #include "base/stopsignal.h"
 #include "effects/ribbon.h"
-#include "base/stopsignal.h"
 #include "script/placement.h"
 #include "script/scriptstore.h"
 #include "timeline/effect.h"
@@ -17,7 +16,11 @@
 namespace {
 
 constexpr int64_t kNever = std::numeric_limits<int64_t>::max();
+// The due frame of an entry whose scene has left the list; the entry goes
+// soon after.
 constexpr int64_t kGone = -1;
+// The track of such an entry: no record goes before it.
+constexpr int32_t kGoneTrack = std::numeric_limits<int32_t>::max();
 
 // A scene of the list as the replay keeps it: what decides when it steps and
 // leaves and where later scenes go, and the scene line whose definitions it
@@ -37,29 +40,29 @@ struct Listed {
     bool insync;
     uint32_t line;         // the scene line it was read from
     uint32_t definitions;  // the scene line whose definitions it carries
+    int64_t leaveFrame;    // the frame whose pass retires it, whatever its steps; kNever for one that stays
 };
 
 // A place in the list: what a walk of it looks at, beside the slot of the
-// record. `track` follows the record's after every step.
+// record. `track` is the record's as of its last step.
 struct Entry {
-    int64_t due;  // the first frame at which advancing could change the scene
+    int64_t due;    // the first frame at which advancing could change the scene
     int32_t track;
+    int32_t floor;  // the lowest track it may carry before the lenders change
     uint32_t slot;
 };
 
-// The replay's state at the top of one of its turns: all it needs to go on
-// from there as a replay from 0 would.
-struct ReplayState {
-    int64_t frame = 0;
-    int64_t batchFrame = 0;
-    int32_t nextLine = 0;
-    std::vector<Entry> list;
-    std::vector<Listed> slots;
-    std::vector<uint32_t> freeSlots;
-    std::optional<size_t> ribbonLine;  // the last ribbon line read
+// The tracks a scene may carry from now on: an empty range has lowest >
+// highest.
+struct TrackRange {
+    int32_t lowest = std::numeric_limits<int32_t>::max();
+    int32_t highest = std::numeric_limits<int32_t>::min();
 
-    const Listed& scene(const Entry& e) const { return slots[e.slot]; }
-    Listed& scene(const Entry& e) { return slots[e.slot]; }
+    void include(int32_t track)
+    {
+        lowest = std::min(lowest, track);
+        highest = std::max(highest, track);
+    }
 };
 
 // A step gives `scene` the definitions `lender` carries.
@@ -82,6 +85,157 @@ CScene wholeScene(const Listed& s, const CScene& own, const CScene& definitions)
     scene.nextSyncTime = s.nextSyncTime;
     return scene;
 }
+
+// The first frame after `frame` at which advancing could change `s`:
+// an ordinary scene leaves the list at its end; a sync scene is activated or
+// wraps its index in the very next frame, steps once its entry has run out
+// (while it runs) and leaves at its own end; a template never changes. An
+// index of 0 on a track without entries "wraps" to 0: no change.
+int64_t nextChangeOf(const Listed& s, int64_t frame, int fps)
+{
+    const int64_t next = frame + 1;
+    const auto at = [&](int32_t time) { return std::max(next, firstFrameAtOrAfter(time, fps)); };
+    if (!s.sync)
+        return s.insync ? kNever : at(s.endTime);
+    if (s.syncIndex == -1 || (s.syncIndex > 0 && s.syncIndex >= syncEntryCount(s.syncTrack)))
+        return next;
+    // From `over` on the scene no longer runs: it neither steps nor, as a
+    // template, changes again.
+    const int64_t over = at(s.syncEndTime);
+    const int64_t step = at(s.endTime);
+    if (step < over)
+        return step;
+    return s.insync ? kNever : over;
+}
+
+// The first frame after `frame` at which the next batch is due.
+int64_t nextBatchFrame(int64_t frame, int fps)
+{
+    const std::optional<int32_t> time = nextBatchTime();
+    return time ? std::max(frame + 1, firstFrameAtOrAfter(*time, fps)) : kNever;
+}
+
+// The tracks that sync entries name, each with the scene that lends its
+// definitions for a stretch of frames in which no batch brings a scene on
+// such a track and no lender changes or leaves. A track no scene carries
+// stays so: a scene only takes a track from a scene that carries it. A
+// track's first carrier lends the whole stretch: a scene before it can only
+// take the track from it, and then carries the very same definitions. In
+// such a stretch no step depends on another scene's step. The lenders are
+// found again only when the list may have others.
+class Lenders {
+public:
+    Lenders()
+    {
+        for (const SyncTrack& entries : script.syncTracks)
+            for (const SYNC& entry : entries)
+                if (!names(entry.track)) {
+                    named_.push_back(entry.track);
+                    tracks_.push_back({entry.track, false, {}, kNever});
+                }
+        lent_.resize(script.syncTracks.size());
+    }
+
+    // Whether a sync entry names the track.
+    bool names(int32_t track) const { return indexOf(track) < named_.size(); }
+
+    // The list changed so that a track may have another lender.
+    void forget() { found_ = false; }
+    bool found() const { return found_; }
+
+    // Finds each track's lender in the list as it is; every record in it
+    // must have been driven up to the frame they are found for.
+    void find(const std::vector<Entry>& list, const std::vector<Listed>& slots)
+    {
+        found_ = true;
+        for (Lender& lender : tracks_)
+            lender.carried = false;
+        size_t missing = tracks_.size();
+        for (size_t i = 0; i < list.size() && missing > 0; ++i)
+            for (Lender& lender : tracks_)
+                if (!lender.carried && lender.track == list[i].track) {
+                    lender.carried = true;
+                    lender.scene = slots[list[i].slot];
+                    lender.due = list[i].due;
+                    --missing;
+                }
+        for (size_t k = 0; k < lent_.size(); ++k) {
+            lent_[k] = {};
+            for (const SYNC& entry : script.syncTracks[k])
+                if (of(entry.track) != nullptr)
+                    lent_[k].include(entry.track);
+        }
+    }
+
+    // The first frame at which a lender may change or leave the list.
+    int64_t firstChange() const
+    {
+        int64_t first = kNever;
+        for (const Lender& lender : tracks_)
+            if (lender.carried)
+                first = std::min(first, lender.due);
+        return first;
+    }
+
+    // The lender of `track` as find() found it; null when no scene carries it.
+    const Listed* of(int32_t track) const
+    {
+        const size_t index = indexOf(track);
+        if (index == named_.size() || !tracks_[index].carried)
+            return nullptr;
+        return &tracks_[index].scene;
+    }
+
+    // The tracks that the entries of sync track `syncTrack` lend.
+    TrackRange lentBy(int32_t syncTrack) const
+    {
+        if (syncTrack < 0 || static_cast<size_t>(syncTrack) >= lent_.size())
+            return {};
+        return lent_[static_cast<size_t>(syncTrack)];
+    }
+
+private:
+    // Where `track` is in named_ (and tracks_); named_'s size when it is not.
+    // A step asks at every entry: the track numbers are searched on their own.
+    size_t indexOf(int32_t track) const
+    {
+        size_t index = 0;
+        while (index < named_.size() && named_[index] != track)
+            ++index;
+        return index;
+    }
+
+    struct Lender {
+        int32_t track;
+        bool carried;
+        Listed scene;  // as found: the definitions it lends
+        int64_t due;   // and when it may change
+    };
+    std::vector<int32_t> named_;  // the tracks of tracks_, in their order
+    std::vector<Lender> tracks_;
+    std::vector<TrackRange> lent_;  // by sync track
+    bool found_ = false;
+};
+
+// The replay's state at the top of one of its turns: all it needs to go on
+// from there as a replay from 0 would. A scene's record may lag behind the
+// turn: it has been driven up to its due frame, and what it does from there
+// depends only on the lenders, which the state keeps as they stand.
+struct ReplayState {
+    int64_t frame = 0;
+    int64_t batchFrame = 0;
+    int32_t nextLine = 0;
+    std::vector<Entry> list;
+    std::vector<Listed> slots;
+    std::vector<uint32_t> freeSlots;
+    std::optional<size_t> ribbonLine;  // the last ribbon line read
+    Lenders lenders;
+    size_t gone = 0;        // entries of the list whose scenes have left it
+    size_t sweptSize = 0;   // the list's size when those were last taken out
+
+    const Listed& scene(const Entry& e) const { return slots[e.slot]; }
+    Listed& scene(const Entry& e) { return slots[e.slot]; }
+};
 
 // Puts the whole scenes of `list` into the store's list and the ribbon's
 // scene made from the last ribbon line. The lines of a batch are read once.
@@ -163,112 +317,6 @@ private:
     std::optional<uint32_t> left_;
 };
 
-// The first frame after `frame` at which advancing could change `s`:
-// an ordinary scene leaves the list at its end; a sync scene is activated or
-// wraps its index in the very next frame, steps once its entry has run out
-// (while it runs) and leaves at its own end; a template never changes. An
-// index of 0 on a track without entries "wraps" to 0: no change.
-int64_t nextChangeOf(const Listed& s, int64_t frame, int fps)
-{
-    const int64_t next = frame + 1;
-    const auto at = [&](int32_t time) { return std::max(next, firstFrameAtOrAfter(time, fps)); };
-    if (!s.sync)
-        return s.insync ? kNever : at(s.endTime);
-    if (s.syncIndex == -1 || (s.syncIndex > 0 && s.syncIndex >= syncEntryCount(s.syncTrack)))
-        return next;
-    // From `over` on the scene no longer runs: it neither steps nor, as a
-    // template, changes again.
-    const int64_t over = at(s.syncEndTime);
-    const int64_t step = at(s.endTime);
-    if (step < over)
-        return step;
-    return s.insync ? kNever : over;
-}
-
-// The first frame after `frame` at which the next batch is due.
-int64_t nextBatchFrame(int64_t frame, int fps)
-{
-    const std::optional<int32_t> time = nextBatchTime();
-    return time ? std::max(frame + 1, firstFrameAtOrAfter(*time, fps)) : kNever;
-}
-
-// The tracks that sync entries name, each with the scene that lends its
-// definitions for a stretch of frames in which no batch brings a scene on
-// such a track and no lender changes or leaves. A track no scene carries
-// stays so: a scene only takes a track from a scene that carries it. A
-// track's first carrier lends the whole stretch: a scene before it can only
-// take the track from it, and then carries the very same definitions. In
-// such a stretch no step depends on another scene's step. The lenders are
-// found again only when the list may have others.
-class Lenders {
-public:
-    Lenders()
-    {
-        for (const SyncTrack& entries : script.syncTracks)
-            for (const SYNC& entry : entries)
-                if (!names(entry.track))
-                    tracks_.push_back({entry.track, false, {}, kNever});
-    }
-
-    // Whether a sync entry names the track.
-    bool names(int32_t track) const
-    {
-        return std::any_of(tracks_.begin(), tracks_.end(), [track](const Lender& l) { return l.track == track; });
-    }
-
-    // The list changed so that a track may have another lender.
-    void forget() { found_ = false; }
-
-    // Finds each track's lender in the list as it is, unless nothing that
-    // could change them happened since the last time.
-    void find(const ReplayState& state)
-    {
-        if (found_)
-            return;
-        found_ = true;
-        for (Lender& lender : tracks_)
-            lender.carried = false;
-        size_t missing = tracks_.size();
-        for (size_t i = 0; i < state.list.size() && missing > 0; ++i)
-            for (Lender& lender : tracks_)
-                if (!lender.carried && lender.track == state.list[i].track) {
-                    lender.carried = true;
-                    lender.scene = state.scene(state.list[i]);
-                    lender.due = state.list[i].due;
-                    --missing;
-                }
-    }
-
-    // The first frame at which a lender may change or leave the list.
-    int64_t firstChange() const
-    {
-        int64_t first = kNever;
-        for (const Lender& lender : tracks_)
-            if (lender.carried)
-                first = std::min(first, lender.due);
-        return first;
-    }
-
-    // The lender of `track` as find() found it; null when no scene carries it.
-    const Listed* of(int32_t track) const
-    {
-        for (const Lender& lender : tracks_)
-            if (lender.track == track)
-                return lender.carried ? &lender.scene : nullptr;
-        return nullptr;
-    }
-
-private:
-    struct Lender {
-        int32_t track;
-        bool carried;
-        Listed scene;  // as found: the definitions it lends
-        int64_t due;   // and when it may change
-    };
-    std::vector<Lender> tracks_;
-    bool found_ = false;
-};
-
 // The state of the replay before the first frame.
 ReplayState startState(int fps)
 {
@@ -278,14 +326,28 @@ ReplayState startState(int fps)
     return start;
 }
 
+// The frame whose pass retires a scene listed in `frame`: an ordinary
+// scene's first drive past its end, a sync scene's past its own end, which
+// its steps do not move; never for a template.
+int64_t leaveFrameOf(const Listed& s, int64_t frame, int fps)
+{
+    if (s.insync)
+        return kNever;
+    return std::max(frame, firstFrameAtOrAfter(s.sync ? s.syncEndTime : s.endTime, fps));
+}
+
 // Replays the grid scene by scene on records that keep only what decides
 // when scenes step and leave; the whole scenes are made once it is over.
 // Each record keeps the first frame at which advancing could change it; a
-// scene left out of a frame would have been left as it was. From each batch
-// to the next, while no lender changes, each scene is replayed on its own
-// through its due frames. A frame in which a lender changes is driven as a
-// whole pass would: only the scenes due, in list order, each meeting those
-// before it driven and those after it not yet.
+// scene left out of a frame would have been left as it was. While no lender
+// changes, each scene steps on its own, so a record is driven through its
+// due frames only when something needs it as it stands: a batch whose place
+// its track may decide, a change of lenders, the end. Most batches need few:
+// whatever steps a sync scene takes, it carries one of the tracks its lenders
+// lend, and a record leaves at a frame known when it is listed. A frame in
+// which a lender changes is driven as a whole pass would: only the scenes
+// due, in list order, each meeting those before it driven and those after
+// it not yet.
 class SceneReplay {
 public:
     // With a tracker, every frame in which a scene is due is driven as a
@@ -303,6 +365,8 @@ public:
         int64_t& frame = state_.frame;
         int64_t& batchFrame = state_.batchFrame;
         bool ended = false;
+        if (tracker_)
+            settleAll(frame);
         while (frame < end && !ended) {
             state_.nextLine = script.nextLine;
             offer(state_);
@@ -313,33 +377,34 @@ public:
                 batchFrame = nextBatchFrame(frame, fps_);
             }
             batchFrame = std::max(frame + 1, batchFrame);
-            int64_t next = 0;
             if (tracker_) {
-                next = driveDue(frame, now);
+                const int64_t next = driveDue(frame, now);
                 // The frame that meets "end" is not drawn.
                 if (!ended)
                     tracker_->stretch(state_, frame, std::min({next, batchFrame, end}), fps_);
-            } else {
-                lenders_.find(state_);
-                // The frame that meets "end" is the last one played.
-                const int64_t last = ended ? frame + 1 : end;
-                const int64_t stop = std::min({batchFrame, last, lenders_.firstChange()});
-                if (stop > frame) {
-                    replayApart(stop);
-                    // Every scene is due at `stop` or later: the next frame to
-                    // replay is the batch's unless the stretch stopped before it.
-                    next = stop == batchFrame ? stop : firstDue();
-                } else {
-                    next = driveDue(frame, now);
-                    lenders_.forget();
-                }
+                frame = std::min(next, batchFrame);
+                continue;
             }
-            frame = std::min(next, batchFrame);
+            findLenders(frame);
+            // The frame that meets "end" is the last one played.
+            const int64_t last = ended ? frame + 1 : end;
+            const int64_t stop = std::min({batchFrame, last, state_.lenders.firstChange()});
+            if (stop > frame) {
+                frame = stop;
+                continue;
+            }
+            settleAll(frame);
+            driveDue(frame, now);
+            state_.lenders.forget();
+            // What the pass left stands until the records' due frames.
+            findLenders(++frame);
         }
+        settleAll(frame);
         state_.nextLine = script.nextLine;
         return ended ? ShowProgress::Ended : ShowProgress::GoesOn;
     }
 
+    // The state the run came to, every record driven up to its end.
     const ReplayState& state() const { return state_; }
 
 private:
@@ -350,16 +415,20 @@ private:
         auto& list = state_.list;
         const size_t listed = list.size();
         const TimedBatch batch = script.parseTiming([&](const CScene& record, size_t line) {
-            const Listed s{record.track,       record.startTime, record.endTime,
-                           record.syncEndTime, record.syncTrack, record.syncIndex,
-                           record.nextSyncTime, record.sync,     record.insync,
-                           static_cast<uint32_t>(line), static_cast<uint32_t>(line)};
-            if (lenders_.names(s.track))
-                lenders_.forget();
-            list.push_back({nextChangeOf(s, frame - 1, fps_), s.track, place(s)});
+            Listed s{record.track,       record.startTime, record.endTime,
+                     record.syncEndTime, record.syncTrack, record.syncIndex,
+                     record.nextSyncTime, record.sync,     record.insync,
+                     static_cast<uint32_t>(line), static_cast<uint32_t>(line), kNever};
+            s.leaveFrame = leaveFrameOf(s, frame, fps_);
+            if (state_.lenders.names(s.track))
+                state_.lenders.forget();
+            list.push_back({nextChangeOf(s, frame - 1, fps_), s.track, s.track, place(s)});
+            list.back().floor = floorOf(list.back());
         });
-        if (list.size() > listed)
-            placeBatch(list, listed);
+        if (list.size() > listed) {
+            placeBatch(list, listed, settleForBatch(frame, listed));
+            sweep(frame);
+        }
         if (batch.ribbonLine)
             state_.ribbonLine = batch.ribbonLine;
         return batch.endsShow;
@@ -381,7 +450,8 @@ private:
     }
 
     // Drives the scenes due in `frame`, each lent to by the list as it is
-    // then; returns the next frame any is due.
+    // then; returns the next frame any is due. Every record must have been
+    // driven up to `frame`.
     int64_t driveDue(int64_t frame, int32_t now)
     {
         auto& list = state_.list;
@@ -412,51 +482,144 @@ private:
         return next;
     }
 
-    // The first frame at which any listed scene is due.
-    int64_t firstDue() const
+    // Finds the lenders again once they may have changed, for the state the
+    // records have in `frame`; the records are driven up to it first, by the
+    // lenders they had.
+    void findLenders(int64_t frame)
     {
-        int64_t first = kNever;
-        for (const Entry& e : state_.list)
-            first = std::min(first, e.due);
-        return first;
+        if (state_.lenders.found())
+            return;
+        settleAll(frame);
+        state_.lenders.find(state_.list, state_.slots);
+        for (Entry& e : state_.list)
+            e.floor = floorOf(e);
     }
 
-    // Every scene through its frames before `stop` on its own, the lenders
-    // standing still.
-    void replayApart(int64_t stop)
+    // Drives a record through its due frames before `frame`, the lenders
+    // standing still; it may leave on the way.
+    void settle(Entry& e, int64_t frame)
     {
-        auto& list = state_.list;
+        Listed& s = state_.scene(e);
         const auto lendStill = [this](Listed& scene, int32_t track) {
-            const Listed* lender = lenders_.of(track);
+            const Listed* lender = state_.lenders.of(track);
             if (lender == nullptr)
                 return false;
             takeDefinitions(scene, *lender);
             return true;
         };
-        bool anyGone = false;
-        for (Entry& e : list) {
-            if (e.due >= stop)
-                continue;
-            Listed& s = state_.scene(e);
-            for (; e.due < stop; e.due = nextChangeOf(s, e.due, fps_))
-                if (!driveScene(s, gridTime(e.due, fps_), lendStill)) {
-                    e.due = kGone;
-                    state_.freeSlots.push_back(e.slot);
-                    anyGone = true;
-                    break;
-                }
-            if (e.due != kGone)
-                e.track = s.track;
-        }
-        if (anyGone)
-            list.erase(std::remove_if(list.begin(), list.end(), [](const Entry& e) { return e.due == kGone; }),
-                       list.end());
+        for (; e.due < frame; e.due = nextChangeOf(s, e.due, fps_))
+            if (!driveScene(s, gridTime(e.due, fps_), lendStill)) {
+                leave(e);
+                return;
+            }
+        e.track = s.track;
+        e.floor = floorOf(e);
     }
+
+    // Every record driven up to `frame`, and the entries of those that left
+    // taken out of the list.
+    void settleAll(int64_t frame)
+    {
+        for (Entry& e : state_.list)
+            if (e.due != kGone)
+                settle(e, frame);
+        takeOutGone();
+    }
+
+    // The scene left the list: its entry stays until the next sweep, passed
+    // over by every record placed.
+    void leave(Entry& e)
+    {
+        e.due = kGone;
+        e.track = kGoneTrack;
+        e.floor = kGoneTrack;
+        state_.freeSlots.push_back(e.slot);
+        ++state_.gone;
+    }
+
+    // The tracks that a record lagging behind may carry once driven: its
+    // own, or one its lenders lend.
+    TrackRange mayCarry(const Entry& e) const
+    {
+        const Listed& s = state_.scene(e);
+        TrackRange range = s.sync ? state_.lenders.lentBy(s.syncTrack) : TrackRange{};
+        range.include(e.track);
+        return range;
+    }
+
+    int32_t floorOf(const Entry& e) const { return mayCarry(e).lowest; }
+
+    // Before the batch listed from `listed` on is placed at `frame`, the
+    // entries ahead of its place must compare with its records as driven up
+    // to the frame. An entry whose floor is at least the batch's highest
+    // track compares alike whatever its steps, and so does one whose scene
+    // has left, which is passed over; the walk ends at an entry below the
+    // batch's lowest track, before which every record goes. Only the others
+    // are driven. Returns how many entries at the front stay above the
+    // batch: no record goes among them.
+    size_t settleForBatch(int64_t frame, size_t listed)
+    {
+        auto& list = state_.list;
+        TrackRange batch;
+        for (size_t i = listed; i < list.size(); ++i)
+            batch.include(list[i].track);
+        // Most entries stay above the batch, whatever they did or do.
+        const auto below = [&batch](const Entry& e) { return e.floor < batch.highest; };
+        const auto listedEnd = list.begin() + static_cast<std::ptrdiff_t>(listed);
+        const size_t ahead = static_cast<size_t>(std::find_if(list.begin(), listedEnd, below) - list.begin());
+        for (size_t i = ahead; i < listed; ++i) {
+            Entry& e = list[i];
+            if (!below(e))
+                continue;
+            if (e.due < frame) {
+                if (state_.scene(e).leaveFrame < frame) {
+                    leave(e);
+                    continue;
+                }
+                if (mayCarry(e).highest < batch.lowest)
+                    break;
+                settle(e, frame);
+            }
+            if (e.track < batch.lowest)
+                break;
+        }
+        return ahead;
+    }
+
+    // Takes out the entries of scenes that have left by `frame`, once the
+    // list has grown to twice its size after the last time: the walks of
+    // the batches pass most of them over but need not reach them all.
+    void sweep(int64_t frame)
+    {
+        auto& list = state_.list;
+        if (list.size() < 2 * state_.sweptSize + 16) {
+            // Every walk passes the entries of the scenes that left.
+            if (state_.gone >= kGoneKept)
+                takeOutGone();
+            return;
+        }
+        for (Entry& e : list)
+            if (e.due != kGone && e.due < frame && state_.scene(e).leaveFrame < frame)
+                leave(e);
+        takeOutGone();
+        state_.sweptSize = list.size();
+    }
+
+    void takeOutGone()
+    {
+        if (state_.gone == 0)
+            return;
+        auto& list = state_.list;
+        list.erase(std::remove_if(list.begin(), list.end(), [](const Entry& e) { return e.due == kGone; }),
+                   list.end());
+        state_.gone = 0;
+    }
+
+    static constexpr size_t kGoneKept = 8;
 
     int fps_;
     TextureTracker* tracker_;
     ReplayState state_;
-    Lenders lenders_;
 };
 
 // A checkpoint: the replay's state, and what the frames before it leave

@@ -8,7 +8,9 @@
 #include "script/scene.h"
 #include "script/scriptstore.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 
 // How many entries sync track `trackNumber` has; 0 for a track the script
 // never defined. Inline, as the next two: a seek asks at every step.
@@ -31,7 +33,12 @@ inline const SYNC* syncEntry(int32_t trackNumber, int32_t index)
 }
 
 // Grid times stop at the end of the 32-bit clock instead of wrapping into the past.
-int32_t addTime(int32_t time, int32_t duration);
+inline int32_t addTime(int32_t time, int32_t duration)
+{
+    const int64_t sum = int64_t{time} + duration;
+    return static_cast<int32_t>(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(),
+                                                    std::numeric_limits<int32_t>::max()));
+}
 
 // The first scene of the list on `track` (the sync scene itself included)
 // lends its definitions to `scene`; false when no scene carries the track.

@@ -224,6 +224,24 @@ TEST(Seek, GivesThePlayedStateWhenScenesLendToEachOther)
     }
 }
 
+// A scene that leaves in the very frame in which a batch comes is still in
+// the list when the batch is placed. The sync scene on track 10 takes tracks
+// 9 and 5 by turns; the track-8 scene, listed behind it while it is on 9,
+// stays behind it; at 2 s, its last step on 5 and its end, the track-7 line
+// goes before it, and so ahead of the track-8 scene.
+TEST(Seek, PlacesABatchAmongTheScenesThatLeaveInItsFrame)
+{
+    loadShow("Default !sound !fullscreen\n"
+             "Sync 9 100 5 100\n"
+             "@sync\n"
+             "0 track 10 type 1 sync 0 duration 2000 opacity 0.1\n"
+             "0 track 9 type 1 duration 100 insync opacity 0.2\n"
+             "0 track 5 type 1 duration 100 insync opacity 0.3\n"
+             "250 track 8 type 1 duration 5000 opacity 0.4\n"
+             "2000 track 7 type 1 duration 5000 opacity 0.5\n");
+    expectSeeksMatchPlay({1000, 1990, 2000, 2010, 2100, 3000}, 60);
+}
+
 // Drawing leaves textures bound from frame to frame, and a layer without a
 // picture shows the one bound last: after a seek it is the one that the
 // frames before would have left. Between 7 and 17 s nothing binds, so that
