@@ -111,6 +111,19 @@ void BM_ParseEveryBatch(benchmark::State& state)
     }
 }
 
+// What a first seek reads of the script: every batch for its scenes' times.
+void BM_ReadTimingOfEveryBatch(benchmark::State& state)
+{
+    loadScript();
+    size_t records = 0;
+    for (auto _ : state) {
+        script.nextLine = 0;
+        while (static_cast<size_t>(script.nextLine) < script.sceneLines.size())
+            script.parseTiming([&records](const CScene&, size_t) { ++records; });
+    }
+    benchmark::DoNotOptimize(records);
+}
+
 // Processor time of this thread in ms: on a shared machine the wall clock
 // counts the other processes too.
 double threadMs()
@@ -167,5 +180,6 @@ BENCHMARK(BM_FirstSeekToEnd)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SeekToEndWithoutCheckpoints)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AdvanceEveryFrameToEnd)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseEveryBatch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadTimingOfEveryBatch)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

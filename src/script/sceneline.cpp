@@ -356,31 +356,48 @@ void SceneLineReader::readOperands(Operands& operands, std::size_t count)
         operands[i] = tokens_.next();
 }
 
-bool endsShow(const KeywordUse& use)
-{
-    return use.keyword != nullptr && use.keyword->name == "end";
-}
-
 namespace {
 
-// The keywords that readSceneTiming reads.
-bool decidesTiming(const SceneKeyword& keyword)
+// "end", and the keywords that readSceneTiming reads, by their place in the
+// table: a keyword of every line is compared with them.
+struct KeywordRoles {
+    const SceneKeyword* end = nullptr;
+    std::array<bool, kSceneKeywords.size()> timing{};
+};
+
+const KeywordRoles& keywordRoles()
 {
-    return keyword.apply == sceneKeyword || keyword.apply == trackKeyword || keyword.apply == syncKeyword ||
-           keyword.apply == insyncKeyword || keyword.apply == durationKeyword;
+    static const KeywordRoles roles = [] {
+        KeywordRoles made;
+        for (std::size_t i = 0; i < kSceneKeywords.size(); ++i) {
+            const SceneKeyword& keyword = kSceneKeywords[i];
+            if (keyword.name == "end")
+                made.end = &keyword;
+            made.timing[i] = keyword.apply == sceneKeyword || keyword.apply == trackKeyword ||
+                             keyword.apply == syncKeyword || keyword.apply == insyncKeyword ||
+                             keyword.apply == durationKeyword;
+        }
+        return made;
+    }();
+    return roles;
 }
 
-template <typename Applies>
-bool readLine(CScene& record, std::string_view line, Applies applies)
+template <bool kTimingOnly>
+bool readLine(CScene& record, std::string_view line)
 {
+    const KeywordRoles& roles = keywordRoles();
     setLineDefaults(record);
     SceneLineReader reader(line);
     readInt(reader.timeToken(), record.startTime);
-    KeywordUse use;
+    // The operands a keyword does not have are never read, so one use serves
+    // every line: a fresh one is zeroed at the cost of reading a short line.
+    thread_local KeywordUse use;
     while (reader.next(use)) {
-        if (endsShow(use))
+        if (use.keyword == nullptr)
+            continue;
+        if (use.keyword == roles.end)
             return true;
-        if (use.keyword != nullptr && applies(*use.keyword))
+        if (!kTimingOnly || roles.timing[static_cast<std::size_t>(use.keyword - kSceneKeywords.data())])
             use.keyword->apply(record, use);
     }
     return false;
@@ -388,14 +405,19 @@ bool readLine(CScene& record, std::string_view line, Applies applies)
 
 }  // namespace
 
+bool endsShow(const KeywordUse& use)
+{
+    return use.keyword != nullptr && use.keyword == keywordRoles().end;
+}
+
 bool readSceneLine(CScene& record, std::string_view line)
 {
-    return readLine(record, line, [](const SceneKeyword&) { return true; });
+    return readLine<false>(record, line);
 }
 
 bool readSceneTiming(CScene& record, std::string_view line)
 {
-    return readLine(record, line, decidesTiming);
+    return readLine<true>(record, line);
 }
 
 bool lineEndsShow(std::string_view line)

@@ -59,24 +59,6 @@ bool holdsToken(std::string_view text, std::string_view word)
     return false;
 }
 
-std::optional<int32_t> leadingInt(std::string_view token)
-{
-    const char* const text = token.data();
-    const std::size_t size = token.size();
-    const bool negative = size > 0 && text[0] == '-';
-    std::size_t i = size > 0 && (negative || text[0] == '+') ? 1 : 0;
-    if (i == size || !isDigit(text[i]))
-        return std::nullopt;
-    // One past the largest magnitude, so that the negative end fits too.
-    const int64_t limit = int64_t{std::numeric_limits<int32_t>::max()} + 1;
-    int64_t magnitude = 0;
-    for (; i < size && isDigit(text[i]) && magnitude < limit; ++i)
-        magnitude = magnitude * 10 + (text[i] - '0');
-    if (negative)
-        return static_cast<int32_t>(-std::min(magnitude, limit));
-    return static_cast<int32_t>(std::min(magnitude, limit - 1));
-}
-
 std::optional<float> leadingFloat(std::string_view token)
 {
     const std::size_t length = decimalNumberLength(token);

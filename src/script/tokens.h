@@ -2,6 +2,7 @@
 // reader and the scene line parser.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -57,7 +58,26 @@ bool holdsToken(std::string_view text, std::string_view word);
 
 // An optional sign, then decimal digits up to the first other character;
 // nothing when no digit follows the sign. Values past 32 bits saturate.
-std::optional<int32_t> leadingInt(std::string_view token);
+// Inline: returned through memory, the optional would cost the caller a
+// stalled load for every number of every line.
+inline std::optional<int32_t> leadingInt(std::string_view token)
+{
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    const char* const text = token.data();
+    const std::size_t size = token.size();
+    const bool negative = size > 0 && text[0] == '-';
+    std::size_t i = size > 0 && (negative || text[0] == '+') ? 1 : 0;
+    if (i == size || !isDigit(text[i]))
+        return std::nullopt;
+    // One past the largest magnitude, so that the negative end fits too.
+    constexpr int64_t kLimit = int64_t{INT32_MAX} + 1;
+    int64_t magnitude = 0;
+    for (; i < size && isDigit(text[i]) && magnitude < kLimit; ++i)
+        magnitude = magnitude * 10 + (text[i] - '0');
+    if (negative)
+        return static_cast<int32_t>(-std::min(magnitude, kLimit));
+    return static_cast<int32_t>(std::min(magnitude, kLimit - 1));
+}
 
 // A decimal floating-point number read from the start of the token (sign,
 // digits, point, exponent); nothing when the token does not begin with one.

@@ -81,14 +81,6 @@ std::optional<uint32_t> textureLeftByScene(CScene s, int32_t now)
     return std::nullopt;
 }
 
-std::optional<int32_t> nextBatchTime()
-{
-    const auto next = static_cast<size_t>(script.nextLine);
-    if (script.nextLine < 0 || next >= script.sceneLines.size() || next >= script.sceneTimes.size())
-        return std::nullopt;
-    return script.sceneTimes[next];
-}
-
 // At most one batch of scene lines becomes scenes per frame.
 std::optional<ParsedBatch> parseDueLines(int32_t now)
 {

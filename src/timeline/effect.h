@@ -49,7 +49,14 @@ void bindTextureLeft(uint32_t texture);
 // scene at every frame.
 
 // The start time of the next batch of scene lines; nothing after the last.
-std::optional<int32_t> nextBatchTime();
+// Inline, as a seek asks at every batch.
+inline std::optional<int32_t> nextBatchTime()
+{
+    const auto next = static_cast<size_t>(script.nextLine);
+    if (script.nextLine < 0 || next >= script.sceneLines.size() || next >= script.sceneTimes.size())
+        return std::nullopt;
+    return script.sceneTimes[next];
+}
 // Reads that batch when it is due at now, and hands a ribbon line of it to
 // the ribbon; nothing when no batch was due.
 std::optional<ParsedBatch> parseDueLines(int32_t now);

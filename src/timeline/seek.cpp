@@ -414,7 +414,8 @@ private:
     {
         auto& list = state_.list;
         const size_t listed = list.size();
-        const TimedBatch batch = script.parseTiming([&](const CScene& record, size_t line) {
+        // Two words of captures are held without an allocation.
+        const TimedBatch batch = script.parseTiming([this, frame](const CScene& record, size_t line) {
             Listed s{record.track,       record.startTime, record.endTime,
                      record.syncEndTime, record.syncTrack, record.syncIndex,
                      record.nextSyncTime, record.sync,     record.insync,
@@ -422,8 +423,8 @@ private:
             s.leaveFrame = leaveFrameOf(s, frame, fps_);
             if (state_.lenders.names(s.track))
                 state_.lenders.forget();
-            list.push_back({nextChangeOf(s, frame - 1, fps_), s.track, s.track, place(s)});
-            list.back().floor = floorOf(list.back());
+            Entry& e = state_.list.emplace_back(Entry{nextChangeOf(s, frame - 1, fps_), s.track, s.track, place(s)});
+            e.floor = floorOf(e);
         });
         if (list.size() > listed) {
             placeBatch(list, listed, settleForBatch(frame, listed));
