@@ -1,9 +1,6 @@
 #include "script/linetable.h"
 
 #include <algorithm>
-#include <cstdint>
-
-#include <sys/mman.h>
 
 std::string_view LineTable::operator[](std::size_t index) const
 {
@@ -13,20 +10,6 @@ std::string_view LineTable::operator[](std::size_t index) const
 std::size_t LineTable::endOf(std::size_t index) const
 {
     return index + 1 < starts_.size() ? starts_[index + 1] : text_.size();
-}
-
-// A long script's text is written once into memory fresh from the system:
-// backed by huge pages it takes one fault per 2 MB rather than per page. The
-// advice is only a hint.
-void LineTable::reserveText(std::size_t bytes)
-{
-    text_.reserve(bytes);
-    constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
-    const auto begin = reinterpret_cast<std::uintptr_t>(text_.data());
-    const std::uintptr_t first = (begin + kHugePage - 1) & ~(kHugePage - 1);
-    const std::uintptr_t last = (begin + text_.capacity()) & ~(kHugePage - 1);
-    if (first < last)
-        madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
 }
 
 void LineTable::push_back(std::string_view line)

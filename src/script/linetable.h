@@ -19,7 +19,7 @@ public:
     void push_back(std::string_view line);
     // Room for this many bytes of text, so that a table filled from a file of
     // known size never copies its text to grow.
-    void reserveText(std::size_t bytes);
+    void reserveText(std::size_t bytes) { text_.reserve(bytes); }
     void clear();
 
     // Moves lines [first, last) to the end of `to`, and keeps only the lines
