@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <ctime>
 #include <cstdlib>
 #include <cstring>
 #include <tuple>
@@ -327,6 +328,37 @@ TEST(ModelReader, ManyEmptyChunksAreRefusedAtTheRealBounds)
         EXPECT_TRUE(refusal) << std::hex << id;
         EXPECT_LE(model.meshes.size(), kModelBounds.objects);
         EXPECT_LE(model.materials.size(), kModelBounds.materials);
+    }
+}
+
+// Many small lists, and objects naming as many face materials as an object
+// may, read in time that grows with the file: read again for each list or
+// name, such files took minutes. The bound only catches that.
+TEST(ModelReader, ManyListsAndNamesAreReadInOnePass)
+{
+    std::string lists;
+    for (int i = 0; i < 250000; ++i)
+        lists += vertexList({{1, 2, 3}}) + faceList({{0, 0, 0}}) + mappingList({{0, 1}});
+    std::string names;
+    for (std::size_t i = 0; i < kModelBounds.materials; ++i)
+        names += faceMaterial("m" + std::to_string(i));
+    std::string named;
+    for (int i = 0; i < 4; ++i)
+        named += object("o" + std::to_string(i), faceList({{0, 0, 0}}, names));
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"250000 lists of each kind", file(object("o", lists))},
+        {"4 objects naming 65535 face materials each", file(named)},
+    };
+    for (const auto& c : cases) {
+        const std::clock_t start = std::clock();
+        SObjects model;
+        EXPECT_FALSE(read3DS(reinterpret_cast<const unsigned char*>(c.bytes.data()), c.bytes.size(), model))
+            << c.name;
+        const double seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+        EXPECT_LT(seconds, 3.0) << c.name;
     }
 }
 
