@@ -452,9 +452,9 @@ TEST(Export, ExportOverItsOwnSourcesIsRefusedAndTouchesNothing)
 }
 
 // SIGTERM or Ctrl-C ends an export at once, whatever it is doing: rendering
-// the soundtrack, waiting for ffmpeg, copying. Nothing of it is left, in
-// the temporary folder or in the export's, no ffmpeg runs on, and the
-// earlier export is as it was.
+// the soundtrack, waiting for ffmpeg (also one slow to finish), copying.
+// Nothing of it is left, in the temporary folder or in the export's, no
+// ffmpeg runs on, and the earlier export is as it was.
 TEST(Export, StopSignalLeavesNothingAndTheEarlierExportWhole)
 {
     const std::string shortEnd = "1505 end";
@@ -468,11 +468,14 @@ TEST(Export, StopSignalLeavesNothingAndTheEarlierExportWhole)
         const std::string& end;
         int pictures;  // more of them in data/, so that copying takes a while
         Reached reached;
+        bool slowFfmpeg = false;
     } cases[] = {
         {"rendering", SIGINT, longEnd, 0,
          [](const std::string&, const std::string& temporary, size_t) { return !fs::is_empty(temporary); }},
         {"encoding", SIGTERM, longEnd, 0,
          [](const std::string& show, const std::string&, size_t) { return ffmpegRunningIn(show) > 0; }},
+        {"encoding slowly", SIGINT, shortEnd, 0,
+         [](const std::string& show, const std::string&, size_t) { return ffmpegRunningIn(show) > 0; }, true},
         {"copying", SIGINT, shortEnd, 20000,
          [](const std::string& show, const std::string&, size_t entries) {
              // The new export's folder is there, or the earlier show.json gone.
@@ -500,6 +503,8 @@ TEST(Export, StopSignalLeavesNothingAndTheEarlierExportWhole)
         options.program = VORMIX_EXPORT;
         options.args = {"--web", "web", "--engine", "engine"};
         options.env = {"TMPDIR=" + temporary};
+        if (c.slowFfmpeg)
+            options.env.push_back(slowFfmpegFirstOnPath());
         options.timeoutMs = 120000;
         std::chrono::steady_clock::time_point signalled;
         options.whileRunning = [&](pid_t pid) {
