@@ -175,8 +175,9 @@ TEST(ModelReader, SeveralObjectsAppendAndEachKeepsItsOwnRanges)
     EXPECT_TRUE(a.hasMapcoords);
     EXPECT_FALSE(b.hasMapcoords) << "mapping coordinates are the object's own";
     EXPECT_EQ(std::make_tuple(b.firstMapcoord, b.mapcoordCount), std::make_tuple(3u, 0u));
-    EXPECT_EQ(a.materials, std::vector<std::string>{"paint"});
-    EXPECT_EQ((b.materials), (std::vector<std::string>{"rust", "paint"}));
+    EXPECT_EQ(model.faceMaterials, (std::vector<std::string>{"paint", "rust"}));
+    EXPECT_EQ(a.materials, std::vector<uint16_t>{0});
+    EXPECT_EQ((b.materials), (std::vector<uint16_t>{1, 0}));
     ASSERT_EQ(model.materials.size(), 2u);
     EXPECT_EQ(model.materials[0].name, "paint");
     EXPECT_EQ(model.materials[0].mapFile, "paint.jpg");
@@ -296,11 +297,14 @@ TEST(ModelReader, ModelsPastTheirBoundsAreRefused)
         {"faces past it", file(object("a", faceList({{0, 1, 2}, {0, 1, 2}, {0, 1, 2}}))), "holds more than 2 faces"},
         {"materials past it", file(material("a.jpg", "a") + material("b.jpg", "b") + material("c.jpg", "c")),
          "holds more than 2 materials"},
-        {"one object's face materials past it",
-         file(object("a", faceList({}, faceMaterial("x") + faceMaterial("y") + faceMaterial("x") + faceMaterial("z")))),
+        {"face-material names past it, over two objects",
+         file(object("a", faceList({}, faceMaterial("x") + faceMaterial("y"))) +
+              object("b", faceList({}, faceMaterial("x") + faceMaterial("z")))),
          "holds more than 2 materials"},
-        {"a face material named again is one material",
-         file(object("a", faceList({}, faceMaterial("x") + faceMaterial("y") + faceMaterial("x")))), ""},
+        {"a face material named again, by its object or another, is one material",
+         file(object("a", faceList({}, faceMaterial("x") + faceMaterial("y") + faceMaterial("x"))) +
+              object("b", faceList({}, faceMaterial("y")))),
+         ""},
     };
     for (const auto& c : cases) {
         SObjects model;
