@@ -2,6 +2,8 @@
 // exits.
 #include "show_assets.h"
 
+#include "assets/threedschunks.h"
+
 #include "player_run.h"
 #include "show_folder.h"
 
@@ -429,6 +431,57 @@ TEST(Check, AFindingOnEachOfManyLinesIsReportedPromptly)
     ASSERT_FALSE(result.timedOut);
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(findingLines(result.stdErr).size(), static_cast<std::size_t>(kLines) + 1) << "one a line, and no end";
+}
+
+// Models past the bounds are refused as the player refuses them, the big
+// file without being read; and a model whose objects name thousands of
+// materials of different maps gets one warning of readable length, found
+// without comparing each material with all others (the time limit only
+// catches that).
+TEST(Check, HostileModelsGetOneShortLineEach)
+{
+    using namespace chunks;
+    std::string meshes;
+    for (int i = 0; i <= 65535; ++i)
+        meshes += chunk(kChunkTriangleMesh, "");
+    std::string materials;
+    std::string named;
+    for (int i = 0; i < 65535; ++i) {
+        const std::string name = "m" + std::to_string(i);
+        materials += material(name + ".jpg", name);
+        named += faceMaterial(name);
+    }
+    std::string objects;
+    for (int i = 0; i < 9; ++i)
+        objects += object("o" + std::to_string(i), vertexList({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}) +
+                                                         faceList({{0, 1, 2}}, named));
+    ShowFolder show;
+    show.script("@sync\n9.0 end\n");
+    show.write("many.3ds", file(meshes));
+    show.write("maps.3ds", file(materials + objects));
+    show.write("huge.3ds", modelBytes());
+    std::filesystem::resize_file(show.dataPath("huge.3ds"), (std::uintmax_t{256} << 20) + 1);
+    const PlayerResult result = runCheck(show);
+    ASSERT_FALSE(result.timedOut);
+    EXPECT_EQ(result.status, 1);
+    const std::vector<std::string> findings = findingLines(result.stdErr);
+    const std::string refused = " (the most a model may hold); the player leaves the model out";
+    const std::vector<std::string> expected = {
+        "data/huge.3ds: error: holds more than 256 MB" + refused,
+        "data/many.3ds: error: holds more than 65535 objects" + refused,
+    };
+    for (const std::string& line : expected)
+        EXPECT_NE(std::find(findings.begin(), findings.end(), line), findings.end()) << line;
+    ASSERT_EQ(findings.size(), 3u) << result.stdErr;
+    const std::string& maps = findings[2];  // in name order, after huge.3ds and many.3ds
+    EXPECT_EQ(maps.rfind("data/maps.3ds: warning: its objects name materials of different texture maps: "
+                         "\"m0\" (m0.jpg) in \"o0\", \"o1\", \"o2\", \"o3\", \"o4\", \"o5\", \"o6\", \"o7\" and 1 more; "
+                         "\"m1\" (m1.jpg) in \"o0\", ",
+                         0),
+              0u)
+        << maps;
+    EXPECT_NE(maps.find("; and 65527 more materials; "), std::string::npos) << maps;
+    EXPECT_LT(maps.size(), 1500u);
 }
 
 // The checker's own messages, about its command line and the folder: one
