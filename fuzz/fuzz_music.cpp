@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -17,17 +18,36 @@ constexpr size_t kChunkFrames = 4096;
 constexpr int kChunks = 8;
 constexpr uint64_t kSeekFrame = 20000;
 
-// One file for every input, named as MP3 so that bytes no signature claims
-// still meet a decoder (mpg123 searches them for frames).
-const std::string& inputPath()
-{
-    static const std::string path = [] {
-        char folder[] = "/tmp/vormix-fuzz-music-XXXXXX";
-        if (mkdtemp(folder) == nullptr)
+// The folder the inputs are written to, removed when the run ends.
+class InputFolder {
+public:
+    InputFolder()
+    {
+        char made[] = "/tmp/vormix-fuzz-music-XXXXXX";
+        if (mkdtemp(made) == nullptr)
             std::abort();
-        return std::string(folder) + "/input.mp3";
-    }();
-    return path;
+        path_ = made;
+    }
+    ~InputFolder()
+    {
+        std::error_code error;
+        std::filesystem::remove_all(path_, error);
+    }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+// Bytes that no signature claims meet the decoder their file's name ends
+// in, as the player chooses: the input's last byte picks the name, so that
+// modules of every format the module library knows come in too.
+const std::string& inputPath(uint8_t pick)
+{
+    static const InputFolder folder;
+    static const std::string paths[] = {folder.path() + "/input.mp3", folder.path() + "/input.ogg",
+                                        folder.path() + "/input.xm", folder.path() + "/input.it"};
+    return paths[pick % 4];
 }
 
 void readSome(MusicDecoder& decoder, std::vector<int16_t>& samples)
@@ -45,10 +65,11 @@ void readSome(MusicDecoder& decoder, std::vector<int16_t>& samples)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    std::FILE* file = std::fopen(inputPath().c_str(), "wb");
+    const std::string& path = inputPath(size > 0 ? data[size - 1] : 0);
+    std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr || std::fwrite(data, 1, size, file) != size || std::fclose(file) != 0)
         std::abort();
-    OpenedMusic music = openMusic(inputPath());
+    OpenedMusic music = openMusic(path);
     if (!music.decoder) {
         if (music.error.empty())
             std::abort();
