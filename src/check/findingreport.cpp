@@ -26,7 +26,13 @@ std::string_view untilNul(std::string_view text)
     return text.substr(0, text.find('\0'));
 }
 
-bool comesBefore(const Finding& a, const Finding& b)
+// A finding's place: its line, or the file of data/ it is about.
+struct Place {
+    int line;
+    const std::string& asset;
+};
+
+bool comesBefore(const Place& a, const Place& b)
 {
     if (a.asset.empty() != b.asset.empty())
         return a.asset.empty();
@@ -43,50 +49,70 @@ bool comesBefore(const Finding& a, const Finding& b)
 
 void Report::error(int line, std::string message)
 {
-    add({Severity::Error, line, std::move(message), {}});
+    add(Severity::Error, line, std::move(message), {});
 }
 
 void Report::warning(int line, std::string message)
 {
-    add({Severity::Warning, line, std::move(message), {}});
+    add(Severity::Warning, line, std::move(message), {});
 }
 
 void Report::assetError(const std::string& name, std::string message)
 {
-    add({Severity::Error, 0, std::move(message), name});
+    add(Severity::Error, 0, std::move(message), name);
 }
 
 void Report::assetWarning(const std::string& name, std::string message)
 {
-    add({Severity::Warning, 0, std::move(message), name});
+    add(Severity::Warning, 0, std::move(message), name);
 }
 
 void Report::assetNote(const std::string& name, std::string message)
 {
-    add({Severity::Note, 0, std::move(message), name});
+    add(Severity::Note, 0, std::move(message), name);
+}
+
+std::size_t Report::HeldHash::operator()(std::size_t index) const
+{
+    const Held& held = (*findings)[index];
+    const uint64_t texts = uint64_t{held.message} << 32 | held.asset;
+    return std::hash<uint64_t>()(texts) ^ std::hash<int>()(held.line) * 0x9E3779B97F4A7C15u;
+}
+
+bool Report::HeldEqual::operator()(std::size_t a, std::size_t b) const
+{
+    const Held& x = (*findings)[a];
+    const Held& y = (*findings)[b];
+    return x.line == y.line && x.message == y.message && x.asset == y.asset;
 }
 
 // A line whose macros bring back the same words says the same thing many
-// times; once is enough. Looked up by key, as a script can have a finding on
-// each of its many lines.
-void Report::add(Finding finding)
+// times; once is enough. Looked up by hash, as a script can have a finding
+// on each of its many lines.
+void Report::add(Severity severity, int line, std::string message, const std::string& asset)
 {
-    const std::size_t key =
-        std::hash<std::string>()(finding.asset + '\0' + std::to_string(finding.line) + '\0' + finding.message);
-    const auto [first, last] = said_.equal_range(key);
-    for (auto said = first; said != last; ++said) {
-        const Finding& known = findings_[said->second];
-        if (known.line == finding.line && known.message == finding.message && known.asset == finding.asset)
-            return;
-    }
-    said_.emplace(key, findings_.size());
-    findings_.push_back(std::move(finding));
+    findings_.push_back({severity, line, textPosition(std::move(message)), textPosition(asset)});
+    if (!said_.insert(findings_.size() - 1).second)
+        findings_.pop_back();
+}
+
+uint32_t Report::textPosition(std::string text)
+{
+    const auto [it, added] = textPositions_.emplace(std::move(text), static_cast<uint32_t>(texts_.size()));
+    if (added)
+        texts_.push_back(&it->first);
+    return it->second;
+}
+
+Finding Report::finding(const Held& held) const
+{
+    return {held.severity, held.line, *texts_[held.message], *texts_[held.asset]};
 }
 
 bool Report::hasErrors() const
 {
     return std::any_of(findings_.begin(), findings_.end(),
-                       [](const Finding& f) { return f.severity == Severity::Error; });
+                       [](const Held& f) { return f.severity == Severity::Error; });
 }
 
 std::vector<Finding> Report::inFileOrder() const
@@ -94,7 +120,7 @@ std::vector<Finding> Report::inFileOrder() const
     std::vector<Finding> ordered;
     ordered.reserve(findings_.size());
     for (const std::size_t index : fileOrder())
-        ordered.push_back(findings_[index]);
+        ordered.push_back(finding(findings_[index]));
     return ordered;
 }
 
@@ -103,8 +129,11 @@ std::vector<std::size_t> Report::fileOrder() const
     std::vector<std::size_t> order(findings_.size());
     for (std::size_t i = 0; i < order.size(); ++i)
         order[i] = i;
-    std::stable_sort(order.begin(), order.end(),
-                     [this](std::size_t a, std::size_t b) { return comesBefore(findings_[a], findings_[b]); });
+    std::stable_sort(order.begin(), order.end(), [this](std::size_t a, std::size_t b) {
+        const Held& x = findings_[a];
+        const Held& y = findings_[b];
+        return comesBefore({x.line, *texts_[x.asset]}, {y.line, *texts_[y.asset]});
+    });
     return order;
 }
 
@@ -115,7 +144,7 @@ void Report::print(std::FILE* out, const std::string& path, const WrittenScript&
     constexpr std::size_t kPiece = std::size_t{1} << 16;
     std::string text;
     for (const std::size_t index : fileOrder()) {
-        const Finding& f = findings_[index];
+        const Finding f = finding(findings_[index]);
         text += findingPlace(f, path) + ": " + severityName(f.severity) + ": ";
         text += untilNul(f.message);
         text += "\n";
