@@ -51,6 +51,24 @@ const std::string& oneBatchScript()
     return path;
 }
 
+// As many short lines at one time, each with a finding of the checker's
+// (it has no type), as a script made by a program might have them.
+const std::string& findingEachLineScript()
+{
+    static const std::string path = [] {
+        const std::filesystem::path folder = std::filesystem::temp_directory_path() / "vormix-bench-findings";
+        std::filesystem::create_directories(folder);
+        const std::string file = (folder / "script.txt").string();
+        std::ofstream out(file, std::ios::binary);
+        out << "Default !sound\n@sync\n";
+        for (int i = 0; i < kSceneLines; ++i)
+            out << "0 track 1 duration 9\n";
+        out << "2000 end\n";
+        return file;
+    }();
+    return path;
+}
+
 // The peak resident size, in bytes, of script_peak doing `what` with
 // `script`; 0 when it could not be run or failed.
 double peakBytes(const char* what, const std::string& script)
@@ -108,9 +126,15 @@ void BM_PeakOfCheckingOneBatch(benchmark::State& state)
     reportPeak(state, "check", oneBatchScript());
 }
 
+void BM_PeakOfCheckingAFindingOnEachLine(benchmark::State& state)
+{
+    reportPeak(state, "check", findingEachLineScript());
+}
+
 }  // namespace
 
 BENCHMARK(BM_PeakOfHoldingTheText)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PeakOfLoadingTheScript)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PeakOfPlayingOneBatch)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PeakOfCheckingOneBatch)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PeakOfCheckingAFindingOnEachLine)->Iterations(1)->Unit(benchmark::kMillisecond);
