@@ -15,6 +15,7 @@ targets=(
   "fuzz_3ds 3ds -max_len=65536 -timeout=10"
   "fuzz_jpeg jpeg -max_len=32768 -timeout=10"
   "fuzz_script script -max_len=4096 -timeout=10"
+  "fuzz_check script -max_len=4096 -timeout=10"
   "fuzz_music music -max_len=65536 -timeout=10"
 )
 
