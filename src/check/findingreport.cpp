@@ -26,6 +26,24 @@ std::string_view untilNul(std::string_view text)
     return text.substr(0, text.find('\0'));
 }
 
+// Longer than any line an author writes: a longer one is quoted cut short.
+constexpr std::size_t kMostQuotedLine = 512;
+// Longer than any file name.
+constexpr std::size_t kMostQuotedWord = 256;
+
+// At most `most` bytes of the text, cut before a character that UTF-8 spreads
+// over several bytes, and "..." when it was cut: a hostile script's line or
+// word quoted under each of its findings must not make the report huge.
+std::string shortened(std::string_view text, std::size_t most)
+{
+    if (text.size() <= most)
+        return std::string(text);
+    std::size_t end = most;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    return std::string(text.substr(0, end)) + "...";
+}
+
 // A finding's place: its line, or the file of data/ it is about.
 struct Place {
     int line;
@@ -150,7 +168,7 @@ void Report::print(std::FILE* out, const std::string& path, const WrittenScript&
         text += "\n";
         if (f.asset.empty() && f.line > 0) {
             text += "    ";
-            text += untilNul(written.line(f.line));
+            text += shortened(untilNul(written.line(f.line)), kMostQuotedLine);
             text += "\n";
         }
         if (text.size() >= kPiece) {
@@ -172,7 +190,7 @@ std::string findingPlace(const Finding& finding, const std::string& path)
 
 std::string quoted(std::string_view word)
 {
-    return "\"" + std::string(word) + "\"";
+    return "\"" + shortened(word, kMostQuotedWord) + "\"";
 }
 
 std::string quotedList(const std::vector<std::string>& words, std::size_t most)

@@ -433,6 +433,54 @@ TEST(Check, AFindingOnEachOfManyLinesIsReportedPromptly)
     EXPECT_EQ(findingLines(result.stdErr).size(), static_cast<std::size_t>(kLines) + 1) << "one a line, and no end";
 }
 
+// Thousands of words that are no keywords, in one long line or in a macro
+// that many lines use: each line names the first few and sums up the rest,
+// quotes itself cut short, and the checker does not search the line and the
+// macros again for each word (it took minutes; the time limit only catches
+// that).
+TEST(Check, ManyFaultyWordsInALineAreNamedAFewAndSummedUp)
+{
+    std::string words;
+    for (int i = 0; i < 100000; ++i)
+        words += " qwert" + std::to_string(i);
+    std::string macroLines;
+    for (int i = 0; i < 100; ++i)
+        macroLines += std::to_string(i) + " track 1 type 1 duration 9 object a.jpg M\n";
+    const struct {
+        const char* name;
+        std::string script;
+        int line;  // of the summary
+        int more;  // words it sums up
+    } cases[] = {
+        {"one long line", "@sync\n0 track 1 type 1 duration 9 object a.jpg" + words + "\n9.0 end\n", 2, 99984},
+        {"a macro on many lines", "Define M" + words.substr(0, 20000 * 11) + "\n@sync\n" + macroLines + "9.0 end\n", 3,
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShowFolder show;
+        show.write("a.jpg", pictureBytes());
+        show.script(c.script);
+        const PlayerResult result = runCheck(show);
+        ASSERT_FALSE(result.timedOut);
+        EXPECT_EQ(result.status, 0);
+        const std::string summary = "data/script.txt:" + std::to_string(c.line) + ": warning: ";
+        const std::size_t at = result.stdErr.find(summary + (c.more ? std::to_string(c.more) : std::string()));
+        ASSERT_NE(at, std::string::npos) << result.stdErr.substr(0, 2000);
+        EXPECT_NE(result.stdErr.find(" more words of the line have faults like the 16 named; mend those first", at),
+                  std::string::npos);
+        std::istringstream lines(result.stdErr);
+        std::size_t longest = 0;
+        int named = 0;
+        for (std::string line; std::getline(lines, line);) {
+            longest = std::max(longest, line.size());
+            named += line.rfind(summary + "\"qwert", 0) == 0;
+        }
+        EXPECT_EQ(named, 16);
+        EXPECT_LT(longest, 600u) << "the line is quoted cut short";
+    }
+}
+
 // Models past the bounds are refused as the player refuses them, the big
 // file without being read; and a model whose objects name thousands of
 // materials of different maps gets one warning of readable length, found
