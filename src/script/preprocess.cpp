@@ -6,6 +6,7 @@
 #include "script/tokens.h"
 
 #include <bitset>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -518,13 +519,18 @@ void Preprocessor::store(std::string_view text, int lineNumber)
 
 }  // namespace
 
-// Truncated from the extended-precision product so that 0.3 s gives 299 ms.
+// Truncated from the extended-precision product so that 0.3 s gives 299 ms;
+// held to the clock's range at both ends.
 int32_t secondsToMilliseconds(std::string_view token)
 {
     const double seconds = std::strtod(std::string(token).c_str(), nullptr);
     const long double ms = static_cast<long double>(seconds) * 1000.0L;
+    if (std::isnan(ms))
+        return 0;
     if (ms >= static_cast<long double>(std::numeric_limits<int32_t>::max()))
         return std::numeric_limits<int32_t>::max();
+    if (ms <= static_cast<long double>(std::numeric_limits<int32_t>::min()))
+        return std::numeric_limits<int32_t>::min();
     return static_cast<int32_t>(ms);
 }
 
