@@ -3,8 +3,7 @@
 // picture, a model and a piece of music. No read outside the file, and each
 // finding about the script at one of its lines.
 #include "check/scriptcheck.h"
-
-#include <unistd.h>
+#include "input_folder.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,27 +12,19 @@
 
 namespace {
 
-// The show's folder the inputs are written to, removed when the run ends.
+// A show's folder whose data/ holds a picture, a model and a piece of music.
 class ShowFolder {
 public:
-    ShowFolder()
+    ShowFolder() : data_(folder_.path() + "/data")
     {
-        char made[] = "/tmp/vormix-fuzz-check-XXXXXX";
-        if (mkdtemp(made) == nullptr)
-            std::abort();
-        data_ = std::string(made) + "/data";
         std::filesystem::create_directory(data_);
         for (const char* name : {"a.jpg", "m.3ds", "song.xm"})
             std::fclose(std::fopen((data_ + "/" + name).c_str(), "wb"));
     }
-    ~ShowFolder()
-    {
-        std::error_code error;
-        std::filesystem::remove_all(std::filesystem::path(data_).parent_path(), error);
-    }
     const std::string& data() const { return data_; }
 
 private:
+    InputFolder folder_{"check"};
     std::string data_;
 };
 

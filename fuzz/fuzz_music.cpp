@@ -1,13 +1,11 @@
 // The music decoders on any bytes, the way the player uses them: open, read,
 // seek into the music and back. Nothing may read out of bounds, hang or give
 // more frames than asked for.
+#include "input_folder.h"
 #include "musicdecode.h"
-
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -18,33 +16,12 @@ constexpr size_t kChunkFrames = 4096;
 constexpr int kChunks = 8;
 constexpr uint64_t kSeekFrame = 20000;
 
-// The folder the inputs are written to, removed when the run ends.
-class InputFolder {
-public:
-    InputFolder()
-    {
-        char made[] = "/tmp/vormix-fuzz-music-XXXXXX";
-        if (mkdtemp(made) == nullptr)
-            std::abort();
-        path_ = made;
-    }
-    ~InputFolder()
-    {
-        std::error_code error;
-        std::filesystem::remove_all(path_, error);
-    }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
-
 // Bytes that no signature claims meet the decoder their file's name ends
 // in, as the player chooses: the input's last byte picks the name, so that
 // modules of every format the module library knows come in too.
 const std::string& inputPath(uint8_t pick)
 {
-    static const InputFolder folder;
+    static const InputFolder folder("music");
     static const std::string paths[] = {folder.path() + "/input.mp3", folder.path() + "/input.ogg",
                                         folder.path() + "/input.xm", folder.path() + "/input.it"};
     return paths[pick % 4];
