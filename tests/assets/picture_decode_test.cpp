@@ -1,7 +1,7 @@
 // Decoding JPEG pictures to grey or R, G, B: every colour space, odd sizes,
 // damaged data, and the size limit.
 #include "assets/jpegreader.h"
-#include "platform/stopsignal.h"
+#include "base/stopsignal.h"
 
 #include "jpeg_writer.h"
 #include "show_folder.h"
