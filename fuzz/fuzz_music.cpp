@@ -1,9 +1,8 @@
 // The music decoders on any bytes, the way the player uses them: open, read,
 // seek into the music and back. Nothing may read out of bounds, hang or give
 // more frames than asked for.
+#include "input_folder.h"
 #include "audio/musicdecode.h"
-
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,17 +16,15 @@ constexpr size_t kChunkFrames = 4096;
 constexpr int kChunks = 8;
 constexpr uint64_t kSeekFrame = 20000;
 
-// One file for every input, named as MP3 so that bytes no signature claims
-// still meet a decoder (mpg123 searches them for frames).
-const std::string& inputPath()
+// Bytes that no signature claims meet the decoder their file's name ends
+// in, as the player chooses: the input's last byte picks the name, so that
+// modules of every format the module library knows come in too.
+const std::string& inputPath(uint8_t pick)
 {
-    static const std::string path = [] {
-        char folder[] = "/tmp/vormix-fuzz-music-XXXXXX";
-        if (mkdtemp(folder) == nullptr)
-            std::abort();
-        return std::string(folder) + "/input.mp3";
-    }();
-    return path;
+    static const InputFolder folder("music");
+    static const std::string paths[] = {folder.path() + "/input.mp3", folder.path() + "/input.ogg",
+                                        folder.path() + "/input.xm", folder.path() + "/input.it"};
+    return paths[pick % 4];
 }
 
 void readSome(MusicDecoder& decoder, std::vector<int16_t>& samples)
@@ -45,10 +42,11 @@ void readSome(MusicDecoder& decoder, std::vector<int16_t>& samples)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    std::FILE* file = std::fopen(inputPath().c_str(), "wb");
+    const std::string& path = inputPath(size > 0 ? data[size - 1] : 0);
+    std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr || std::fwrite(data, 1, size, file) != size || std::fclose(file) != 0)
         std::abort();
-    OpenedMusic music = openMusic(inputPath());
+    OpenedMusic music = openMusic(path);
     if (!music.decoder) {
         if (music.error.empty())
             std::abort();

@@ -12,10 +12,11 @@ seconds="${2:-60}"
 
 # target, its seed folder, and the options that keep its inputs sensible
 targets=(
-  "fuzz_3ds 3ds -max_len=65536"
+  "fuzz_3ds 3ds -max_len=65536 -timeout=10"
   "fuzz_jpeg jpeg -max_len=32768 -timeout=10"
   "fuzz_script script -max_len=4096 -timeout=10"
   "fuzz_scene_edit scene_edit -max_len=4096 -timeout=10"
+  "fuzz_check script -max_len=4096 -timeout=10"
   "fuzz_music music -max_len=65536 -timeout=10"
 )
 

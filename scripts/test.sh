@@ -12,7 +12,18 @@ run_suite() {
   local dir="$1"; shift
   cmake -S "$top" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
   cmake --build "$dir" -j"$jobs"
-  (cd "$dir" && "${display[@]}" ctest -j"$jobs" --output-on-failure)
+  (cd "$dir" && "${display[@]}" ctest -j"$jobs" --output-on-failure) || rerun_tool_faults "$dir"
+}
+
+# The leak checker stops every thread at exit and now and then fails at
+# that itself ("LeakSanitizer has encountered a fatal error"), which says
+# nothing of the test. Only then are the failed tests run once more; any
+# other failure stands.
+rerun_tool_faults() {
+  local dir="$1"
+  grep -q "LeakSanitizer has encountered a fatal error" "$dir/Testing/Temporary/LastTest.log" || return 1
+  echo "== the leak checker itself failed; the failed tests once more"
+  (cd "$dir" && "${display[@]}" ctest --rerun-failed --output-on-failure)
 }
 
 echo "== web engine, and the browser driver its tests use"

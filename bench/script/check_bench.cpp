@@ -51,7 +51,7 @@ void BM_CheckerReportsTheScript(benchmark::State& state)
         ScriptCheck check;
         checkScript(script.c_str(), data, check);
         check.report.print(null, script, check.written);
-        state.counters["findings"] = static_cast<double>(check.report.findings().size());
+        state.counters["findings"] = static_cast<double>(check.report.size());
     }
     std::fclose(null);
 }

@@ -32,22 +32,36 @@ const std::string& longScript()
     return path;
 }
 
+// A script in a folder of its own under the temporary folder: kSceneLines
+// times `line` at one time, then the end.
+std::string oneTimeScript(const char* folderName, const char* line)
+{
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / folderName;
+    std::filesystem::create_directories(folder);
+    const std::string file = (folder / "script.txt").string();
+    std::ofstream out(file, std::ios::binary);
+    out << "Default !sound\n@sync\n";
+    for (int i = 0; i < kSceneLines; ++i)
+        out << line;
+    out << "2000 end\n";
+    return file;
+}
+
 // As many lines in one batch, each a running image layer: the whole batch is
 // in the scene list at once. Its folder holds no a.jpg, so the checker finds
 // an error on every line.
 const std::string& oneBatchScript()
 {
-    static const std::string path = [] {
-        const std::filesystem::path folder = std::filesystem::temp_directory_path() / "vormix-bench-one-batch";
-        std::filesystem::create_directories(folder);
-        const std::string file = (folder / "script.txt").string();
-        std::ofstream out(file, std::ios::binary);
-        out << "Default !sound\n@sync\n";
-        for (int i = 0; i < kSceneLines; ++i)
-            out << "1000 track 1 type 1 duration 10 object a.jpg\n";
-        out << "2000 end\n";
-        return file;
-    }();
+    static const std::string path =
+        oneTimeScript("vormix-bench-one-batch", "1000 track 1 type 1 duration 10 object a.jpg\n");
+    return path;
+}
+
+// As many short lines at one time, each with a finding of the checker's
+// (it has no type), as a script made by a program might have them.
+const std::string& findingEachLineScript()
+{
+    static const std::string path = oneTimeScript("vormix-bench-findings", "0 track 1 duration 9\n");
     return path;
 }
 
@@ -108,9 +122,15 @@ void BM_PeakOfCheckingOneBatch(benchmark::State& state)
     reportPeak(state, "check", oneBatchScript());
 }
 
+void BM_PeakOfCheckingAFindingOnEachLine(benchmark::State& state)
+{
+    reportPeak(state, "check", findingEachLineScript());
+}
+
 }  // namespace
 
 BENCHMARK(BM_PeakOfHoldingTheText)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PeakOfLoadingTheScript)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PeakOfPlayingOneBatch)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PeakOfCheckingOneBatch)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PeakOfCheckingAFindingOnEachLine)->Iterations(1)->Unit(benchmark::kMillisecond);

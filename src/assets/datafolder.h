@@ -22,8 +22,16 @@ public:
     // Entries that differ from `name` only in letter case or in the form of
     // their ending (".jpeg" for ".jpg"), `name` itself included.
     std::vector<std::string> lookAlikes(std::string_view name) const;
+    // The first picture or model whose name holds a blank and begins with
+    // `word` before it; null when there is none.
+    const std::string* blankedNameStartingWith(std::string_view word) const;
 
 private:
     std::string folder_;
     std::vector<std::string> names_;  // in byte order
+    // Positions in names_ by a key, sorted: a check asks for each name of a
+    // long script, and a folder may hold thousands of files.
+    using Index = std::vector<std::pair<std::string, std::size_t>>;
+    Index byLooseForm_;
+    Index blankedByFirstWord_;  // pictures and models only
 };

@@ -9,7 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <unordered_set>
+#include <unordered_map>
 
 VECTOR tmpXYZ;
 polygon_type tmppolygon;
@@ -151,7 +151,6 @@ private:
     {
         if (!within(model_.meshes.size() + 1, bounds_.objects, "objects"))
             return;
-        meshMaterials_.clear();
         MeshObject mesh;
         mesh.name = objectName_;
         mesh.firstVertex = model_.vertices.size();
@@ -186,16 +185,31 @@ private:
             model_.materials.back().name = name;
     }
 
+    // Each name is kept once for the whole model, and each object keeps the
+    // positions of the names its faces give, each once: a file that names
+    // the same materials in every object costs two bytes a naming.
     void noteFaceMaterial(const Chunk& chunk)
     {
         std::string name;
         readName(chunk, name);
         MeshObject* mesh = currentMesh();
-        if (!mesh || meshMaterials_.count(name) != 0 ||
-            !within(mesh->materials.size() + 1, bounds_.materials, "materials"))
+        if (!mesh)
             return;
-        meshMaterials_.insert(name);
-        mesh->materials.push_back(name);
+        auto found = faceMaterialPositions_.find(name);
+        if (found == faceMaterialPositions_.end()) {
+            if (!within(model_.faceMaterials.size() + 1, bounds_.materials, "materials"))
+                return;
+            const auto position = static_cast<uint16_t>(model_.faceMaterials.size());
+            found = faceMaterialPositions_.emplace(name, position).first;
+            model_.faceMaterials.push_back(std::move(name));
+            lastNamedBy_.push_back(0);
+        }
+        // Meshes count from 1 here, so that 0 is none.
+        const std::size_t meshNumber = model_.meshes.size();
+        if (lastNamedBy_[found->second] == meshNumber)
+            return;
+        lastNamedBy_[found->second] = meshNumber;
+        mesh->materials.push_back(found->second);
     }
 
     // A chunk with nothing after its data ends the reading when the file
@@ -325,7 +339,8 @@ private:
     SObjects& model_;
     const ModelBounds bounds_;
     std::string objectName_;                          // of the object block read last
-    std::unordered_set<std::string> meshMaterials_;   // named by the current mesh's faces
+    std::unordered_map<std::string, uint16_t> faceMaterialPositions_;  // in model_.faceMaterials
+    std::vector<std::size_t> lastNamedBy_;  // for each of those, the mesh that named it last
     std::optional<std::string> refusal_;
 };
 

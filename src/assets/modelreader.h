@@ -24,9 +24,11 @@ struct ModelBounds {
     std::size_t objects;
     std::size_t vertices;   // mapping coordinates count alike
     std::size_t faces;
-    std::size_t materials;  // material blocks, and materials one object's faces name
+    std::size_t materials;  // material blocks, and the names faces give materials
 };
 constexpr ModelBounds kModelBounds{65535, std::size_t{16} << 20, std::size_t{16} << 20, 65535};
+// An object keeps the names its faces give as 16-bit positions.
+static_assert(kModelBounds.materials <= 65536, "face material positions must fit 16 bits");
 
 // Reads the chunks of a 3DS file held in memory into model. Any bytes are
 // safe: what cannot be read ends the reading and the model keeps the rest.

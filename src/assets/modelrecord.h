@@ -33,7 +33,7 @@ struct MeshObject {
     std::size_t polygonsHeld = 0;
     int polygonCount = 0;                // faces of its face list read last
     bool hasMapcoords = false;
-    std::vector<std::string> materials;  // named by its faces, each once
+    std::vector<uint16_t> materials;     // positions in faceMaterials its faces name, each once
 };
 
 // A material block: its name and the texture map file it names, if any.
@@ -52,5 +52,6 @@ struct SObjects {
     bool hasMapcoords = false;
     std::vector<MeshObject> meshes;           // what is drawn, object by object
     std::vector<ModelMaterial> materials;
+    std::vector<std::string> faceMaterials;   // the names faces give materials, each once, as first given
     std::unique_ptr<SObjects> next;
 };

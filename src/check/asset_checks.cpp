@@ -90,24 +90,37 @@ std::string usedTexture(const SObjects& model)
 
 struct NamedMaterial {
     std::string name;
-    std::vector<std::string> objects;
+    std::vector<std::size_t> objects;  // the first kMostNamed that name it, positions in the meshes
+    std::size_t objectCount = 0;
 };
 
 // The materials the objects' faces name, in the order first named, each
 // with the objects that name it.
 std::vector<NamedMaterial> materialsNamed(const SObjects& model)
 {
-    std::vector<NamedMaterial> named;
-    std::unordered_map<std::string, std::size_t> positions;
-    for (const MeshObject& mesh : model.meshes) {
-        for (const std::string& material : mesh.materials) {
-            const auto [it, added] = positions.emplace(material, named.size());
-            if (added)
-                named.push_back(NamedMaterial{material, {}});
-            named[it->second].objects.push_back(mesh.name);
+    std::vector<NamedMaterial> named(model.faceMaterials.size());
+    for (std::size_t i = 0; i < named.size(); ++i)
+        named[i].name = model.faceMaterials[i];
+    for (std::size_t mesh = 0; mesh < model.meshes.size(); ++mesh) {
+        for (const uint16_t material : model.meshes[mesh].materials) {
+            NamedMaterial& m = named[material];
+            if (m.objects.size() < kMostNamed)
+                m.objects.push_back(mesh);
+            ++m.objectCount;
         }
     }
     return named;
+}
+
+// The objects that name the material, as quotedList counts those past the
+// first kMostNamed.
+std::vector<std::string> objectNames(const SObjects& model, const NamedMaterial& material)
+{
+    std::vector<std::string> names;
+    for (const std::size_t mesh : material.objects)
+        names.push_back(model.meshes[mesh].name);
+    names.resize(material.objectCount);
+    return names;
 }
 
 // The player gives a whole model the one texture its file names last, so
@@ -127,7 +140,7 @@ void checkMaterials(const std::string& name, const SObjects& model, Report& repo
     const std::size_t shown = std::min(named.size(), kMostNamed);
     for (std::size_t i = 0; i < shown; ++i)
         list += (i == 0 ? "" : "; ") + quoted(named[i].name) + " (" + describedMap(maps[i]) + ") in " +
-                quotedList(named[i].objects, kMostNamed);
+                quotedList(objectNames(model, named[i]), kMostNamed);
     if (shown < named.size())
         list += "; and " + std::to_string(named.size() - shown) + " more materials";
     report.assetWarning(name, "its objects name materials of different texture maps: " + list +

@@ -26,7 +26,31 @@ std::string_view untilNul(std::string_view text)
     return text.substr(0, text.find('\0'));
 }
 
-bool comesBefore(const Finding& a, const Finding& b)
+// Longer than any line an author writes: a longer one is quoted cut short.
+constexpr std::size_t kMostQuotedLine = 512;
+// Longer than any file name.
+constexpr std::size_t kMostQuotedWord = 256;
+
+// At most `most` bytes of the text, cut before a character that UTF-8 spreads
+// over several bytes, and "..." when it was cut: a hostile script's line or
+// word quoted under each of its findings must not make the report huge.
+std::string shortened(std::string_view text, std::size_t most)
+{
+    if (text.size() <= most)
+        return std::string(text);
+    std::size_t end = most;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    return std::string(text.substr(0, end)) + "...";
+}
+
+// A finding's place: its line, or the file of data/ it is about.
+struct Place {
+    int line;
+    const std::string& asset;
+};
+
+bool comesBefore(const Place& a, const Place& b)
 {
     if (a.asset.empty() != b.asset.empty())
         return a.asset.empty();
@@ -43,82 +67,70 @@ bool comesBefore(const Finding& a, const Finding& b)
 
 void Report::error(int line, std::string message)
 {
-    add({Severity::Error, line, std::move(message), {}});
+    add(Severity::Error, line, std::move(message), {});
 }
 
 void Report::warning(int line, std::string message)
 {
-    add({Severity::Warning, line, std::move(message), {}});
+    add(Severity::Warning, line, std::move(message), {});
 }
 
 void Report::assetError(const std::string& name, std::string message)
 {
-    add({Severity::Error, 0, std::move(message), name});
+    add(Severity::Error, 0, std::move(message), name);
 }
 
 void Report::assetWarning(const std::string& name, std::string message)
 {
-    add({Severity::Warning, 0, std::move(message), name});
+    add(Severity::Warning, 0, std::move(message), name);
 }
 
 void Report::assetNote(const std::string& name, std::string message)
 {
-    add({Severity::Note, 0, std::move(message), name});
+    add(Severity::Note, 0, std::move(message), name);
 }
 
-namespace {
-
-uint64_t hashOf(const Finding& f)
+std::size_t Report::HeldHash::operator()(std::size_t index) const
 {
-    const uint64_t message = std::hash<std::string_view>()(f.message);
-    const uint64_t asset = std::hash<std::string_view>()(f.asset);
-    return message ^ (asset + 0x9e3779b97f4a7c15u + (message << 6) + (message >> 2)) ^
-           static_cast<uint64_t>(static_cast<uint32_t>(f.line)) * 0xff51afd7ed558ccdu;
+    const Held& held = (*findings)[index];
+    const uint64_t texts = uint64_t{held.message} << 32 | held.asset;
+    return std::hash<uint64_t>()(texts) ^ std::hash<int>()(held.line) * 0x9E3779B97F4A7C15u;
 }
 
-}  // namespace
+bool Report::HeldEqual::operator()(std::size_t a, std::size_t b) const
+{
+    const Held& x = (*findings)[a];
+    const Held& y = (*findings)[b];
+    return x.line == y.line && x.message == y.message && x.asset == y.asset;
+}
 
 // A line whose macros bring back the same words says the same thing many
-// times; once is enough. Looked up by hash, as a script can have a finding on
-// each of its many lines.
-void Report::add(Finding finding)
+// times; once is enough. Looked up by hash, as a script can have a finding
+// on each of its many lines.
+void Report::add(Severity severity, int line, std::string message, const std::string& asset)
 {
-    if (said_.size() < 2 * (findings_.size() + 1))
-        growSaid();
-    const uint64_t hash = hashOf(finding);
-    const std::size_t mask = said_.size() - 1;
-    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
-        const uint32_t held = said_[at];
-        if (held == 0) {
-            said_[at] = static_cast<uint32_t>(findings_.size() + 1);
-            hashes_.push_back(hash);
-            findings_.push_back(std::move(finding));
-            return;
-        }
-        const Finding& known = findings_[held - 1];
-        if (hashes_[held - 1] == hash && known.line == finding.line && known.message == finding.message &&
-            known.asset == finding.asset)
-            return;
-    }
+    findings_.push_back({severity, line, textPosition(std::move(message)), textPosition(asset)});
+    if (!said_.insert(findings_.size() - 1).second)
+        findings_.pop_back();
 }
 
-// Twice the slots, each finding put back by its hash.
-void Report::growSaid()
+uint32_t Report::textPosition(std::string text)
 {
-    said_.assign(std::max<std::size_t>(64, 2 * said_.size()), 0);
-    const std::size_t mask = said_.size() - 1;
-    for (std::size_t i = 0; i < hashes_.size(); ++i) {
-        std::size_t at = hashes_[i] & mask;
-        while (said_[at] != 0)
-            at = (at + 1) & mask;
-        said_[at] = static_cast<uint32_t>(i + 1);
-    }
+    const auto [it, added] = textPositions_.emplace(std::move(text), static_cast<uint32_t>(texts_.size()));
+    if (added)
+        texts_.push_back(&it->first);
+    return it->second;
+}
+
+Finding Report::finding(const Held& held) const
+{
+    return {held.severity, held.line, *texts_[held.message], *texts_[held.asset]};
 }
 
 bool Report::hasErrors() const
 {
     return std::any_of(findings_.begin(), findings_.end(),
-                       [](const Finding& f) { return f.severity == Severity::Error; });
+                       [](const Held& f) { return f.severity == Severity::Error; });
 }
 
 std::vector<Finding> Report::inFileOrder() const
@@ -126,7 +138,7 @@ std::vector<Finding> Report::inFileOrder() const
     std::vector<Finding> ordered;
     ordered.reserve(findings_.size());
     for (const std::size_t index : fileOrder())
-        ordered.push_back(findings_[index]);
+        ordered.push_back(finding(findings_[index]));
     return ordered;
 }
 
@@ -135,8 +147,11 @@ std::vector<std::size_t> Report::fileOrder() const
     std::vector<std::size_t> order(findings_.size());
     for (std::size_t i = 0; i < order.size(); ++i)
         order[i] = i;
-    std::stable_sort(order.begin(), order.end(),
-                     [this](std::size_t a, std::size_t b) { return comesBefore(findings_[a], findings_[b]); });
+    std::stable_sort(order.begin(), order.end(), [this](std::size_t a, std::size_t b) {
+        const Held& x = findings_[a];
+        const Held& y = findings_[b];
+        return comesBefore({x.line, *texts_[x.asset]}, {y.line, *texts_[y.asset]});
+    });
     return order;
 }
 
@@ -147,13 +162,13 @@ void Report::print(std::FILE* out, const std::string& path, const WrittenScript&
     constexpr std::size_t kPiece = std::size_t{1} << 16;
     std::string text;
     for (const std::size_t index : fileOrder()) {
-        const Finding& f = findings_[index];
+        const Finding f = finding(findings_[index]);
         text += findingPlace(f, path) + ": " + severityName(f.severity) + ": ";
         text += untilNul(f.message);
         text += "\n";
         if (f.asset.empty() && f.line > 0) {
             text += "    ";
-            text += untilNul(written.line(f.line));
+            text += shortened(untilNul(written.line(f.line)), kMostQuotedLine);
             text += "\n";
         }
         if (text.size() >= kPiece) {
@@ -175,7 +190,7 @@ std::string findingPlace(const Finding& finding, const std::string& path)
 
 std::string quoted(std::string_view word)
 {
-    return "\"" + std::string(word) + "\"";
+    return "\"" + shortened(word, kMostQuotedWord) + "\"";
 }
 
 std::string quotedList(const std::vector<std::string>& words, std::size_t most)

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 enum class Severity { Note, Warning, Error };
@@ -18,8 +20,12 @@ struct Finding {
     std::string asset;  // a file of data/ the finding is about instead of the script
 };
 
+// Held in place: the set of findings said looks at them through a pointer.
 class Report {
 public:
+    Report() = default;
+    Report(const Report&) = delete;
+    Report& operator=(const Report&) = delete;
     void error(int line, std::string message);
     void warning(int line, std::string message);
     // Findings about one file of data/ rather than a line of the script.
@@ -28,28 +34,45 @@ public:
     void assetNote(const std::string& name, std::string message);
 
     bool hasErrors() const;
-    const std::vector<Finding>& findings() const { return findings_; }
+    // How many findings there are, each said once.
+    std::size_t size() const { return findings_.size(); }
     // In the order of the file; findings about the whole script come next,
     // then those about the files of data/ in name order.
     std::vector<Finding> inFileOrder() const;
-    // The same order as positions in findings(), without copying them.
-    std::vector<std::size_t> fileOrder() const;
 
     // In file order, each followed by its script line as written.
     void print(std::FILE* out, const std::string& path, const WrittenScript& written) const;
 
 private:
-    void add(Finding finding);
-    void growSaid();
+    // A finding as held: its message and asset by their positions in texts_.
+    // A script of many lines tends to say the same few things on each, and
+    // each text is held once.
+    struct Held {
+        Severity severity;
+        int line;
+        uint32_t message;
+        uint32_t asset;
+    };
+    // Positions in findings_, hashed and compared by the finding they hold.
+    struct HeldHash {
+        const std::vector<Held>* findings;
+        std::size_t operator()(std::size_t index) const;
+    };
+    struct HeldEqual {
+        const std::vector<Held>* findings;
+        bool operator()(std::size_t a, std::size_t b) const;
+    };
 
-    std::vector<Finding> findings_;
-    // The findings by a hash of their asset, line and message, beside them,
-    // and an open table of their places (each plus one; 0 for a free slot)
-    // by that hash: a set of those texts would hold every message twice, and
-    // a node per finding costs a script with a finding on each of its many
-    // lines a miss of the cache for each.
-    std::vector<uint64_t> hashes_;
-    std::vector<uint32_t> said_;
+    void add(Severity severity, int line, std::string message, const std::string& asset);
+    uint32_t textPosition(std::string text);
+    Finding finding(const Held& held) const;
+    std::vector<std::size_t> fileOrder() const;
+
+    std::vector<Held> findings_;
+    std::unordered_map<std::string, uint32_t> textPositions_;
+    std::vector<const std::string*> texts_;  // the keys of textPositions_, by position
+    // The findings said so far, so that one said again is not held twice.
+    std::unordered_set<std::size_t, HeldHash, HeldEqual> said_{0, HeldHash{&findings_}, HeldEqual{&findings_}};
 };
 
 const char* severityName(Severity severity);

@@ -74,19 +74,22 @@ bool sameIgnoringCase(std::string_view a, std::string_view b)
 // turn one word into the other.
 std::size_t editDistance(std::string_view a, std::string_view b)
 {
-    std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
+    // One table of rows, as each word of a long script is measured.
+    const std::size_t width = b.size() + 1;
+    std::vector<std::size_t> table((a.size() + 1) * width);
+    const auto d = [&](std::size_t i, std::size_t j) -> std::size_t& { return table[i * width + j]; };
     for (std::size_t i = 0; i <= a.size(); ++i)
-        d[i][0] = i;
+        d(i, 0) = i;
     for (std::size_t j = 0; j <= b.size(); ++j)
-        d[0][j] = j;
+        d(0, j) = j;
     for (std::size_t i = 1; i <= a.size(); ++i) {
         for (std::size_t j = 1; j <= b.size(); ++j) {
-            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] != b[j - 1])});
+            d(i, j) = std::min({d(i - 1, j) + 1, d(i, j - 1) + 1, d(i - 1, j - 1) + (a[i - 1] != b[j - 1])});
             if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
-                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+                d(i, j) = std::min(d(i, j), d(i - 2, j - 2) + 1);
         }
     }
-    return d[a.size()][b.size()];
+    return d(a.size(), b.size());
 }
 
 // Short keywords allow one slip, longer ones two.
@@ -109,6 +112,11 @@ const SceneKeyword* keywordLike(std::string_view word)
     const SceneKeyword* nearest = nullptr;
     std::size_t best = SIZE_MAX;
     for (const SceneKeyword& keyword : kSceneKeywords) {
+        // Each edit changes the length by one at most: words much longer or
+        // shorter are no slip, and a long one costs nothing to pass over.
+        const std::size_t apart = std::max(word.size(), keyword.name.size()) - std::min(word.size(), keyword.name.size());
+        if (apart > allowedEdits(keyword.name))
+            continue;
         const std::size_t edits = editDistance(word, keyword.name);
         if (edits <= allowedEdits(keyword.name) && edits < best) {
             nearest = &keyword;
@@ -138,6 +146,9 @@ std::string ms(int32_t time)
     return std::to_string(time) + " ms";
 }
 
+// The faulty words named in one scene line.
+constexpr std::size_t kMostWordsNamed = 16;
+
 class SceneChecker {
 public:
     SceneChecker(const CScript& store, const DataFolder& data, const WrittenScript& written, Report& report)
@@ -162,6 +173,14 @@ private:
     void checkPictureShown(const CScene& record, const std::vector<const SceneKeyword*>& misspelt);
     bool showsPictures(int32_t syncTrack) const;
     void reportWord(Severity severity, std::string_view word, const std::string& message);
+    // Whether one more faulty word of the line is named: past the first few,
+    // a line of thousands of them is summed up in one finding.
+    bool nameAnotherWord()
+    {
+        const bool named = wordsNamed_ < kMostWordsNamed;
+        ++(named ? wordsNamed_ : wordsUnnamed_);
+        return named;
+    }
     void checkLinesAfterEnd(std::size_t endIndex);
     std::string lookAlikeHint(std::string_view name, bool withName) const;
     bool resolves(std::string_view name) const;
@@ -178,6 +197,8 @@ private:
     bool batchHasObject_ = false;  // a line of the batch so far named its object
     std::set<int32_t> pictureTracks_;  // tracks of the image layers so far
     std::vector<std::string> namePieces_;  // of the line: words of a file name with blanks, already reported
+    std::size_t wordsNamed_ = 0;    // faulty words of the line named so far
+    std::size_t wordsUnnamed_ = 0;  // and those past kMostWordsNamed
 };
 
 std::set<int32_t> SceneChecker::run()
@@ -197,6 +218,8 @@ std::set<int32_t> SceneChecker::run()
         }
         checkStartTime(i, reader.timeToken());
         namePieces_.clear();
+        wordsNamed_ = 0;
+        wordsUnnamed_ = 0;
         const Uses uses = usesOf(reader);
         // The player stops at "end" and reads nothing after it.
         const auto end = std::find_if(uses.begin(), uses.end(), [](const KeywordUse& use) {
@@ -207,6 +230,9 @@ std::set<int32_t> SceneChecker::run()
         const std::vector<const SceneKeyword*> misspelt =
             std::find(runaway.begin(), runaway.end(), first_) == runaway.end() ? checkUses(uses.begin(), end)
                                                                                 : std::vector<const SceneKeyword*>{};
+        if (wordsUnnamed_ > 0)
+            report_.warning(first_, std::to_string(wordsUnnamed_) + " more words of the line have faults like the " +
+                                        std::to_string(kMostWordsNamed) + " named; mend those first");
         if (end != uses.end()) {
             if (end + 1 != uses.end())
                 report_.warning(first_, "the rest of the line after \"end\" is never read");
@@ -280,13 +306,16 @@ const SceneKeyword* SceneChecker::checkUnknownWord(std::string_view word)
         namePieces_.erase(piece);
         return nullptr;
     }
+    // Past the words named, what a word misspells is not worth finding out.
+    if (!nameAnotherWord())
+        return nullptr;
     if (const WrittenMacro* later = written_.definedOnlyAfter(word, first_)) {
         report_.warning(lineOf(word), "macro " + quoted(word) + " is used before its definition in line " +
                                           std::to_string(later->line) + "; the player leaves the word as it stands");
         return nullptr;
     }
-    std::string message = quoted(word) + " is no keyword; the player skips it";
     const SceneKeyword* like = keywordLike(word);
+    std::string message = quoted(word) + " is no keyword; the player skips it";
     if (like != nullptr)
         message += " (did you mean " + quoted(like->name) + "?)";
     reportWord(Severity::Warning, word, message);
@@ -337,11 +366,14 @@ void SceneChecker::checkNumber(const KeywordUse& use, std::string_view operand)
 {
     const bool number = use.keyword->kind == OperandKind::Int ? leadingInt(operand).has_value()
                                                               : leadingFloat(operand).has_value();
+    const bool readAsWritten = number && (use.keyword->kind != OperandKind::Int || isWholeInt(operand));
+    if (readAsWritten || !nameAnotherWord())
+        return;
     const std::string subject = "operand " + quoted(operand) + " of " + quoted(use.keyword->name);
     if (!number)
         reportWord(Severity::Warning, operand,
                    subject + " is not a number; the player keeps the value it had" + unreplacedConstantFix(operand));
-    else if (use.keyword->kind == OperandKind::Int && !isWholeInt(operand))
+    else
         reportWord(Severity::Warning, operand,
                    subject + " is read as " + std::to_string(*leadingInt(operand)) + wholeNumberFix(use, operand));
 }
@@ -372,14 +404,16 @@ void SceneChecker::checkObjectName(std::string_view name)
             return;
         problem = "model " + quoted(name) + (data_.holds(name) ? " is never loaded: the player loads models only from names ending in \"3ds\""
                                                             : " is not in data/");
-        reportWord(Severity::Error, name, problem + lookAlikeHint(name, false));
+        if (nameAnotherWord())
+            reportWord(Severity::Error, name, problem + lookAlikeHint(name, false));
         return;
     } else if (leadingInt(name) || checkBlankInName(name)) {
         return;
     } else {
         problem = "object " + quoted(name) + " is no number and names no picture or model: those end in \".jpg\", \".JPG\", \".3ds\" or \".3DS\"";
     }
-    reportWord(Severity::Error, name, problem + lookAlikeHint(name, true));
+    if (nameAnotherWord())
+        reportWord(Severity::Error, name, problem + lookAlikeHint(name, true));
 }
 
 void SceneChecker::checkMaskName(std::string_view name)
@@ -394,7 +428,8 @@ void SceneChecker::checkMaskName(std::string_view name)
     } else {
         problem = "mask " + quoted(name) + " is no number and names no picture: those end in \".jpg\" or \".JPG\"";
     }
-    reportWord(Severity::Error, name, problem + lookAlikeHint(name, true));
+    if (nameAnotherWord())
+        reportWord(Severity::Error, name, problem + lookAlikeHint(name, true));
 }
 
 // A file of data/ whose name holds blanks loads, but a line splits at blanks,
@@ -402,21 +437,17 @@ void SceneChecker::checkMaskName(std::string_view name)
 // `name` in the line are taken for the rest of its name.
 bool SceneChecker::checkBlankInName(std::string_view name)
 {
-    for (const std::string& entry : data_.names()) {
-        const std::size_t blank = entry.find_first_of(" \t");
-        const AssetKind kind = data_.kindOf(entry);
-        if (blank == std::string::npos || std::string_view(entry).substr(0, blank) != name ||
-            (kind != AssetKind::Texture && kind != AssetKind::Model))
-            continue;
+    const std::string* entry = data_.blankedNameStartingWith(name);
+    if (entry == nullptr)
+        return false;
+    if (nameAnotherWord())
         reportWord(Severity::Error, name,
-                   quoted("data/" + entry) + " has a blank in its name, and a line splits at blanks, so no line " +
+                   quoted("data/" + *entry) + " has a blank in its name, and a line splits at blanks, so no line " +
                        "can name it; rename it");
-        std::size_t pos = blank;
-        for (std::string_view piece = nextToken(entry, pos); !piece.empty(); piece = nextToken(entry, pos))
-            namePieces_.emplace_back(piece);
-        return true;
-    }
-    return false;
+    std::size_t pos = entry->find_first_of(" \t");
+    for (std::string_view piece = nextToken(*entry, pos); !piece.empty(); piece = nextToken(*entry, pos))
+        namePieces_.emplace_back(piece);
+    return true;
 }
 
 // What the parser finds by this name.

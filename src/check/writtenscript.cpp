@@ -9,6 +9,11 @@
 
 namespace {
 
+// What the searches for words may read: a few times the file, and enough
+// for any script an author writes.
+constexpr std::size_t kSearchBase = std::size_t{256} << 20;
+constexpr std::size_t kSearchesPerByte = 16;
+
 // The definitions of a line: the word after "Define" names the macro, and
 // everything after the one character that follows the name is its text.
 void readDefinitions(std::string_view line, int number, std::vector<WrittenMacro>& macros)
@@ -34,8 +39,10 @@ bool WrittenScript::read(const std::string& path)
         return false;
     lines_.clear();
     std::error_code error;
-    if (const std::uintmax_t size = std::filesystem::file_size(path, error); !error)
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (!error)
         lines_.reserveText(static_cast<std::size_t>(size));
+    searchesLeft_ = kSearchBase + (error ? 0 : kSearchesPerByte * static_cast<std::size_t>(size));
     // Split at line feeds only, as the loader does.
     for (std::string text; std::getline(file, text);)
         lines_.push_back(text);
@@ -43,6 +50,9 @@ bool WrittenScript::read(const std::string& path)
     for (std::size_t i = 0; i < lines_.size(); ++i)
         if (!lines_[i].empty() && lines_[i][0] != '#')
             readDefinitions(lines_[i], static_cast<int>(i) + 1, macros_);
+    firstDefinitions_.clear();
+    for (std::size_t i = 0; i < macros_.size(); ++i)
+        firstDefinitions_.emplace(macros_[i].name, i);
     return !file.bad();
 }
 
@@ -68,9 +78,21 @@ int WrittenScript::lineOfWord(int first, std::string_view word) const
     return findWord(first, word).value_or(first);
 }
 
+bool WrittenScript::spend(std::size_t bytes) const
+{
+    if (bytes > searchesLeft_) {
+        searchesLeft_ = 0;
+        return false;
+    }
+    searchesLeft_ -= bytes;
+    return true;
+}
+
 std::optional<int> WrittenScript::findWord(int first, std::string_view word) const
 {
     for (int number = first; number >= 1 && static_cast<std::size_t>(number) <= lines_.size(); ++number) {
+        if (!spend(line(number).size()))
+            return first;
         if (holdsToken(line(number), word))
             return number;
         if (!holdsToken(line(number), "\\"))
@@ -81,10 +103,11 @@ std::optional<int> WrittenScript::findWord(int first, std::string_view word) con
 
 const WrittenMacro* WrittenScript::definedOnlyAfter(std::string_view name, int line) const
 {
-    for (const WrittenMacro& macro : macros_)
-        if (macro.name == name)
-            return macro.line > line ? &macro : nullptr;
-    return nullptr;
+    const auto found = firstDefinitions_.find(std::string(name));
+    if (found == firstDefinitions_.end())
+        return nullptr;
+    const WrittenMacro& macro = macros_[found->second];
+    return macro.line > line ? &macro : nullptr;
 }
 
 // A macro that the line names itself is the likelier source; otherwise the
@@ -93,7 +116,11 @@ const WrittenMacro* WrittenScript::macroHolding(std::string_view word, int line)
 {
     const WrittenMacro* latest = nullptr;
     for (const WrittenMacro& macro : macros_) {
-        if (macro.line >= line || !holdsToken(macro.text, word))
+        if (macro.line >= line)
+            continue;
+        if (!spend(macro.text.size()))
+            return nullptr;
+        if (!holdsToken(macro.text, word))
             continue;
         if (writes(line, macro.name))
             return &macro;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 // A "Define" as written: the file line, the macro's name and its text.
@@ -46,7 +47,16 @@ public:
 
 private:
     std::optional<int> findWord(int first, std::string_view word) const;
+    // Takes `bytes` from what the searches for words may still read; false
+    // once that is spent.
+    bool spend(std::size_t bytes) const;
 
     LineTable lines_;
     std::vector<WrittenMacro> macros_;
+    std::unordered_map<std::string, std::size_t> firstDefinitions_;  // by name, in macros_
+    // Each finding about a word searches its line and the macros for it, so
+    // a script of many faulty words in long lines or long macros would take
+    // ages; past a budget that grows with the file, words are taken as
+    // written at the line's start.
+    mutable std::size_t searchesLeft_ = 0;
 };

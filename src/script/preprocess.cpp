@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <bitset>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -638,6 +639,7 @@ uint64_t thousandfoldTruncated(double seconds)
 
 }  // namespace
 
+// Held to the clock's range at both ends.
 int32_t secondsToMilliseconds(std::string_view token)
 {
     const std::optional<double> quick = shortDecimal(token);
@@ -646,8 +648,12 @@ int32_t secondsToMilliseconds(std::string_view token)
     if (seconds >= 0 && seconds < 2147484.0)
         return static_cast<int32_t>(std::min<uint64_t>(thousandfoldTruncated(seconds), kMost));
     const long double ms = static_cast<long double>(seconds) * 1000.0L;
+    if (std::isnan(ms))
+        return 0;
     if (ms >= static_cast<long double>(kMost))
         return kMost;
+    if (ms <= static_cast<long double>(std::numeric_limits<int32_t>::min()))
+        return std::numeric_limits<int32_t>::min();
     return static_cast<int32_t>(ms);
 }
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <ctime>
 #include <cstdlib>
 #include <cstring>
 #include <tuple>
@@ -174,8 +175,9 @@ TEST(ModelReader, SeveralObjectsAppendAndEachKeepsItsOwnRanges)
     EXPECT_TRUE(a.hasMapcoords);
     EXPECT_FALSE(b.hasMapcoords) << "mapping coordinates are the object's own";
     EXPECT_EQ(std::make_tuple(b.firstMapcoord, b.mapcoordCount), std::make_tuple(3u, 0u));
-    EXPECT_EQ(a.materials, std::vector<std::string>{"paint"});
-    EXPECT_EQ((b.materials), (std::vector<std::string>{"rust", "paint"}));
+    EXPECT_EQ(model.faceMaterials, (std::vector<std::string>{"paint", "rust"}));
+    EXPECT_EQ(a.materials, std::vector<uint16_t>{0});
+    EXPECT_EQ((b.materials), (std::vector<uint16_t>{1, 0}));
     ASSERT_EQ(model.materials.size(), 2u);
     EXPECT_EQ(model.materials[0].name, "paint");
     EXPECT_EQ(model.materials[0].mapFile, "paint.jpg");
@@ -295,11 +297,14 @@ TEST(ModelReader, ModelsPastTheirBoundsAreRefused)
         {"faces past it", file(object("a", faceList({{0, 1, 2}, {0, 1, 2}, {0, 1, 2}}))), "holds more than 2 faces"},
         {"materials past it", file(material("a.jpg", "a") + material("b.jpg", "b") + material("c.jpg", "c")),
          "holds more than 2 materials"},
-        {"one object's face materials past it",
-         file(object("a", faceList({}, faceMaterial("x") + faceMaterial("y") + faceMaterial("x") + faceMaterial("z")))),
+        {"face-material names past it, over two objects",
+         file(object("a", faceList({}, faceMaterial("x") + faceMaterial("y"))) +
+              object("b", faceList({}, faceMaterial("x") + faceMaterial("z")))),
          "holds more than 2 materials"},
-        {"a face material named again is one material",
-         file(object("a", faceList({}, faceMaterial("x") + faceMaterial("y") + faceMaterial("x")))), ""},
+        {"a face material named again, by its object or another, is one material",
+         file(object("a", faceList({}, faceMaterial("x") + faceMaterial("y") + faceMaterial("x"))) +
+              object("b", faceList({}, faceMaterial("y")))),
+         ""},
     };
     for (const auto& c : cases) {
         SObjects model;
@@ -327,6 +332,37 @@ TEST(ModelReader, ManyEmptyChunksAreRefusedAtTheRealBounds)
         EXPECT_TRUE(refusal) << std::hex << id;
         EXPECT_LE(model.meshes.size(), kModelBounds.objects);
         EXPECT_LE(model.materials.size(), kModelBounds.materials);
+    }
+}
+
+// Many small lists, and objects naming as many face materials as an object
+// may, read in time that grows with the file: read again for each list or
+// name, such files took minutes. The bound only catches that.
+TEST(ModelReader, ManyListsAndNamesAreReadInOnePass)
+{
+    std::string lists;
+    for (int i = 0; i < 250000; ++i)
+        lists += vertexList({{1, 2, 3}}) + faceList({{0, 0, 0}}) + mappingList({{0, 1}});
+    std::string names;
+    for (std::size_t i = 0; i < kModelBounds.materials; ++i)
+        names += faceMaterial("m" + std::to_string(i));
+    std::string named;
+    for (int i = 0; i < 4; ++i)
+        named += object("o" + std::to_string(i), faceList({{0, 0, 0}}, names));
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"250000 lists of each kind", file(object("o", lists))},
+        {"4 objects naming 65535 face materials each", file(named)},
+    };
+    for (const auto& c : cases) {
+        const std::clock_t start = std::clock();
+        SObjects model;
+        EXPECT_FALSE(read3DS(reinterpret_cast<const unsigned char*>(c.bytes.data()), c.bytes.size(), model))
+            << c.name;
+        const double seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+        EXPECT_LT(seconds, 3.0) << c.name;
     }
 }
 

@@ -1,6 +1,7 @@
 // Decoding JPEG pictures to grey or R, G, B: every colour space, odd sizes,
 // damaged data, and the size limit.
 #include "assets/jpegreader.h"
+#include "base/stopsignal.h"
 
 #include "jpeg_writer.h"
 #include "show_folder.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <csignal>
 #include <cstdlib>
 
 namespace {
@@ -133,6 +135,26 @@ TEST(PictureDecode, PictureCutShortDecodesWithOneWarning)
     EXPECT_EQ(image->width, 64);
     EXPECT_EQ(image->height, 64);
     EXPECT_EQ(errors, "vormix: data/test.jpg: Premature end of JPEG file\n");
+}
+
+// A stop request ends the decoding between rows, as a large picture takes
+// seconds: no picture comes of it, and no message, since the program is on
+// its way out.
+TEST(PictureDecode, StopRequestEndsTheDecoding)
+{
+    JpegPicture picture;
+    picture.width = picture.height = 64;
+    picture.paint = solid({200, 100, 50});
+    const std::string bytes = jpegBytes(picture);
+    EXPECT_EXIT(
+        {
+            catchStopSignals();
+            std::raise(SIGTERM);
+            MemoryFile memory(bytes);
+            const JpegReading reading = readJpeg(memory.file, "data/test.jpg", kMaxTextureSide);
+            std::exit(!reading.picture && !reading.undecodable ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "^$");
 }
 
 TEST(PictureDecode, PictureOfTwoComponentsIsRefusedWithOneLine)

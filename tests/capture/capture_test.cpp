@@ -499,19 +499,36 @@ TEST(Capture, OutputRunsFfmpegWithTheNameAsOneArgument)
 // SIGTERM or Ctrl-C ends the capture at the next frame with one line and
 // status 1; the video, complete or not, is not left under its name, nor the
 // soundtrack in the temporary folder. ffmpeg is ended with it rather than
-// left to encode the rest of a long soundtrack.
+// left to encode the rest of a long soundtrack, as the slow stand-in would,
+// also once the last frame is written and the capture waits for it.
 TEST(Capture, StopSignalEndsTheCaptureWithoutAPartialVideo)
 {
-    for (const int signal : {SIGTERM, SIGINT}) {
+    const struct {
+        const char* name;
+        int signal;
+        bool slowFfmpeg;
+        const char* end;
+        int settleMs;  // after ffmpeg has started
+    } cases[] = {
+        {"ffmpeg", SIGTERM, false, "1000.0 end\n", 0},
+        {"ffmpeg", SIGINT, false, "1000.0 end\n", 0},
+        {"slow ffmpeg, while frames come", SIGTERM, true, "1000.0 end\n", 0},
+        {"slow ffmpeg, after the last frame", SIGTERM, true, "0.5 end\n", 1000},
+    };
+    for (const auto& c : cases) {
+        const int signal = c.signal;
+        SCOPED_TRACE(c.name);
         ShowFolder show;
         writeRedPicture(show);
-        show.script(fadeScript("1000.0 end\n"));
+        show.script(fadeScript(c.end));
         const std::string temporary = show.path() + "/.tmp";
         std::filesystem::create_directory(temporary);
         PlayerOptions options;
         options.program = VORMIX_CAPTURE;
         options.args = {"--fps", "10", "--output", "show.mp4"};
         options.env = {"TMPDIR=" + temporary};
+        if (c.slowFfmpeg)
+            options.env.push_back(slowFfmpegFirstOnPath());
         options.timeoutMs = 120000;
         std::chrono::steady_clock::time_point signalled;
         options.whileRunning = [&](pid_t pid) {
@@ -524,6 +541,7 @@ TEST(Capture, StopSignalEndsTheCaptureWithoutAPartialVideo)
             };
             for (int waited = 0; waited < 300 && !writing(); ++waited)
                 usleep(100000);
+            usleep(c.settleMs * 1000);
             kill(pid, signal);
             signalled = std::chrono::steady_clock::now();
         };

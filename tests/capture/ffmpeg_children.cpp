@@ -1,5 +1,6 @@
 #include "ffmpeg_children.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -20,4 +21,10 @@ int ffmpegRunningIn(const std::string& folder)
             ++count;
     }
     return count;
+}
+
+std::string slowFfmpegFirstOnPath()
+{
+    const char* path = std::getenv("PATH");
+    return std::string("PATH=") + SLOW_FFMPEG_DIR + ":" + (path ? path : "/usr/bin:/bin");
 }

@@ -2,6 +2,8 @@
 // exits.
 #include "show_assets.h"
 
+#include "assets/threedschunks.h"
+
 #include "player_run.h"
 #include "show_folder.h"
 
@@ -429,6 +431,105 @@ TEST(Check, AFindingOnEachOfManyLinesIsReportedPromptly)
     ASSERT_FALSE(result.timedOut);
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(findingLines(result.stdErr).size(), static_cast<std::size_t>(kLines) + 1) << "one a line, and no end";
+}
+
+// Thousands of words that are no keywords, in one long line or in a macro
+// that many lines use: each line names the first few and sums up the rest,
+// quotes itself cut short, and the checker does not search the line and the
+// macros again for each word (it took minutes; the time limit only catches
+// that).
+TEST(Check, ManyFaultyWordsInALineAreNamedAFewAndSummedUp)
+{
+    std::string words;
+    for (int i = 0; i < 100000; ++i)
+        words += " qwert" + std::to_string(i);
+    std::string macroLines;
+    for (int i = 0; i < 100; ++i)
+        macroLines += std::to_string(i) + " track 1 type 1 duration 9 object a.jpg M\n";
+    const struct {
+        const char* name;
+        std::string script;
+        int line;  // of the summary
+        int more;  // words it sums up
+    } cases[] = {
+        {"one long line", "@sync\n0 track 1 type 1 duration 9 object a.jpg" + words + "\n9.0 end\n", 2, 99984},
+        {"a macro on many lines", "Define M" + words.substr(0, 20000 * 11) + "\n@sync\n" + macroLines + "9.0 end\n", 3,
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShowFolder show;
+        show.write("a.jpg", pictureBytes());
+        show.script(c.script);
+        const PlayerResult result = runCheck(show);
+        ASSERT_FALSE(result.timedOut);
+        EXPECT_EQ(result.status, 0);
+        const std::string summary = "data/script.txt:" + std::to_string(c.line) + ": warning: ";
+        const std::size_t at = result.stdErr.find(summary + (c.more ? std::to_string(c.more) : std::string()));
+        ASSERT_NE(at, std::string::npos) << result.stdErr.substr(0, 2000);
+        EXPECT_NE(result.stdErr.find(" more words of the line have faults like the 16 named; mend those first", at),
+                  std::string::npos);
+        std::istringstream lines(result.stdErr);
+        std::size_t longest = 0;
+        int named = 0;
+        for (std::string line; std::getline(lines, line);) {
+            longest = std::max(longest, line.size());
+            named += line.rfind(summary + "\"qwert", 0) == 0;
+        }
+        EXPECT_EQ(named, 16);
+        EXPECT_LT(longest, 600u) << "the line is quoted cut short";
+    }
+}
+
+// Models past the bounds are refused as the player refuses them, the big
+// file without being read; and a model whose objects name thousands of
+// materials of different maps gets one warning of readable length, found
+// without comparing each material with all others (the time limit only
+// catches that).
+TEST(Check, HostileModelsGetOneShortLineEach)
+{
+    using namespace chunks;
+    std::string meshes;
+    for (int i = 0; i <= 65535; ++i)
+        meshes += chunk(kChunkTriangleMesh, "");
+    std::string materials;
+    std::string named;
+    for (int i = 0; i < 65535; ++i) {
+        const std::string name = "m" + std::to_string(i);
+        materials += material(name + ".jpg", name);
+        named += faceMaterial(name);
+    }
+    std::string objects;
+    for (int i = 0; i < 9; ++i)
+        objects += object("o" + std::to_string(i), vertexList({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}) +
+                                                         faceList({{0, 1, 2}}, named));
+    ShowFolder show;
+    show.script("@sync\n9.0 end\n");
+    show.write("many.3ds", file(meshes));
+    show.write("maps.3ds", file(materials + objects));
+    show.write("huge.3ds", modelBytes());
+    std::filesystem::resize_file(show.dataPath("huge.3ds"), (std::uintmax_t{256} << 20) + 1);
+    const PlayerResult result = runCheck(show);
+    ASSERT_FALSE(result.timedOut);
+    EXPECT_EQ(result.status, 1);
+    const std::vector<std::string> findings = findingLines(result.stdErr);
+    const std::string refused = " (the most a model may hold); the player leaves the model out";
+    const std::vector<std::string> expected = {
+        "data/huge.3ds: error: holds more than 256 MB" + refused,
+        "data/many.3ds: error: holds more than 65535 objects" + refused,
+    };
+    for (const std::string& line : expected)
+        EXPECT_NE(std::find(findings.begin(), findings.end(), line), findings.end()) << line;
+    ASSERT_EQ(findings.size(), 3u) << result.stdErr;
+    const std::string& maps = findings[2];  // in name order, after huge.3ds and many.3ds
+    EXPECT_EQ(maps.rfind("data/maps.3ds: warning: its objects name materials of different texture maps: "
+                         "\"m0\" (m0.jpg) in \"o0\", \"o1\", \"o2\", \"o3\", \"o4\", \"o5\", \"o6\", \"o7\" and 1 more; "
+                         "\"m1\" (m1.jpg) in \"o0\", ",
+                         0),
+              0u)
+        << maps;
+    EXPECT_NE(maps.find("; and 65527 more materials; "), std::string::npos) << maps;
+    EXPECT_LT(maps.size(), 1500u);
 }
 
 // The checker's own messages, about its command line and the folder: one

@@ -1,5 +1,6 @@
 // vormix-export, run for real on the example show and on small show folders
 // with a stand-in web engine.
+#include "../assets/chunk_writer.h"
 #include "ffmpeg_children.h"
 #include "jpeg_writer.h"
 #include "player_run.h"
@@ -467,30 +468,54 @@ TEST(Export, ExportOverItsOwnSourcesIsRefusedAndTouchesNothing)
     }
 }
 
-// SIGTERM or Ctrl-C ends an export at once, whatever it is doing: rendering
-// the soundtrack, waiting for ffmpeg, copying. Nothing of it is left, in
-// the temporary folder or in the export's, no ffmpeg runs on, and the
-// earlier export is as it was.
+// Whether the process has the file open.
+bool holdsOpen(pid_t pid, const std::string& path)
+{
+    std::error_code error;
+    const fs::path wanted = fs::weakly_canonical(path, error);
+    for (const auto& entry : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
+        std::error_code gone;  // the descriptor may close while it is looked at
+        if (fs::read_symlink(entry.path(), gone) == wanted)
+            return true;
+    }
+    return false;
+}
+
+// SIGTERM or Ctrl-C ends an export at once, whatever it is doing: checking
+// the show's files, rendering the soundtrack, waiting for ffmpeg (also one
+// slow to finish), copying. Nothing of it is left, in the temporary folder
+// or in the export's, no ffmpeg runs on, the earlier export is as it was,
+// and the one line says so, not what a check cut short made of a file.
 TEST(Export, StopSignalLeavesNothingAndTheEarlierExportWhole)
 {
     const std::string shortEnd = "1505 end";
     const std::string longEnd = "600.0 end";
     // Where the export has come to, with the earlier export's folder
     // holding `entries` names.
-    using Reached = std::function<bool(const std::string& show, const std::string& temporary, size_t entries)>;
+    using Reached =
+        std::function<bool(const std::string& show, const std::string& temporary, size_t entries, pid_t pid)>;
     const struct {
         const char* name;
         int signal;
         const std::string& end;
         int pictures;  // more of them in data/, so that copying takes a while
         Reached reached;
+        bool slowFfmpeg = false;
+        bool bigModel = false;  // a model of 200 MB, so that checking takes a while
     } cases[] = {
+        {"checking", SIGTERM, shortEnd, 0,
+         [](const std::string& show, const std::string&, size_t, pid_t pid) {
+             return holdsOpen(pid, show + "/data/big.3ds");
+         },
+         false, true},
         {"rendering", SIGINT, longEnd, 0,
-         [](const std::string&, const std::string& temporary, size_t) { return !fs::is_empty(temporary); }},
+         [](const std::string&, const std::string& temporary, size_t, pid_t) { return !fs::is_empty(temporary); }},
         {"encoding", SIGTERM, longEnd, 0,
-         [](const std::string& show, const std::string&, size_t) { return ffmpegRunningIn(show) > 0; }},
+         [](const std::string& show, const std::string&, size_t, pid_t) { return ffmpegRunningIn(show) > 0; }},
+        {"encoding slowly", SIGINT, shortEnd, 0,
+         [](const std::string& show, const std::string&, size_t, pid_t) { return ffmpegRunningIn(show) > 0; }, true},
         {"copying", SIGINT, shortEnd, 20000,
-         [](const std::string& show, const std::string&, size_t entries) {
+         [](const std::string& show, const std::string&, size_t entries, pid_t) {
              // The new export's folder is there, or the earlier show.json gone.
              return !fs::exists(show + "/web/show.json") || entriesOf(show + "/web").size() > entries;
          }},
@@ -509,6 +534,16 @@ TEST(Export, StopSignalLeavesNothingAndTheEarlierExportWhole)
         std::string script = readFile(show.dataPath("script.txt"));
         script.replace(script.find(shortEnd), shortEnd.size(), c.end);
         show.script(script);
+        if (c.bigModel) {
+            // A good model, its last chunk one the reader skips, filled out with zeros.
+            constexpr uint32_t kPadding = 200u << 20;
+            using namespace chunks;
+            const std::string model = file(object("tri", vertexList({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}) +
+                                                             faceList({{0, 1, 2}})) +
+                                           chunkDeclaring(0x1234, 6 + kPadding, ""));
+            show.write("big.3ds", model);
+            fs::resize_file(show.dataPath("big.3ds"), model.size() + kPadding);
+        }
         const std::string temporary = show.path() + "/tmp";
         fs::create_directory(temporary);
 
@@ -516,10 +551,12 @@ TEST(Export, StopSignalLeavesNothingAndTheEarlierExportWhole)
         options.program = VORMIX_EXPORT;
         options.args = {"--web", "web", "--engine", "engine"};
         options.env = {"TMPDIR=" + temporary};
+        if (c.slowFfmpeg)
+            options.env.push_back(slowFfmpegFirstOnPath());
         options.timeoutMs = 120000;
         std::chrono::steady_clock::time_point signalled;
         options.whileRunning = [&](pid_t pid) {
-            for (int waited = 0; waited < 60000 && !c.reached(show.path(), temporary, entries); ++waited)
+            for (int waited = 0; waited < 60000 && !c.reached(show.path(), temporary, entries, pid); ++waited)
                 usleep(1000);
             kill(pid, c.signal);
             signalled = std::chrono::steady_clock::now();

@@ -227,6 +227,10 @@ int exportShow(const ExportOptions& options)
     ScriptCheck checked;
     if (const auto failure = checkShow(data, checked))
         return fail(kScriptPath, *failure, kUnusable);
+    // A stop cuts the reading of the show's files short, and what was read
+    // of them is no finding to show.
+    if (stopRequested())
+        return stopped();
     if (showHasErrors(checked))
         return fail("", "vormix-check finds errors in the show; nothing was exported", kFailed);
     const std::optional<int32_t> end = checked.store.endTime();
