@@ -117,7 +117,7 @@ void BM_CheckerOverPlayerLoad(benchmark::State& state)
             ScriptCheck check;
             checkScript(script.c_str(), data, check);
             check.report.print(null, script, check.written);
-            findings = check.report.findings().size();
+            findings = check.report.size();
         }
         load += middle - start;
         checking += Clock::now() - middle;
