@@ -588,12 +588,13 @@ private:
     }
 
     // Takes out the entries of scenes that have left by `frame`, once the
-    // list has grown to twice its size after the last time: the walks of
-    // the batches pass most of them over but need not reach them all.
+    // list has grown by a quarter after the last time: the walks of the
+    // batches need not reach them all, but every walk passes them, and in a
+    // busy show most of a list grown twofold are scenes that have left.
     void sweep(int64_t frame)
     {
         auto& list = state_.list;
-        if (list.size() < 2 * state_.sweptSize + 16) {
+        if (list.size() < state_.sweptSize + state_.sweptSize / 4 + 16) {
             // Every walk passes the entries of the scenes that left.
             if (state_.gone >= kGoneKept)
                 takeOutGone();
