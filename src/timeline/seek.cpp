@@ -600,10 +600,18 @@ private:
                 takeOutGone();
             return;
         }
-        for (Entry& e : list)
-            if (e.due != kGone && e.due < frame && state_.scene(e).leaveFrame < frame)
-                leave(e);
-        takeOutGone();
+        // One pass: the scenes found to have left go with those known to.
+        auto& free = state_.freeSlots;
+        const auto left = [&](const Entry& e) {
+            if (e.due == kGone)
+                return true;
+            if (e.due >= frame || state_.scene(e).leaveFrame >= frame)
+                return false;
+            free.push_back(e.slot);
+            return true;
+        };
+        list.erase(std::remove_if(list.begin(), list.end(), left), list.end());
+        state_.gone = 0;
         state_.sweptSize = list.size();
     }
 
