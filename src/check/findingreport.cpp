@@ -47,7 +47,7 @@ std::string shortened(std::string_view text, std::size_t most)
 // A finding's place: its line, or the file of data/ it is about.
 struct Place {
     int line;
-    const std::string& asset;
+    std::string_view asset;
 };
 
 bool comesBefore(const Place& a, const Place& b)
@@ -90,41 +90,44 @@ void Report::assetNote(const std::string& name, std::string message)
     add(Severity::Note, 0, std::move(message), name);
 }
 
-std::size_t Report::HeldHash::operator()(std::size_t index) const
-{
-    const Held& held = (*findings)[index];
-    const uint64_t texts = uint64_t{held.message} << 32 | held.asset;
-    return std::hash<uint64_t>()(texts) ^ std::hash<int>()(held.line) * 0x9E3779B97F4A7C15u;
-}
-
-bool Report::HeldEqual::operator()(std::size_t a, std::size_t b) const
-{
-    const Held& x = (*findings)[a];
-    const Held& y = (*findings)[b];
-    return x.line == y.line && x.message == y.message && x.asset == y.asset;
-}
-
 // A line whose macros bring back the same words says the same thing many
 // times; once is enough. Looked up by hash, as a script can have a finding
 // on each of its many lines.
-void Report::add(Severity severity, int line, std::string message, const std::string& asset)
+void Report::add(Severity severity, int line, std::string_view message, std::string_view asset)
 {
-    findings_.push_back({severity, line, textPosition(std::move(message)), textPosition(asset)});
-    if (!said_.insert(findings_.size() - 1).second)
-        findings_.pop_back();
+    const Held held{severity, line, textPosition(message), textPosition(asset)};
+    const auto position = static_cast<uint32_t>(findings_.size());
+    const uint64_t texts = uint64_t{held.message} << 32 | held.asset;
+    const uint64_t hash = texts ^ uint64_t{static_cast<uint32_t>(line)} * 0x9E3779B97F4A7C15u;
+    const auto same = [&](uint32_t other) {
+        const Held& x = findings_[other];
+        return x.line == held.line && x.message == held.message && x.asset == held.asset;
+    };
+    if (said_.insert(position, hash, same) == position)
+        findings_.push_back(held);
 }
 
-uint32_t Report::textPosition(std::string text)
+uint32_t Report::textPosition(std::string_view text)
 {
-    const auto [it, added] = textPositions_.emplace(std::move(text), static_cast<uint32_t>(texts_.size()));
-    if (added)
-        texts_.push_back(&it->first);
-    return it->second;
+    const auto position = static_cast<uint32_t>(textEnds_.size());
+    const uint32_t found = textSet_.insert(position, std::hash<std::string_view>()(text),
+                                           [&](uint32_t other) { return this->text(other) == text; });
+    if (found == position) {
+        textBytes_ += text;
+        textEnds_.push_back(textBytes_.size());
+    }
+    return found;
+}
+
+std::string_view Report::text(uint32_t position) const
+{
+    const std::size_t start = position == 0 ? 0 : textEnds_[position - 1];
+    return std::string_view(textBytes_).substr(start, textEnds_[position] - start);
 }
 
 Finding Report::finding(const Held& held) const
 {
-    return {held.severity, held.line, *texts_[held.message], *texts_[held.asset]};
+    return {held.severity, held.line, std::string(text(held.message)), std::string(text(held.asset))};
 }
 
 bool Report::hasErrors() const
@@ -150,7 +153,7 @@ std::vector<std::size_t> Report::fileOrder() const
     std::stable_sort(order.begin(), order.end(), [this](std::size_t a, std::size_t b) {
         const Held& x = findings_[a];
         const Held& y = findings_[b];
-        return comesBefore({x.line, *texts_[x.asset]}, {y.line, *texts_[y.asset]});
+        return comesBefore({x.line, text(x.asset)}, {y.line, text(y.asset)});
     });
     return order;
 }
@@ -160,23 +163,23 @@ std::vector<std::size_t> Report::fileOrder() const
 void Report::print(std::FILE* out, const std::string& path, const WrittenScript& written) const
 {
     constexpr std::size_t kPiece = std::size_t{1} << 16;
-    std::string text;
+    std::string piece;
     for (const std::size_t index : fileOrder()) {
         const Finding f = finding(findings_[index]);
-        text += findingPlace(f, path) + ": " + severityName(f.severity) + ": ";
-        text += untilNul(f.message);
-        text += "\n";
+        piece += findingPlace(f, path) + ": " + severityName(f.severity) + ": ";
+        piece += untilNul(f.message);
+        piece += "\n";
         if (f.asset.empty() && f.line > 0) {
-            text += "    ";
-            text += shortened(untilNul(written.line(f.line)), kMostQuotedLine);
-            text += "\n";
+            piece += "    ";
+            piece += shortened(untilNul(written.line(f.line)), kMostQuotedLine);
+            piece += "\n";
         }
-        if (text.size() >= kPiece) {
-            std::fwrite(text.data(), 1, text.size(), out);
-            text.clear();
+        if (piece.size() >= kPiece) {
+            std::fwrite(piece.data(), 1, piece.size(), out);
+            piece.clear();
         }
     }
-    std::fwrite(text.data(), 1, text.size(), out);
+    std::fwrite(piece.data(), 1, piece.size(), out);
 }
 
 std::string findingPlace(const Finding& finding, const std::string& path)

@@ -2,13 +2,13 @@
 // line each, followed by the script line as written.
 #pragma once
 
+#include "check/positionset.h"
 #include "check/writtenscript.h"
 
 #include <cstdio>
 #include <cstdint>
 #include <string>
-#include <unordered_map>
-#include <unordered_set>
+#include <string_view>
 #include <vector>
 
 enum class Severity { Note, Warning, Error };
@@ -44,35 +44,30 @@ public:
     void print(std::FILE* out, const std::string& path, const WrittenScript& written) const;
 
 private:
-    // A finding as held: its message and asset by their positions in texts_.
-    // A script of many lines tends to say the same few things on each, and
-    // each text is held once.
+    // A finding as held: its message and asset by their positions among the
+    // texts. A script of many lines tends to say the same few things on
+    // each, and each text is held once.
     struct Held {
         Severity severity;
         int line;
         uint32_t message;
         uint32_t asset;
     };
-    // Positions in findings_, hashed and compared by the finding they hold.
-    struct HeldHash {
-        const std::vector<Held>* findings;
-        std::size_t operator()(std::size_t index) const;
-    };
-    struct HeldEqual {
-        const std::vector<Held>* findings;
-        bool operator()(std::size_t a, std::size_t b) const;
-    };
 
-    void add(Severity severity, int line, std::string message, const std::string& asset);
-    uint32_t textPosition(std::string text);
+    void add(Severity severity, int line, std::string_view message, std::string_view asset);
+    uint32_t textPosition(std::string_view text);
+    std::string_view text(uint32_t position) const;
     Finding finding(const Held& held) const;
     std::vector<std::size_t> fileOrder() const;
 
     std::vector<Held> findings_;
-    std::unordered_map<std::string, uint32_t> textPositions_;
-    std::vector<const std::string*> texts_;  // the keys of textPositions_, by position
+    // The texts end to end, each ending where textEnds_ says: one block
+    // rather than an allocation for each.
+    std::string textBytes_;
+    std::vector<std::size_t> textEnds_;
+    PositionSet textSet_;
     // The findings said so far, so that one said again is not held twice.
-    std::unordered_set<std::size_t, HeldHash, HeldEqual> said_{0, HeldHash{&findings_}, HeldEqual{&findings_}};
+    PositionSet said_;
 };
 
 const char* severityName(Severity severity);
