@@ -132,13 +132,13 @@ bool holdsKeyword(const Uses& uses, std::string_view name)
                        [&](const KeywordUse& use) { return use.keyword != nullptr && use.keyword->name == name; });
 }
 
-// The rest of the line after its start time, keyword by keyword.
-Uses usesOf(SceneLineReader& reader)
+// The rest of the line after its start time, keyword by keyword, in place
+// of what `uses` held: one vector serves every line.
+void readUses(SceneLineReader& reader, Uses& uses)
 {
-    Uses uses;
+    uses.clear();
     for (KeywordUse use; reader.next(use);)
         uses.push_back(use);
-    return uses;
 }
 
 std::string ms(int32_t time)
@@ -196,6 +196,7 @@ private:
     int latestLine_ = 0;    // file line of the latest start time so far
     bool batchHasObject_ = false;  // a line of the batch so far named its object
     std::set<int32_t> pictureTracks_;  // tracks of the image layers so far
+    Uses uses_;  // of the line being checked
     std::vector<std::string> namePieces_;  // of the line: words of a file name with blanks, already reported
     std::size_t wordsNamed_ = 0;    // faulty words of the line named so far
     std::size_t wordsUnnamed_ = 0;  // and those past kMostWordsNamed
@@ -220,7 +221,8 @@ std::set<int32_t> SceneChecker::run()
         namePieces_.clear();
         wordsNamed_ = 0;
         wordsUnnamed_ = 0;
-        const Uses uses = usesOf(reader);
+        readUses(reader, uses_);
+        const Uses& uses = uses_;
         // The player stops at "end" and reads nothing after it.
         const auto end = std::find_if(uses.begin(), uses.end(), [](const KeywordUse& use) {
             return use.keyword != nullptr && use.keyword->name == "end";
@@ -343,10 +345,9 @@ void SceneChecker::checkUse(const KeywordUse& use)
 {
     const SceneKeyword& keyword = *use.keyword;
     const std::size_t count = keyword.count;
-    std::vector<std::string_view> operands(use.from.begin(), use.from.begin() + count);
-    if (use.hasTo)
-        operands.insert(operands.end(), use.to.begin(), use.to.begin() + count);
-    for (const std::string_view operand : operands) {
+    const std::size_t operands = use.hasTo ? 2 * count : count;
+    for (std::size_t i = 0; i < operands; ++i) {
+        const std::string_view operand = i < count ? use.from[i] : use.to[i - count];
         if (operand.empty()) {
             report_.warning(lineOf(use.token), quoted(keyword.name) + " is missing an operand at the end of the line");
             return;
@@ -364,6 +365,10 @@ void SceneChecker::checkUse(const KeywordUse& use)
 
 void SceneChecker::checkNumber(const KeywordUse& use, std::string_view operand)
 {
+    // Digits alone read as written whatever the operand's kind, and most
+    // operands are such: this spares reading them as floats.
+    if (isWholeInt(operand))
+        return;
     const bool number = use.keyword->kind == OperandKind::Int ? leadingInt(operand).has_value()
                                                               : leadingFloat(operand).has_value();
     const bool readAsWritten = number && (use.keyword->kind != OperandKind::Int || isWholeInt(operand));

@@ -358,6 +358,23 @@ TEST(Check, FindingIsFollowedByTheLineAsWritten)
     EXPECT_EQ(result.status, 1);
 }
 
+// Wherever a line lies in a long file, and with no line end after the last.
+TEST(Check, FindingsQuoteTheirLinesInALongFile)
+{
+    ShowFolder show;
+    show.write("logo.jpg", pictureBytes());
+    const std::string faulty = "0.0 track 1 type 1 duration 1.0 object Logo.jpg";
+    for (const std::size_t comment : {std::size_t{65496}, std::size_t{200000}}) {
+        SCOPED_TRACE(comment);
+        show.script("# " + std::string(comment, 'x') + "\nDefault !sound\n@sync\n" + faulty + "\n" + faulty);
+        const std::string finding = "error: picture \"Logo.jpg\" is not in data/ (did you mean \"logo.jpg\"?)\n    " +
+                                    faulty + "\n";
+        EXPECT_EQ(runCheck(show).stdErr, "data/script.txt:4: " + finding + "data/script.txt:5: " + finding +
+                                             "data/script.txt: warning: no scene line holds \"end\"; the show goes "
+                                             "on until Escape is pressed\n");
+    }
+}
+
 TEST(Check, CleanShowReportsNothing)
 {
     ShowFolder show;
