@@ -30,7 +30,7 @@ DataFolder::DataFolder(const std::string& folder) : folder_(folder)
     for (std::size_t i = 0; i < names_.size(); ++i) {
         byLooseForm_.emplace_back(looseForm(names_[i]), i);
         const std::size_t blank = names_[i].find_first_of(" \t");
-        const AssetKind kind = kindOf(names_[i]);
+        const AssetKind kind = kinds_.emplace_back(assetKindOf(folder_ + "/" + names_[i]));
         if (blank != std::string::npos && (kind == AssetKind::Texture || kind == AssetKind::Model))
             blankedByFirstWord_.emplace_back(names_[i].substr(0, blank), i);
     }
@@ -62,7 +62,8 @@ bool DataFolder::holds(std::string_view name) const
 
 AssetKind DataFolder::kindOf(std::string_view name) const
 {
-    return holds(name) ? assetKindOf(folder_ + "/" + std::string(name)) : AssetKind::Ignored;
+    const auto found = std::lower_bound(names_.begin(), names_.end(), name);
+    return found != names_.end() && *found == name ? kinds_[found - names_.begin()] : AssetKind::Ignored;
 }
 
 std::vector<std::string> DataFolder::lookAlikes(std::string_view name) const

@@ -141,6 +141,18 @@ void readUses(SceneLineReader& reader, Uses& uses)
         uses.push_back(use);
 }
 
+// The record the parser makes of the line, from the uses read already
+// rather than by reading the line again: the start time token read as a line
+// sets the line's defaults and its start time, and then each keyword applies
+// itself as the parser applies it.
+void readRecord(CScene& record, std::string_view timeToken, const Uses& uses)
+{
+    readSceneLine(record, timeToken);
+    for (const KeywordUse& use : uses)
+        if (use.keyword != nullptr)
+            use.keyword->apply(record, use);
+}
+
 std::string ms(int32_t time)
 {
     return std::to_string(time) + " ms";
@@ -246,7 +258,7 @@ std::set<int32_t> SceneChecker::run()
             record = CScene{};
             batchHasObject_ = false;
         }
-        readSceneLine(record, line);
+        readRecord(record, reader.timeToken(), uses);
         batchHasObject_ = batchHasObject_ || holdsKeyword(uses, "object");
         carried.insert(record.track);
         checkDrawn(record, uses);
