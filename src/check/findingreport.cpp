@@ -34,14 +34,30 @@ constexpr std::size_t kMostQuotedWord = 256;
 // At most `most` bytes of the text, cut before a character that UTF-8 spreads
 // over several bytes, and "..." when it was cut: a hostile script's line or
 // word quoted under each of its findings must not make the report huge.
-std::string shortened(std::string_view text, std::size_t most)
+void appendShortened(std::string& out, std::string_view text, std::size_t most)
 {
-    if (text.size() <= most)
-        return std::string(text);
+    if (text.size() <= most) {
+        out += text;
+        return;
+    }
     std::size_t end = most;
     while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
         --end;
-    return std::string(text.substr(0, end)) + "...";
+    out += text.substr(0, end);
+    out += "...";
+}
+
+void appendPlace(std::string& out, int line, std::string_view asset, const std::string& path)
+{
+    if (!asset.empty()) {
+        out += dataPath(std::string(asset));
+        return;
+    }
+    out += path;
+    if (line != 0) {
+        out += ':';
+        out += std::to_string(line);
+    }
 }
 
 // A finding's place: its line, or the file of data/ it is about.
@@ -65,29 +81,29 @@ bool comesBefore(const Place& a, const Place& b)
 
 }  // namespace
 
-void Report::error(int line, std::string message)
+void Report::error(int line, std::string_view message)
 {
-    add(Severity::Error, line, std::move(message), {});
+    add(Severity::Error, line, message, {});
 }
 
-void Report::warning(int line, std::string message)
+void Report::warning(int line, std::string_view message)
 {
-    add(Severity::Warning, line, std::move(message), {});
+    add(Severity::Warning, line, message, {});
 }
 
-void Report::assetError(const std::string& name, std::string message)
+void Report::assetError(std::string_view name, std::string_view message)
 {
-    add(Severity::Error, 0, std::move(message), name);
+    add(Severity::Error, 0, message, name);
 }
 
-void Report::assetWarning(const std::string& name, std::string message)
+void Report::assetWarning(std::string_view name, std::string_view message)
 {
-    add(Severity::Warning, 0, std::move(message), name);
+    add(Severity::Warning, 0, message, name);
 }
 
-void Report::assetNote(const std::string& name, std::string message)
+void Report::assetNote(std::string_view name, std::string_view message)
 {
-    add(Severity::Note, 0, std::move(message), name);
+    add(Severity::Note, 0, message, name);
 }
 
 // A line whose macros bring back the same words says the same thing many
@@ -150,11 +166,14 @@ std::vector<std::size_t> Report::fileOrder() const
     std::vector<std::size_t> order(findings_.size());
     for (std::size_t i = 0; i < order.size(); ++i)
         order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [this](std::size_t a, std::size_t b) {
+    const auto before = [this](std::size_t a, std::size_t b) {
         const Held& x = findings_[a];
         const Held& y = findings_[b];
         return comesBefore({x.line, text(x.asset)}, {y.line, text(y.asset)});
-    });
+    };
+    // The checks mostly find in file order already.
+    if (!std::is_sorted(order.begin(), order.end(), before))
+        std::stable_sort(order.begin(), order.end(), before);
     return order;
 }
 
@@ -165,14 +184,18 @@ void Report::print(std::FILE* out, const std::string& path, const WrittenScript&
     constexpr std::size_t kPiece = std::size_t{1} << 16;
     std::string piece;
     for (const std::size_t index : fileOrder()) {
-        const Finding f = finding(findings_[index]);
-        piece += findingPlace(f, path) + ": " + severityName(f.severity) + ": ";
-        piece += untilNul(f.message);
-        piece += "\n";
-        if (f.asset.empty() && f.line > 0) {
+        const Held& held = findings_[index];
+        const std::string_view asset = text(held.asset);
+        appendPlace(piece, held.line, asset, path);
+        piece += ": ";
+        piece += severityName(held.severity);
+        piece += ": ";
+        piece += untilNul(text(held.message));
+        piece += '\n';
+        if (asset.empty() && held.line > 0) {
             piece += "    ";
-            piece += shortened(untilNul(written.line(f.line)), kMostQuotedLine);
-            piece += "\n";
+            appendShortened(piece, untilNul(written.line(held.line)), kMostQuotedLine);
+            piece += '\n';
         }
         if (piece.size() >= kPiece) {
             std::fwrite(piece.data(), 1, piece.size(), out);
@@ -184,16 +207,17 @@ void Report::print(std::FILE* out, const std::string& path, const WrittenScript&
 
 std::string findingPlace(const Finding& finding, const std::string& path)
 {
-    if (!finding.asset.empty())
-        return dataPath(finding.asset);
-    if (finding.line == 0)
-        return path;
-    return path + ":" + std::to_string(finding.line);
+    std::string place;
+    appendPlace(place, finding.line, finding.asset, path);
+    return place;
 }
 
 std::string quoted(std::string_view word)
 {
-    return "\"" + shortened(word, kMostQuotedWord) + "\"";
+    std::string quote = "\"";
+    appendShortened(quote, word, kMostQuotedWord);
+    quote += '"';
+    return quote;
 }
 
 std::string quotedList(const std::vector<std::string>& words, std::size_t most)

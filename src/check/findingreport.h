@@ -26,12 +26,12 @@ public:
     Report() = default;
     Report(const Report&) = delete;
     Report& operator=(const Report&) = delete;
-    void error(int line, std::string message);
-    void warning(int line, std::string message);
+    void error(int line, std::string_view message);
+    void warning(int line, std::string_view message);
     // Findings about one file of data/ rather than a line of the script.
-    void assetError(const std::string& name, std::string message);
-    void assetWarning(const std::string& name, std::string message);
-    void assetNote(const std::string& name, std::string message);
+    void assetError(std::string_view name, std::string_view message);
+    void assetWarning(std::string_view name, std::string_view message);
+    void assetNote(std::string_view name, std::string_view message);
 
     bool hasErrors() const;
     // How many findings there are, each said once.

@@ -346,8 +346,9 @@ void SceneChecker::reportWord(Severity severity, std::string_view word, const st
         else
             report_.warning(line, text);
     };
-    add(lineOf(word), message);
-    if (written_.writes(first_, word))
+    const std::optional<int> writtenAt = written_.lineWriting(first_, word);
+    add(writtenAt.value_or(first_), message);
+    if (writtenAt)
         return;
     if (const WrittenMacro* macro = written_.macroHolding(word, first_))
         add(macro->line, "in macro " + quoted(macro->name) + ": " + message);

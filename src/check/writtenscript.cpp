@@ -100,11 +100,6 @@ bool WrittenScript::endsInCarriageReturn(int number) const
            lines_[number - 1].back() == '\r';
 }
 
-int WrittenScript::lineOfWord(int first, std::string_view word) const
-{
-    return findWord(first, word).value_or(first);
-}
-
 bool WrittenScript::spend(std::size_t bytes) const
 {
     if (bytes > searchesLeft_) {
@@ -115,7 +110,7 @@ bool WrittenScript::spend(std::size_t bytes) const
     return true;
 }
 
-std::optional<int> WrittenScript::findWord(int first, std::string_view word) const
+std::optional<int> WrittenScript::lineWriting(int first, std::string_view word) const
 {
     for (int number = first; number >= 1 && static_cast<std::size_t>(number) <= lines_.size(); ++number) {
         if (!spend(line(number).size()))
