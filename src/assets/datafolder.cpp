@@ -1,7 +1,6 @@
 #include "assets/datafolder.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 
 namespace {
@@ -10,9 +9,11 @@ namespace {
 // this form differ only in what the scan is strict about.
 std::string looseForm(std::string_view name)
 {
+    // ASCII letters only, as the C locale has them, without a call a letter.
     std::string loose(name);
     for (char& c : loose)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
     const std::string_view jpeg = ".jpeg";
     if (loose.size() >= jpeg.size() && loose.compare(loose.size() - jpeg.size(), jpeg.size(), jpeg) == 0)
         loose.replace(loose.size() - jpeg.size(), jpeg.size(), ".jpg");

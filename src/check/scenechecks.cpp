@@ -144,12 +144,13 @@ void readUses(SceneLineReader& reader, Uses& uses)
 // The record the parser makes of the line, from the uses read already
 // rather than by reading the line again: the start time token read as a line
 // sets the line's defaults and its start time, and then each keyword applies
-// itself as the parser applies it.
+// itself as the parser applies it. The checks read no member that a keyword
+// of floats sets (those animate the drawing), and reading floats is dear.
 void readRecord(CScene& record, std::string_view timeToken, const Uses& uses)
 {
     readSceneLine(record, timeToken);
     for (const KeywordUse& use : uses)
-        if (use.keyword != nullptr)
+        if (use.keyword != nullptr && use.keyword->kind != OperandKind::Float)
             use.keyword->apply(record, use);
 }
 
