@@ -110,14 +110,22 @@ bool WrittenScript::spend(std::size_t bytes) const
     return true;
 }
 
+// One pass over each line's tokens, for the word and for the joining mark
+// that pulls in the next line: this runs for every finding about a word.
 std::optional<int> WrittenScript::lineWriting(int first, std::string_view word) const
 {
     for (int number = first; number >= 1 && static_cast<std::size_t>(number) <= lines_.size(); ++number) {
-        if (!spend(line(number).size()))
+        const std::string_view text = line(number);
+        if (!spend(text.size()))
             return first;
-        if (holdsToken(line(number), word))
-            return number;
-        if (!holdsToken(line(number), "\\"))
+        bool joined = false;
+        std::size_t pos = 0;
+        for (std::string_view token = nextToken(text, pos); !token.empty(); token = nextToken(text, pos)) {
+            if (token == word)
+                return number;
+            joined = joined || token == "\\";
+        }
+        if (!joined)
             break;
     }
     return std::nullopt;
