@@ -81,6 +81,13 @@ bool comesBefore(const Place& a, const Place& b)
 
 }  // namespace
 
+// The empty text, the asset of most findings, is held first and found
+// without a search.
+Report::Report()
+{
+    textEnds_.push_back(0);
+}
+
 void Report::error(int line, std::string_view message)
 {
     add(Severity::Error, line, message, {});
@@ -125,6 +132,8 @@ void Report::add(Severity severity, int line, std::string_view message, std::str
 
 uint32_t Report::textPosition(std::string_view text)
 {
+    if (text.empty())
+        return 0;
     const auto position = static_cast<uint32_t>(textEnds_.size());
     const uint32_t found = textSet_.insert(position, std::hash<std::string_view>()(text),
                                            [&](uint32_t other) { return this->text(other) == text; });

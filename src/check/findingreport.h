@@ -23,7 +23,7 @@ struct Finding {
 // Held in place: the set of findings said looks at them through a pointer.
 class Report {
 public:
-    Report() = default;
+    Report();
     Report(const Report&) = delete;
     Report& operator=(const Report&) = delete;
     void error(int line, std::string_view message);

@@ -423,16 +423,20 @@ void SceneChecker::checkObjectName(std::string_view name)
             return;
         problem = "model " + quoted(name) + (data_.holds(name) ? " is never loaded: the player loads models only from names ending in \"3ds\""
                                                             : " is not in data/");
-        if (nameAnotherWord())
-            reportWord(Severity::Error, name, problem + lookAlikeHint(name, false));
+        if (nameAnotherWord()) {
+            problem += lookAlikeHint(name, false);
+            reportWord(Severity::Error, name, problem);
+        }
         return;
     } else if (leadingInt(name) || checkBlankInName(name)) {
         return;
     } else {
         problem = "object " + quoted(name) + " is no number and names no picture or model: those end in \".jpg\", \".JPG\", \".3ds\" or \".3DS\"";
     }
-    if (nameAnotherWord())
-        reportWord(Severity::Error, name, problem + lookAlikeHint(name, true));
+    if (nameAnotherWord()) {
+        problem += lookAlikeHint(name, true);
+        reportWord(Severity::Error, name, problem);
+    }
 }
 
 void SceneChecker::checkMaskName(std::string_view name)
@@ -447,8 +451,10 @@ void SceneChecker::checkMaskName(std::string_view name)
     } else {
         problem = "mask " + quoted(name) + " is no number and names no picture: those end in \".jpg\" or \".JPG\"";
     }
-    if (nameAnotherWord())
-        reportWord(Severity::Error, name, problem + lookAlikeHint(name, true));
+    if (nameAnotherWord()) {
+        problem += lookAlikeHint(name, true);
+        reportWord(Severity::Error, name, problem);
+    }
 }
 
 // A file of data/ whose name holds blanks loads, but a line splits at blanks,
