@@ -3,6 +3,7 @@
 #include "base/showpaths.h"
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 
 const char* severityName(Severity severity)
@@ -223,10 +224,19 @@ std::string findingPlace(const Finding& finding, const std::string& path)
 
 std::string quoted(std::string_view word)
 {
-    std::string quote = "\"";
-    appendShortened(quote, word, kMostQuotedWord);
-    quote += '"';
-    return quote;
+    return quotedIn({}, word, {});
+}
+
+std::string quotedIn(std::string_view before, std::string_view word, std::string_view after)
+{
+    std::string text;
+    text.reserve(before.size() + std::min(word.size(), kMostQuotedWord) + std::strlen("\"...\"") + after.size());
+    text += before;
+    text += '"';
+    appendShortened(text, word, kMostQuotedWord);
+    text += '"';
+    text += after;
+    return text;
 }
 
 std::string quotedList(const std::vector<std::string>& words, std::size_t most)

@@ -77,6 +77,9 @@ std::string findingPlace(const Finding& finding, const std::string& path);
 
 // A word of the script in quotes, as messages show it.
 std::string quoted(std::string_view word);
+// `before`, the word in quotes and `after`, made in one piece: for what a
+// check may say on each line of a long script.
+std::string quotedIn(std::string_view before, std::string_view word, std::string_view after);
 // "a", "b" and "c"; past `most` words, "a", "b" and 5 more, so that a line
 // stays readable whatever a file holds.
 std::string quotedList(const std::vector<std::string>& words, std::size_t most = SIZE_MAX);

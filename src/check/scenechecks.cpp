@@ -417,7 +417,7 @@ void SceneChecker::checkObjectName(std::string_view name)
     if (isPictureName(name)) {
         if (data_.loads(name, AssetKind::Texture))
             return;
-        problem = "picture " + quoted(name) + " is not in data/";
+        problem = quotedIn("picture ", name, " is not in data/");
     } else if (isModelName(name)) {
         if (data_.loads(name, AssetKind::Model))
             return;
@@ -431,7 +431,8 @@ void SceneChecker::checkObjectName(std::string_view name)
     } else if (leadingInt(name) || checkBlankInName(name)) {
         return;
     } else {
-        problem = "object " + quoted(name) + " is no number and names no picture or model: those end in \".jpg\", \".JPG\", \".3ds\" or \".3DS\"";
+        problem = quotedIn("object ", name,
+                           " is no number and names no picture or model: those end in \".jpg\", \".JPG\", \".3ds\" or \".3DS\"");
     }
     if (nameAnotherWord()) {
         problem += lookAlikeHint(name, true);
@@ -445,11 +446,11 @@ void SceneChecker::checkMaskName(std::string_view name)
     if (isPictureName(name)) {
         if (data_.loads(name, AssetKind::Texture))
             return;
-        problem = "picture " + quoted(name) + " is not in data/";
+        problem = quotedIn("picture ", name, " is not in data/");
     } else if (leadingInt(name) || checkBlankInName(name)) {
         return;
     } else {
-        problem = "mask " + quoted(name) + " is no number and names no picture: those end in \".jpg\" or \".JPG\"";
+        problem = quotedIn("mask ", name, " is no number and names no picture: those end in \".jpg\" or \".JPG\"");
     }
     if (nameAnotherWord()) {
         problem += lookAlikeHint(name, true);
