@@ -272,6 +272,23 @@ TEST(Check, FaultInAMacroIsReportedAtItsDefinitionOnceAndAtEachUse)
     EXPECT_EQ(result.status, 1);
 }
 
+// Each use says the same at the definition, many times over in a long script.
+TEST(Check, FaultInAMacroUsedOnManyLinesIsReportedOnceAtItsDefinition)
+{
+    constexpr int kUses = 300;
+    ShowFolder show;
+    show.write("a.jpg", pictureBytes());
+    std::string script = "Define FX opacit 0 to 1\n@sync\n";
+    for (int i = 0; i < kUses; ++i)
+        script += std::to_string(i) + " track 1 type 1 duration 1 object a.jpg FX\n";
+    show.script(script + "9000 end\n");
+    const std::vector<std::string> findings = findingLines(runCheck(show).stdErr);
+    ASSERT_EQ(findings.size(), static_cast<std::size_t>(kUses) + 1);
+    EXPECT_EQ(findings[0], "data/script.txt:1: warning: in macro \"FX\": \"opacit\" is no keyword; the player skips it "
+                           "(did you mean \"opacity\"?)");
+    EXPECT_EQ(findings[kUses].rfind("data/script.txt:" + std::to_string(kUses + 2) + ": ", 0), 0u);
+}
+
 // A constant that a macro ends the line with stays a name; the warning says
 // why and what to write, at the use and at the definition.
 TEST(Check, ConstantLeftUnreplacedByAMacroAtTheLineEndIsExplained)
