@@ -20,12 +20,9 @@ struct Finding {
     std::string asset;  // a file of data/ the finding is about instead of the script
 };
 
-// Held in place: the set of findings said looks at them through a pointer.
 class Report {
 public:
     Report();
-    Report(const Report&) = delete;
-    Report& operator=(const Report&) = delete;
     void error(int line, std::string_view message);
     void warning(int line, std::string_view message);
     // Findings about one file of data/ rather than a line of the script.
