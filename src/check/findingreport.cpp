@@ -87,6 +87,7 @@ bool comesBefore(const Place& a, const Place& b)
 Report::Report()
 {
     textEnds_.push_back(0);
+    onlySayer_.push_back(kNoFinding);
 }
 
 void Report::error(int line, std::string_view message)
@@ -116,19 +117,39 @@ void Report::assetNote(std::string_view name, std::string_view message)
 
 // A line whose macros bring back the same words says the same thing many
 // times; once is enough. Looked up by hash, as a script can have a finding
-// on each of its many lines.
+// on each of its many lines; but a finding whose message is new to the
+// report cannot have been said, and most findings of a long script are
+// such, so a message's findings join the set only once it comes again.
 void Report::add(Severity severity, int line, std::string_view message, std::string_view asset)
 {
-    const Held held{severity, line, textPosition(message), textPosition(asset)};
+    const std::size_t textsBefore = textEnds_.size();
+    const uint32_t messageAt = textPosition(message);
+    const bool newMessage = textEnds_.size() > textsBefore;
+    const Held held{severity, line, messageAt, textPosition(asset)};
     const auto position = static_cast<uint32_t>(findings_.size());
+    if (newMessage) {
+        onlySayer_[messageAt] = position;
+        findings_.push_back(held);
+        return;
+    }
+    if (onlySayer_[messageAt] != kNoFinding) {
+        remember(onlySayer_[messageAt]);
+        onlySayer_[messageAt] = kNoFinding;
+    }
+    findings_.push_back(held);
+    if (remember(position) != position)
+        findings_.pop_back();
+}
+
+uint32_t Report::remember(uint32_t position)
+{
+    const Held& held = findings_[position];
     const uint64_t texts = uint64_t{held.message} << 32 | held.asset;
-    const uint64_t hash = texts ^ uint64_t{static_cast<uint32_t>(line)} * 0x9E3779B97F4A7C15u;
-    const auto same = [&](uint32_t other) {
+    const uint64_t hash = texts ^ uint64_t{static_cast<uint32_t>(held.line)} * 0x9E3779B97F4A7C15u;
+    return said_.insert(position, hash, [&](uint32_t other) {
         const Held& x = findings_[other];
         return x.line == held.line && x.message == held.message && x.asset == held.asset;
-    };
-    if (said_.insert(position, hash, same) == position)
-        findings_.push_back(held);
+    });
 }
 
 uint32_t Report::textPosition(std::string_view text)
@@ -141,6 +162,7 @@ uint32_t Report::textPosition(std::string_view text)
     if (found == position) {
         textBytes_ += text;
         textEnds_.push_back(textBytes_.size());
+        onlySayer_.push_back(kNoFinding);
     }
     return found;
 }

@@ -52,6 +52,9 @@ private:
     };
 
     void add(Severity severity, int line, std::string_view message, std::string_view asset);
+    // The finding said already that the one at `position` says again, or
+    // `position`, now among those said.
+    uint32_t remember(uint32_t position);
     uint32_t textPosition(std::string_view text);
     std::string_view text(uint32_t position) const;
     Finding finding(const Held& held) const;
@@ -63,8 +66,12 @@ private:
     std::string textBytes_;
     std::vector<std::size_t> textEnds_;
     PositionSet textSet_;
-    // The findings said so far, so that one said again is not held twice.
+    // The findings said so far, so that one said again is not held twice;
+    // but not those of a message said once, which onlySayer_ holds by the
+    // message's position.
     PositionSet said_;
+    static constexpr uint32_t kNoFinding = UINT32_MAX;
+    std::vector<uint32_t> onlySayer_;
 };
 
 const char* severityName(Severity severity);
