@@ -1,7 +1,6 @@
 #include "assets/datafolder.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 
 namespace {
@@ -10,9 +9,11 @@ namespace {
 // this form differ only in what the scan is strict about.
 std::string looseForm(std::string_view name)
 {
+    // ASCII letters only, as the C locale has them, without a call a letter.
     std::string loose(name);
     for (char& c : loose)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
     const std::string_view jpeg = ".jpeg";
     if (loose.size() >= jpeg.size() && loose.compare(loose.size() - jpeg.size(), jpeg.size(), jpeg) == 0)
         loose.replace(loose.size() - jpeg.size(), jpeg.size(), ".jpg");
@@ -30,7 +31,7 @@ DataFolder::DataFolder(const std::string& folder) : folder_(folder)
     for (std::size_t i = 0; i < names_.size(); ++i) {
         byLooseForm_.emplace_back(looseForm(names_[i]), i);
         const std::size_t blank = names_[i].find_first_of(" \t");
-        const AssetKind kind = kindOf(names_[i]);
+        const AssetKind kind = kinds_.emplace_back(assetKindOf(folder_ + "/" + names_[i]));
         if (blank != std::string::npos && (kind == AssetKind::Texture || kind == AssetKind::Model))
             blankedByFirstWord_.emplace_back(names_[i].substr(0, blank), i);
     }
@@ -62,7 +63,8 @@ bool DataFolder::holds(std::string_view name) const
 
 AssetKind DataFolder::kindOf(std::string_view name) const
 {
-    return holds(name) ? assetKindOf(folder_ + "/" + std::string(name)) : AssetKind::Ignored;
+    const auto found = std::lower_bound(names_.begin(), names_.end(), name);
+    return found != names_.end() && *found == name ? kinds_[found - names_.begin()] : AssetKind::Ignored;
 }
 
 std::vector<std::string> DataFolder::lookAlikes(std::string_view name) const

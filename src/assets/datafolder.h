@@ -29,6 +29,7 @@ public:
 private:
     std::string folder_;
     std::vector<std::string> names_;  // in byte order
+    std::vector<AssetKind> kinds_;  // what the scan makes of each of names_
     // Positions in names_ by a key, sorted: a check asks for each name of a
     // long script, and a folder may hold thousands of files.
     using Index = std::vector<std::pair<std::string, std::size_t>>;

@@ -3,6 +3,7 @@
 #include "base/showpaths.h"
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 
 const char* severityName(Severity severity)
@@ -34,20 +35,36 @@ constexpr std::size_t kMostQuotedWord = 256;
 // At most `most` bytes of the text, cut before a character that UTF-8 spreads
 // over several bytes, and "..." when it was cut: a hostile script's line or
 // word quoted under each of its findings must not make the report huge.
-std::string shortened(std::string_view text, std::size_t most)
+void appendShortened(std::string& out, std::string_view text, std::size_t most)
 {
-    if (text.size() <= most)
-        return std::string(text);
+    if (text.size() <= most) {
+        out += text;
+        return;
+    }
     std::size_t end = most;
     while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
         --end;
-    return std::string(text.substr(0, end)) + "...";
+    out += text.substr(0, end);
+    out += "...";
+}
+
+void appendPlace(std::string& out, int line, std::string_view asset, const std::string& path)
+{
+    if (!asset.empty()) {
+        out += dataPath(std::string(asset));
+        return;
+    }
+    out += path;
+    if (line != 0) {
+        out += ':';
+        out += std::to_string(line);
+    }
 }
 
 // A finding's place: its line, or the file of data/ it is about.
 struct Place {
     int line;
-    const std::string& asset;
+    std::string_view asset;
 };
 
 bool comesBefore(const Place& a, const Place& b)
@@ -65,66 +82,100 @@ bool comesBefore(const Place& a, const Place& b)
 
 }  // namespace
 
-void Report::error(int line, std::string message)
+// The empty text, the asset of most findings, is held first and found
+// without a search.
+Report::Report()
 {
-    add(Severity::Error, line, std::move(message), {});
+    textEnds_.push_back(0);
+    onlySayer_.push_back(kNoFinding);
 }
 
-void Report::warning(int line, std::string message)
+void Report::error(int line, std::string_view message)
 {
-    add(Severity::Warning, line, std::move(message), {});
+    add(Severity::Error, line, message, {});
 }
 
-void Report::assetError(const std::string& name, std::string message)
+void Report::warning(int line, std::string_view message)
 {
-    add(Severity::Error, 0, std::move(message), name);
+    add(Severity::Warning, line, message, {});
 }
 
-void Report::assetWarning(const std::string& name, std::string message)
+void Report::assetError(std::string_view name, std::string_view message)
 {
-    add(Severity::Warning, 0, std::move(message), name);
+    add(Severity::Error, 0, message, name);
 }
 
-void Report::assetNote(const std::string& name, std::string message)
+void Report::assetWarning(std::string_view name, std::string_view message)
 {
-    add(Severity::Note, 0, std::move(message), name);
+    add(Severity::Warning, 0, message, name);
 }
 
-std::size_t Report::HeldHash::operator()(std::size_t index) const
+void Report::assetNote(std::string_view name, std::string_view message)
 {
-    const Held& held = (*findings)[index];
-    const uint64_t texts = uint64_t{held.message} << 32 | held.asset;
-    return std::hash<uint64_t>()(texts) ^ std::hash<int>()(held.line) * 0x9E3779B97F4A7C15u;
-}
-
-bool Report::HeldEqual::operator()(std::size_t a, std::size_t b) const
-{
-    const Held& x = (*findings)[a];
-    const Held& y = (*findings)[b];
-    return x.line == y.line && x.message == y.message && x.asset == y.asset;
+    add(Severity::Note, 0, message, name);
 }
 
 // A line whose macros bring back the same words says the same thing many
 // times; once is enough. Looked up by hash, as a script can have a finding
-// on each of its many lines.
-void Report::add(Severity severity, int line, std::string message, const std::string& asset)
+// on each of its many lines; but a finding whose message is new to the
+// report cannot have been said, and most findings of a long script are
+// such, so a message's findings join the set only once it comes again.
+void Report::add(Severity severity, int line, std::string_view message, std::string_view asset)
 {
-    findings_.push_back({severity, line, textPosition(std::move(message)), textPosition(asset)});
-    if (!said_.insert(findings_.size() - 1).second)
+    const std::size_t textsBefore = textEnds_.size();
+    const uint32_t messageAt = textPosition(message);
+    const bool newMessage = textEnds_.size() > textsBefore;
+    const Held held{severity, line, messageAt, textPosition(asset)};
+    const auto position = static_cast<uint32_t>(findings_.size());
+    if (newMessage) {
+        onlySayer_[messageAt] = position;
+        findings_.push_back(held);
+        return;
+    }
+    if (onlySayer_[messageAt] != kNoFinding) {
+        remember(onlySayer_[messageAt]);
+        onlySayer_[messageAt] = kNoFinding;
+    }
+    findings_.push_back(held);
+    if (remember(position) != position)
         findings_.pop_back();
 }
 
-uint32_t Report::textPosition(std::string text)
+uint32_t Report::remember(uint32_t position)
 {
-    const auto [it, added] = textPositions_.emplace(std::move(text), static_cast<uint32_t>(texts_.size()));
-    if (added)
-        texts_.push_back(&it->first);
-    return it->second;
+    const Held& held = findings_[position];
+    const uint64_t texts = uint64_t{held.message} << 32 | held.asset;
+    const uint64_t hash = texts ^ uint64_t{static_cast<uint32_t>(held.line)} * 0x9E3779B97F4A7C15u;
+    return said_.insert(position, hash, [&](uint32_t other) {
+        const Held& x = findings_[other];
+        return x.line == held.line && x.message == held.message && x.asset == held.asset;
+    });
+}
+
+uint32_t Report::textPosition(std::string_view text)
+{
+    if (text.empty())
+        return 0;
+    const auto position = static_cast<uint32_t>(textEnds_.size());
+    const uint32_t found = textSet_.insert(position, std::hash<std::string_view>()(text),
+                                           [&](uint32_t other) { return this->text(other) == text; });
+    if (found == position) {
+        textBytes_ += text;
+        textEnds_.push_back(textBytes_.size());
+        onlySayer_.push_back(kNoFinding);
+    }
+    return found;
+}
+
+std::string_view Report::text(uint32_t position) const
+{
+    const std::size_t start = position == 0 ? 0 : textEnds_[position - 1];
+    return std::string_view(textBytes_).substr(start, textEnds_[position] - start);
 }
 
 Finding Report::finding(const Held& held) const
 {
-    return {held.severity, held.line, *texts_[held.message], *texts_[held.asset]};
+    return {held.severity, held.line, std::string(text(held.message)), std::string(text(held.asset))};
 }
 
 bool Report::hasErrors() const
@@ -147,11 +198,14 @@ std::vector<std::size_t> Report::fileOrder() const
     std::vector<std::size_t> order(findings_.size());
     for (std::size_t i = 0; i < order.size(); ++i)
         order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [this](std::size_t a, std::size_t b) {
+    const auto before = [this](std::size_t a, std::size_t b) {
         const Held& x = findings_[a];
         const Held& y = findings_[b];
-        return comesBefore({x.line, *texts_[x.asset]}, {y.line, *texts_[y.asset]});
-    });
+        return comesBefore({x.line, text(x.asset)}, {y.line, text(y.asset)});
+    };
+    // The checks mostly find in file order already.
+    if (!std::is_sorted(order.begin(), order.end(), before))
+        std::stable_sort(order.begin(), order.end(), before);
     return order;
 }
 
@@ -160,37 +214,51 @@ std::vector<std::size_t> Report::fileOrder() const
 void Report::print(std::FILE* out, const std::string& path, const WrittenScript& written) const
 {
     constexpr std::size_t kPiece = std::size_t{1} << 16;
-    std::string text;
+    std::string piece;
     for (const std::size_t index : fileOrder()) {
-        const Finding f = finding(findings_[index]);
-        text += findingPlace(f, path) + ": " + severityName(f.severity) + ": ";
-        text += untilNul(f.message);
-        text += "\n";
-        if (f.asset.empty() && f.line > 0) {
-            text += "    ";
-            text += shortened(untilNul(written.line(f.line)), kMostQuotedLine);
-            text += "\n";
+        const Held& held = findings_[index];
+        const std::string_view asset = text(held.asset);
+        appendPlace(piece, held.line, asset, path);
+        piece += ": ";
+        piece += severityName(held.severity);
+        piece += ": ";
+        piece += untilNul(text(held.message));
+        piece += '\n';
+        if (asset.empty() && held.line > 0) {
+            piece += "    ";
+            appendShortened(piece, untilNul(written.line(held.line)), kMostQuotedLine);
+            piece += '\n';
         }
-        if (text.size() >= kPiece) {
-            std::fwrite(text.data(), 1, text.size(), out);
-            text.clear();
+        if (piece.size() >= kPiece) {
+            std::fwrite(piece.data(), 1, piece.size(), out);
+            piece.clear();
         }
     }
-    std::fwrite(text.data(), 1, text.size(), out);
+    std::fwrite(piece.data(), 1, piece.size(), out);
 }
 
 std::string findingPlace(const Finding& finding, const std::string& path)
 {
-    if (!finding.asset.empty())
-        return dataPath(finding.asset);
-    if (finding.line == 0)
-        return path;
-    return path + ":" + std::to_string(finding.line);
+    std::string place;
+    appendPlace(place, finding.line, finding.asset, path);
+    return place;
 }
 
 std::string quoted(std::string_view word)
 {
-    return "\"" + shortened(word, kMostQuotedWord) + "\"";
+    return quotedIn({}, word, {});
+}
+
+std::string quotedIn(std::string_view before, std::string_view word, std::string_view after)
+{
+    std::string text;
+    text.reserve(before.size() + std::min(word.size(), kMostQuotedWord) + std::strlen("\"...\"") + after.size());
+    text += before;
+    text += '"';
+    appendShortened(text, word, kMostQuotedWord);
+    text += '"';
+    text += after;
+    return text;
 }
 
 std::string quotedList(const std::vector<std::string>& words, std::size_t most)

@@ -2,13 +2,13 @@
 // line each, followed by the script line as written.
 #pragma once
 
+#include "check/positionset.h"
 #include "check/writtenscript.h"
 
 #include <cstdio>
 #include <cstdint>
 #include <string>
-#include <unordered_map>
-#include <unordered_set>
+#include <string_view>
 #include <vector>
 
 enum class Severity { Note, Warning, Error };
@@ -20,18 +20,15 @@ struct Finding {
     std::string asset;  // a file of data/ the finding is about instead of the script
 };
 
-// Held in place: the set of findings said looks at them through a pointer.
 class Report {
 public:
-    Report() = default;
-    Report(const Report&) = delete;
-    Report& operator=(const Report&) = delete;
-    void error(int line, std::string message);
-    void warning(int line, std::string message);
+    Report();
+    void error(int line, std::string_view message);
+    void warning(int line, std::string_view message);
     // Findings about one file of data/ rather than a line of the script.
-    void assetError(const std::string& name, std::string message);
-    void assetWarning(const std::string& name, std::string message);
-    void assetNote(const std::string& name, std::string message);
+    void assetError(std::string_view name, std::string_view message);
+    void assetWarning(std::string_view name, std::string_view message);
+    void assetNote(std::string_view name, std::string_view message);
 
     bool hasErrors() const;
     // How many findings there are, each said once.
@@ -44,35 +41,37 @@ public:
     void print(std::FILE* out, const std::string& path, const WrittenScript& written) const;
 
 private:
-    // A finding as held: its message and asset by their positions in texts_.
-    // A script of many lines tends to say the same few things on each, and
-    // each text is held once.
+    // A finding as held: its message and asset by their positions among the
+    // texts. A script of many lines tends to say the same few things on
+    // each, and each text is held once.
     struct Held {
         Severity severity;
         int line;
         uint32_t message;
         uint32_t asset;
     };
-    // Positions in findings_, hashed and compared by the finding they hold.
-    struct HeldHash {
-        const std::vector<Held>* findings;
-        std::size_t operator()(std::size_t index) const;
-    };
-    struct HeldEqual {
-        const std::vector<Held>* findings;
-        bool operator()(std::size_t a, std::size_t b) const;
-    };
 
-    void add(Severity severity, int line, std::string message, const std::string& asset);
-    uint32_t textPosition(std::string text);
+    void add(Severity severity, int line, std::string_view message, std::string_view asset);
+    // The finding said already that the one at `position` says again, or
+    // `position`, now among those said.
+    uint32_t remember(uint32_t position);
+    uint32_t textPosition(std::string_view text);
+    std::string_view text(uint32_t position) const;
     Finding finding(const Held& held) const;
     std::vector<std::size_t> fileOrder() const;
 
     std::vector<Held> findings_;
-    std::unordered_map<std::string, uint32_t> textPositions_;
-    std::vector<const std::string*> texts_;  // the keys of textPositions_, by position
-    // The findings said so far, so that one said again is not held twice.
-    std::unordered_set<std::size_t, HeldHash, HeldEqual> said_{0, HeldHash{&findings_}, HeldEqual{&findings_}};
+    // The texts end to end, each ending where textEnds_ says: one block
+    // rather than an allocation for each.
+    std::string textBytes_;
+    std::vector<std::size_t> textEnds_;
+    PositionSet textSet_;
+    // The findings said so far, so that one said again is not held twice;
+    // but not those of a message said once, which onlySayer_ holds by the
+    // message's position.
+    PositionSet said_;
+    static constexpr uint32_t kNoFinding = UINT32_MAX;
+    std::vector<uint32_t> onlySayer_;
 };
 
 const char* severityName(Severity severity);
@@ -82,6 +81,9 @@ std::string findingPlace(const Finding& finding, const std::string& path);
 
 // A word of the script in quotes, as messages show it.
 std::string quoted(std::string_view word);
+// `before`, the word in quotes and `after`, made in one piece: for what a
+// check may say on each line of a long script.
+std::string quotedIn(std::string_view before, std::string_view word, std::string_view after);
 // "a", "b" and "c"; past `most` words, "a", "b" and 5 more, so that a line
 // stays readable whatever a file holds.
 std::string quotedList(const std::vector<std::string>& words, std::size_t most = SIZE_MAX);

@@ -132,13 +132,26 @@ bool holdsKeyword(const Uses& uses, std::string_view name)
                        [&](const KeywordUse& use) { return use.keyword != nullptr && use.keyword->name == name; });
 }
 
-// The rest of the line after its start time, keyword by keyword.
-Uses usesOf(SceneLineReader& reader)
+// The rest of the line after its start time, keyword by keyword, in place
+// of what `uses` held: one vector serves every line.
+void readUses(SceneLineReader& reader, Uses& uses)
 {
-    Uses uses;
+    uses.clear();
     for (KeywordUse use; reader.next(use);)
         uses.push_back(use);
-    return uses;
+}
+
+// The record the parser makes of the line, from the uses read already
+// rather than by reading the line again: the start time token read as a line
+// sets the line's defaults and its start time, and then each keyword applies
+// itself as the parser applies it. The checks read no member that a keyword
+// of floats sets (those animate the drawing), and reading floats is dear.
+void readRecord(CScene& record, std::string_view timeToken, const Uses& uses)
+{
+    readSceneLine(record, timeToken);
+    for (const KeywordUse& use : uses)
+        if (use.keyword != nullptr && use.keyword->kind != OperandKind::Float)
+            use.keyword->apply(record, use);
 }
 
 std::string ms(int32_t time)
@@ -196,6 +209,7 @@ private:
     int latestLine_ = 0;    // file line of the latest start time so far
     bool batchHasObject_ = false;  // a line of the batch so far named its object
     std::set<int32_t> pictureTracks_;  // tracks of the image layers so far
+    Uses uses_;  // of the line being checked
     std::vector<std::string> namePieces_;  // of the line: words of a file name with blanks, already reported
     std::size_t wordsNamed_ = 0;    // faulty words of the line named so far
     std::size_t wordsUnnamed_ = 0;  // and those past kMostWordsNamed
@@ -220,7 +234,8 @@ std::set<int32_t> SceneChecker::run()
         namePieces_.clear();
         wordsNamed_ = 0;
         wordsUnnamed_ = 0;
-        const Uses uses = usesOf(reader);
+        readUses(reader, uses_);
+        const Uses& uses = uses_;
         // The player stops at "end" and reads nothing after it.
         const auto end = std::find_if(uses.begin(), uses.end(), [](const KeywordUse& use) {
             return use.keyword != nullptr && use.keyword->name == "end";
@@ -244,7 +259,7 @@ std::set<int32_t> SceneChecker::run()
             record = CScene{};
             batchHasObject_ = false;
         }
-        readSceneLine(record, line);
+        readRecord(record, reader.timeToken(), uses);
         batchHasObject_ = batchHasObject_ || holdsKeyword(uses, "object");
         carried.insert(record.track);
         checkDrawn(record, uses);
@@ -332,8 +347,9 @@ void SceneChecker::reportWord(Severity severity, std::string_view word, const st
         else
             report_.warning(line, text);
     };
-    add(lineOf(word), message);
-    if (written_.writes(first_, word))
+    const std::optional<int> writtenAt = written_.lineWriting(first_, word);
+    add(writtenAt.value_or(first_), message);
+    if (writtenAt)
         return;
     if (const WrittenMacro* macro = written_.macroHolding(word, first_))
         add(macro->line, "in macro " + quoted(macro->name) + ": " + message);
@@ -343,10 +359,9 @@ void SceneChecker::checkUse(const KeywordUse& use)
 {
     const SceneKeyword& keyword = *use.keyword;
     const std::size_t count = keyword.count;
-    std::vector<std::string_view> operands(use.from.begin(), use.from.begin() + count);
-    if (use.hasTo)
-        operands.insert(operands.end(), use.to.begin(), use.to.begin() + count);
-    for (const std::string_view operand : operands) {
+    const std::size_t operands = use.hasTo ? 2 * count : count;
+    for (std::size_t i = 0; i < operands; ++i) {
+        const std::string_view operand = i < count ? use.from[i] : use.to[i - count];
         if (operand.empty()) {
             report_.warning(lineOf(use.token), quoted(keyword.name) + " is missing an operand at the end of the line");
             return;
@@ -364,6 +379,10 @@ void SceneChecker::checkUse(const KeywordUse& use)
 
 void SceneChecker::checkNumber(const KeywordUse& use, std::string_view operand)
 {
+    // Digits alone read as written whatever the operand's kind, and most
+    // operands are such: this spares reading them as floats.
+    if (isWholeInt(operand))
+        return;
     const bool number = use.keyword->kind == OperandKind::Int ? leadingInt(operand).has_value()
                                                               : leadingFloat(operand).has_value();
     const bool readAsWritten = number && (use.keyword->kind != OperandKind::Int || isWholeInt(operand));
@@ -398,22 +417,27 @@ void SceneChecker::checkObjectName(std::string_view name)
     if (isPictureName(name)) {
         if (data_.loads(name, AssetKind::Texture))
             return;
-        problem = "picture " + quoted(name) + " is not in data/";
+        problem = quotedIn("picture ", name, " is not in data/");
     } else if (isModelName(name)) {
         if (data_.loads(name, AssetKind::Model))
             return;
         problem = "model " + quoted(name) + (data_.holds(name) ? " is never loaded: the player loads models only from names ending in \"3ds\""
                                                             : " is not in data/");
-        if (nameAnotherWord())
-            reportWord(Severity::Error, name, problem + lookAlikeHint(name, false));
+        if (nameAnotherWord()) {
+            problem += lookAlikeHint(name, false);
+            reportWord(Severity::Error, name, problem);
+        }
         return;
     } else if (leadingInt(name) || checkBlankInName(name)) {
         return;
     } else {
-        problem = "object " + quoted(name) + " is no number and names no picture or model: those end in \".jpg\", \".JPG\", \".3ds\" or \".3DS\"";
+        problem = quotedIn("object ", name,
+                           " is no number and names no picture or model: those end in \".jpg\", \".JPG\", \".3ds\" or \".3DS\"");
     }
-    if (nameAnotherWord())
-        reportWord(Severity::Error, name, problem + lookAlikeHint(name, true));
+    if (nameAnotherWord()) {
+        problem += lookAlikeHint(name, true);
+        reportWord(Severity::Error, name, problem);
+    }
 }
 
 void SceneChecker::checkMaskName(std::string_view name)
@@ -422,14 +446,16 @@ void SceneChecker::checkMaskName(std::string_view name)
     if (isPictureName(name)) {
         if (data_.loads(name, AssetKind::Texture))
             return;
-        problem = "picture " + quoted(name) + " is not in data/";
+        problem = quotedIn("picture ", name, " is not in data/");
     } else if (leadingInt(name) || checkBlankInName(name)) {
         return;
     } else {
-        problem = "mask " + quoted(name) + " is no number and names no picture: those end in \".jpg\" or \".JPG\"";
+        problem = quotedIn("mask ", name, " is no number and names no picture: those end in \".jpg\" or \".JPG\"");
     }
-    if (nameAnotherWord())
-        reportWord(Severity::Error, name, problem + lookAlikeHint(name, true));
+    if (nameAnotherWord()) {
+        problem += lookAlikeHint(name, true);
+        reportWord(Severity::Error, name, problem);
+    }
 }
 
 // A file of data/ whose name holds blanks loads, but a line splits at blanks,

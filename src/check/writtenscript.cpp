@@ -18,6 +18,9 @@ constexpr std::size_t kSearchesPerByte = 16;
 // everything after the one character that follows the name is its text.
 void readDefinitions(std::string_view line, int number, std::vector<WrittenMacro>& macros)
 {
+    // Most lines define nothing; finding that out costs no tokenizing.
+    if (line.find("Define") == std::string_view::npos)
+        return;
     std::size_t pos = 0;
     for (std::string_view token = nextToken(line, pos); !token.empty(); token = nextToken(line, pos)) {
         if (token != "Define")
@@ -28,6 +31,32 @@ void readDefinitions(std::string_view line, int number, std::vector<WrittenMacro
         const std::size_t textStart = std::min(pos + 1, line.size());
         macros.push_back({number, std::string(name), std::string(line.substr(textStart))});
     }
+}
+
+// Split at line feeds only, as the loader does. Read in large pieces rather
+// than a line at a time, which took a good part of checking a long script.
+void readLines(std::istream& file, LineTable& lines)
+{
+    constexpr std::size_t kPiece = std::size_t{1} << 16;
+    std::vector<char> buffer(kPiece);
+    std::string unended;  // the start of a line that goes on in the next piece
+    while (file.read(buffer.data(), static_cast<std::streamsize>(buffer.size())), file.gcount() > 0) {
+        const std::string_view piece(buffer.data(), static_cast<std::size_t>(file.gcount()));
+        std::size_t start = 0;
+        for (std::size_t end = piece.find('\n'); end != std::string_view::npos; end = piece.find('\n', start)) {
+            if (unended.empty()) {
+                lines.push_back(piece.substr(start, end - start));
+            } else {
+                unended += piece.substr(start, end - start);
+                lines.push_back(unended);
+                unended.clear();
+            }
+            start = end + 1;
+        }
+        unended += piece.substr(start);
+    }
+    if (!unended.empty())
+        lines.push_back(unended);
 }
 
 }  // namespace
@@ -43,9 +72,7 @@ bool WrittenScript::read(const std::string& path)
     if (!error)
         lines_.reserveText(static_cast<std::size_t>(size));
     searchesLeft_ = kSearchBase + (error ? 0 : kSearchesPerByte * static_cast<std::size_t>(size));
-    // Split at line feeds only, as the loader does.
-    for (std::string text; std::getline(file, text);)
-        lines_.push_back(text);
+    readLines(file, lines_);
     macros_.clear();
     for (std::size_t i = 0; i < lines_.size(); ++i)
         if (!lines_[i].empty() && lines_[i][0] != '#')
@@ -73,11 +100,6 @@ bool WrittenScript::endsInCarriageReturn(int number) const
            lines_[number - 1].back() == '\r';
 }
 
-int WrittenScript::lineOfWord(int first, std::string_view word) const
-{
-    return findWord(first, word).value_or(first);
-}
-
 bool WrittenScript::spend(std::size_t bytes) const
 {
     if (bytes > searchesLeft_) {
@@ -88,14 +110,22 @@ bool WrittenScript::spend(std::size_t bytes) const
     return true;
 }
 
-std::optional<int> WrittenScript::findWord(int first, std::string_view word) const
+// One pass over each line's tokens, for the word and for the joining mark
+// that pulls in the next line: this runs for every finding about a word.
+std::optional<int> WrittenScript::lineWriting(int first, std::string_view word) const
 {
     for (int number = first; number >= 1 && static_cast<std::size_t>(number) <= lines_.size(); ++number) {
-        if (!spend(line(number).size()))
+        const std::string_view text = line(number);
+        if (!spend(text.size()))
             return first;
-        if (holdsToken(line(number), word))
-            return number;
-        if (!holdsToken(line(number), "\\"))
+        bool joined = false;
+        std::size_t pos = 0;
+        for (std::string_view token = nextToken(text, pos); !token.empty(); token = nextToken(text, pos)) {
+            if (token == word)
+                return number;
+            joined = joined || token == "\\";
+        }
+        if (!joined)
             break;
     }
     return std::nullopt;

@@ -32,12 +32,13 @@ public:
     int lineCount() const { return static_cast<int>(lines_.size()); }
 
     // The line of the logical line starting at `first` (which takes in the
-    // lines its joining marks pull in) where `word` stands as a whole token;
-    // `first` when none does, as for a word that a macro brought in.
-    int lineOfWord(int first, std::string_view word) const;
-    // Whether the author wrote `word` in that logical line rather than a
-    // macro bringing it in.
-    bool writes(int first, std::string_view word) const { return findWord(first, word).has_value(); }
+    // lines its joining marks pull in) where the author wrote `word` as a
+    // whole token; nothing when none does, as for a word that a macro
+    // brought in.
+    std::optional<int> lineWriting(int first, std::string_view word) const;
+    // That line, or `first` when there is none.
+    int lineOfWord(int first, std::string_view word) const { return lineWriting(first, word).value_or(first); }
+    bool writes(int first, std::string_view word) const { return lineWriting(first, word).has_value(); }
 
     // The first definition of `name`, when there is none at or before `line`.
     const WrittenMacro* definedOnlyAfter(std::string_view name, int line) const;
@@ -46,7 +47,6 @@ public:
     const WrittenMacro* macroHolding(std::string_view word, int line) const;
 
 private:
-    std::optional<int> findWord(int first, std::string_view word) const;
     // Takes `bytes` from what the searches for words may still read; false
     // once that is spent.
     bool spend(std::size_t bytes) const;

@@ -272,6 +272,23 @@ TEST(Check, FaultInAMacroIsReportedAtItsDefinitionOnceAndAtEachUse)
     EXPECT_EQ(result.status, 1);
 }
 
+// Each use says the same at the definition, many times over in a long script.
+TEST(Check, FaultInAMacroUsedOnManyLinesIsReportedOnceAtItsDefinition)
+{
+    constexpr int kUses = 300;
+    ShowFolder show;
+    show.write("a.jpg", pictureBytes());
+    std::string script = "Define FX opacit 0 to 1\n@sync\n";
+    for (int i = 0; i < kUses; ++i)
+        script += std::to_string(i) + " track 1 type 1 duration 1 object a.jpg FX\n";
+    show.script(script + "9000 end\n");
+    const std::vector<std::string> findings = findingLines(runCheck(show).stdErr);
+    ASSERT_EQ(findings.size(), static_cast<std::size_t>(kUses) + 1);
+    EXPECT_EQ(findings[0], "data/script.txt:1: warning: in macro \"FX\": \"opacit\" is no keyword; the player skips it "
+                           "(did you mean \"opacity\"?)");
+    EXPECT_EQ(findings[kUses].rfind("data/script.txt:" + std::to_string(kUses + 2) + ": ", 0), 0u);
+}
+
 // A constant that a macro ends the line with stays a name; the warning says
 // why and what to write, at the use and at the definition.
 TEST(Check, ConstantLeftUnreplacedByAMacroAtTheLineEndIsExplained)
@@ -356,6 +373,23 @@ TEST(Check, FindingIsFollowedByTheLineAsWritten)
               "data/script.txt:4: error: picture \"Logo.jpg\" is not in data/ (did you mean \"logo.jpg\"?)\n"
               "    0.0 track 1 type 1 duration 1.0 object Logo.jpg\n");
     EXPECT_EQ(result.status, 1);
+}
+
+// Wherever a line lies in a long file, and with no line end after the last.
+TEST(Check, FindingsQuoteTheirLinesInALongFile)
+{
+    ShowFolder show;
+    show.write("logo.jpg", pictureBytes());
+    const std::string faulty = "0.0 track 1 type 1 duration 1.0 object Logo.jpg";
+    for (const std::size_t comment : {std::size_t{65496}, std::size_t{200000}}) {
+        SCOPED_TRACE(comment);
+        show.script("# " + std::string(comment, 'x') + "\nDefault !sound\n@sync\n" + faulty + "\n" + faulty);
+        const std::string finding = "error: picture \"Logo.jpg\" is not in data/ (did you mean \"logo.jpg\"?)\n    " +
+                                    faulty + "\n";
+        EXPECT_EQ(runCheck(show).stdErr, "data/script.txt:4: " + finding + "data/script.txt:5: " + finding +
+                                             "data/script.txt: warning: no scene line holds \"end\"; the show goes "
+                                             "on until Escape is pressed\n");
+    }
 }
 
 TEST(Check, CleanShowReportsNothing)
