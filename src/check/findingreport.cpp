@@ -86,7 +86,7 @@ bool comesBefore(const Place& a, const Place& b)
 // without a search.
 Report::Report()
 {
-    textEnds_.push_back(0);
+    textEnds_.push_back({0, 0});
     onlySayer_.push_back(kNoFinding);
 }
 
@@ -160,17 +160,30 @@ uint32_t Report::textPosition(std::string_view text)
     const uint32_t found = textSet_.insert(position, std::hash<std::string_view>()(text),
                                            [&](uint32_t other) { return this->text(other) == text; });
     if (found == position) {
-        textBytes_ += text;
-        textEnds_.push_back(textBytes_.size());
+        holdText(text);
         onlySayer_.push_back(kNoFinding);
     }
     return found;
 }
 
+void Report::holdText(std::string_view text)
+{
+    constexpr std::size_t kTextBlock = std::size_t{1} << 16;
+    if (textBlocks_.empty() || textBlocks_.back().size() + text.size() > textBlocks_.back().capacity())
+        textBlocks_.emplace_back().reserve(std::max(kTextBlock, text.size()));
+    std::string& block = textBlocks_.back();
+    block += text;
+    textEnds_.push_back({static_cast<uint32_t>(textBlocks_.size() - 1), static_cast<uint32_t>(block.size())});
+}
+
 std::string_view Report::text(uint32_t position) const
 {
-    const std::size_t start = position == 0 ? 0 : textEnds_[position - 1];
-    return std::string_view(textBytes_).substr(start, textEnds_[position] - start);
+    if (position == 0)
+        return {};
+    const TextEnd& end = textEnds_[position];
+    const TextEnd& before = textEnds_[position - 1];
+    const uint32_t start = before.block == end.block ? before.end : 0;
+    return std::string_view(textBlocks_[end.block]).substr(start, end.end - start);
 }
 
 Finding Report::finding(const Held& held) const

@@ -61,10 +61,16 @@ private:
     std::vector<std::size_t> fileOrder() const;
 
     std::vector<Held> findings_;
-    // The texts end to end, each ending where textEnds_ says: one block
-    // rather than an allocation for each.
-    std::string textBytes_;
-    std::vector<std::size_t> textEnds_;
+    // The texts end to end in blocks that never grow, each text in one block
+    // and ending where textEnds_ says: a block for many texts rather than an
+    // allocation for each, and no copying as the report grows.
+    struct TextEnd {
+        uint32_t block;
+        uint32_t end;
+    };
+    void holdText(std::string_view text);
+    std::vector<std::string> textBlocks_;
+    std::vector<TextEnd> textEnds_;
     PositionSet textSet_;
     // The findings said so far, so that one said again is not held twice;
     // but not those of a message said once, which onlySayer_ holds by the
