@@ -5,20 +5,54 @@
 
 namespace {
 
-// Letter case dropped and ".jpeg" written as ".jpg": two names that agree in
-// this form differ only in what the scan is strict about.
-std::string looseForm(std::string_view name)
-{
+// A name in the form where letter case is dropped and ".jpeg" is written as
+// ".jpg": two names that agree in this form differ only in what the scan is
+// strict about. Read in place, as the checks ask for each name of a long
+// script.
+class LooseName {
+public:
+    explicit LooseName(std::string_view name)
+        : name_(name), stem_(endsInJpeg(name) ? name.size() - kJpeg.size() : name.size())
+    {
+    }
+    std::size_t size() const { return stem_ == name_.size() ? stem_ : stem_ + kJpg.size(); }
+    char operator[](std::size_t i) const { return i < stem_ ? lower(name_[i]) : kJpg[i - stem_]; }
+
+    std::string text() const
+    {
+        std::string loose(size(), '\0');
+        for (std::size_t i = 0; i < loose.size(); ++i)
+            loose[i] = (*this)[i];
+        return loose;
+    }
+    // Below, equal to or above `key`, as std::string compares bytes.
+    int compare(std::string_view key) const
+    {
+        const std::size_t common = std::min(size(), key.size());
+        for (std::size_t i = 0; i < common; ++i) {
+            const auto a = static_cast<unsigned char>((*this)[i]);
+            const auto b = static_cast<unsigned char>(key[i]);
+            if (a != b)
+                return a < b ? -1 : 1;
+        }
+        return size() < key.size() ? -1 : size() > key.size() ? 1 : 0;
+    }
+
+private:
+    static constexpr std::string_view kJpeg = ".jpeg";
+    static constexpr std::string_view kJpg = ".jpg";
     // ASCII letters only, as the C locale has them, without a call a letter.
-    std::string loose(name);
-    for (char& c : loose)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    const std::string_view jpeg = ".jpeg";
-    if (loose.size() >= jpeg.size() && loose.compare(loose.size() - jpeg.size(), jpeg.size(), jpeg) == 0)
-        loose.replace(loose.size() - jpeg.size(), jpeg.size(), ".jpg");
-    return loose;
-}
+    static char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+    static bool endsInJpeg(std::string_view name)
+    {
+        return name.size() >= kJpeg.size() &&
+               std::equal(kJpeg.begin(), kJpeg.end(), name.end() - kJpeg.size(),
+                          [](char ending, char c) { return lower(c) == ending; });
+    }
+
+    std::string_view name_;
+    std::size_t stem_;  // where ".jpeg" begins, or the whole name
+};
 
 }  // namespace
 
@@ -29,7 +63,7 @@ DataFolder::DataFolder(const std::string& folder) : folder_(folder)
         names_.push_back(entry.path().filename().string());
     std::sort(names_.begin(), names_.end());
     for (std::size_t i = 0; i < names_.size(); ++i) {
-        byLooseForm_.emplace_back(looseForm(names_[i]), i);
+        byLooseForm_.emplace_back(LooseName(names_[i]).text(), i);
         const std::size_t blank = names_[i].find_first_of(" \t");
         const AssetKind kind = kinds_.emplace_back(assetKindOf(folder_ + "/" + names_[i]));
         if (blank != std::string::npos && (kind == AssetKind::Texture || kind == AssetKind::Model))
@@ -69,9 +103,11 @@ AssetKind DataFolder::kindOf(std::string_view name) const
 
 std::vector<std::string> DataFolder::lookAlikes(std::string_view name) const
 {
-    const auto [first, last] = withKey(byLooseForm_, looseForm(name));
+    const LooseName loose(name);
+    const auto below = [](const auto& entry, const LooseName& n) { return n.compare(entry.first) > 0; };
     std::vector<std::string> alikes;
-    for (auto entry = first; entry != last; ++entry)
+    for (auto entry = std::lower_bound(byLooseForm_.begin(), byLooseForm_.end(), loose, below);
+         entry != byLooseForm_.end() && loose.compare(entry->first) == 0; ++entry)
         alikes.push_back(names_[entry->second]);
     return alikes;
 }
