@@ -131,6 +131,13 @@ std::optional<int> WrittenScript::lineWriting(int first, std::string_view word) 
     return std::nullopt;
 }
 
+// The search would have spent the line and found the word in it.
+int WrittenScript::lineWritingOwnToken(int first) const
+{
+    spend(line(first).size());
+    return first;
+}
+
 const WrittenMacro* WrittenScript::definedOnlyAfter(std::string_view name, int line) const
 {
     const auto found = firstDefinitions_.find(std::string(name));
