@@ -33,61 +33,70 @@ void readDefinitions(std::string_view line, int number, std::vector<WrittenMacro
     }
 }
 
-// Split at line feeds only, as the loader does. Read in large pieces rather
-// than a line at a time, which took a good part of checking a long script.
-void readLines(std::istream& file, LineTable& lines)
+// The whole file; false when it cannot be read. One read of the size the
+// file has, rather than many small ones.
+bool readWhole(const std::string& path, std::string& text)
 {
+    text.clear();
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return false;
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
     constexpr std::size_t kPiece = std::size_t{1} << 16;
-    std::vector<char> buffer(kPiece);
-    std::string unended;  // the start of a line that goes on in the next piece
-    while (file.read(buffer.data(), static_cast<std::streamsize>(buffer.size())), file.gcount() > 0) {
-        const std::string_view piece(buffer.data(), static_cast<std::size_t>(file.gcount()));
-        std::size_t start = 0;
-        for (std::size_t end = piece.find('\n'); end != std::string_view::npos; end = piece.find('\n', start)) {
-            if (unended.empty()) {
-                lines.push_back(piece.substr(start, end - start));
-            } else {
-                unended += piece.substr(start, end - start);
-                lines.push_back(unended);
-                unended.clear();
-            }
-            start = end + 1;
-        }
-        unended += piece.substr(start);
+    // A byte past the size, to meet the end even if the file grew.
+    text.resize(error ? kPiece : static_cast<std::size_t>(size) + 1);
+    std::size_t got = 0;
+    while (file.read(text.data() + got, static_cast<std::streamsize>(text.size() - got)), file.gcount() > 0) {
+        got += static_cast<std::size_t>(file.gcount());
+        if (got == text.size())
+            text.resize(text.size() + kPiece);
     }
-    if (!unended.empty())
-        lines.push_back(unended);
+    text.resize(got);
+    return !file.bad();
+}
+
+// Split at line feeds only, as the loader does; text after the last one is
+// a line when there is any.
+void findLineEnds(std::string_view text, std::vector<std::size_t>& ends)
+{
+    ends.clear();
+    for (std::size_t end = text.find('\n'); end != std::string_view::npos; end = text.find('\n', end + 1))
+        ends.push_back(end);
+    if (!text.empty() && text.back() != '\n')
+        ends.push_back(text.size());
 }
 
 }  // namespace
 
 bool WrittenScript::read(const std::string& path)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return false;
-    lines_.clear();
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (!error)
-        lines_.reserveText(static_cast<std::size_t>(size));
-    searchesLeft_ = kSearchBase + (error ? 0 : kSearchesPerByte * static_cast<std::size_t>(size));
-    readLines(file, lines_);
+    const bool read = readWhole(path, text_);
+    findLineEnds(text_, lineEnds_);
+    searchesLeft_ = kSearchBase + kSearchesPerByte * text_.size();
     macros_.clear();
-    for (std::size_t i = 0; i < lines_.size(); ++i)
-        if (!lines_[i].empty() && lines_[i][0] != '#')
-            readDefinitions(lines_[i], static_cast<int>(i) + 1, macros_);
+    for (std::size_t i = 0; i < lineEnds_.size(); ++i) {
+        const std::string_view line = rawLine(i);
+        if (!line.empty() && line[0] != '#')
+            readDefinitions(line, static_cast<int>(i) + 1, macros_);
+    }
     firstDefinitions_.clear();
     for (std::size_t i = 0; i < macros_.size(); ++i)
         firstDefinitions_.emplace(macros_[i].name, i);
-    return !file.bad();
+    return read;
+}
+
+std::string_view WrittenScript::rawLine(std::size_t index) const
+{
+    const std::size_t start = index == 0 ? 0 : lineEnds_[index - 1] + 1;
+    return std::string_view(text_).substr(start, lineEnds_[index] - start);
 }
 
 std::string_view WrittenScript::line(int number) const
 {
-    if (number < 1 || static_cast<std::size_t>(number) > lines_.size())
+    if (number < 1 || static_cast<std::size_t>(number) > lineEnds_.size())
         return {};
-    std::string_view text = lines_[number - 1];
+    std::string_view text = rawLine(number - 1);
     // A carriage return would send the cursor back over the quote.
     if (!text.empty() && text.back() == '\r')
         text.remove_suffix(1);
@@ -96,8 +105,10 @@ std::string_view WrittenScript::line(int number) const
 
 bool WrittenScript::endsInCarriageReturn(int number) const
 {
-    return number >= 1 && static_cast<std::size_t>(number) <= lines_.size() && !lines_[number - 1].empty() &&
-           lines_[number - 1].back() == '\r';
+    if (number < 1 || static_cast<std::size_t>(number) > lineEnds_.size())
+        return false;
+    const std::string_view text = rawLine(number - 1);
+    return !text.empty() && text.back() == '\r';
 }
 
 bool WrittenScript::spend(std::size_t bytes) const
@@ -114,7 +125,7 @@ bool WrittenScript::spend(std::size_t bytes) const
 // that pulls in the next line: this runs for every finding about a word.
 std::optional<int> WrittenScript::lineWriting(int first, std::string_view word) const
 {
-    for (int number = first; number >= 1 && static_cast<std::size_t>(number) <= lines_.size(); ++number) {
+    for (int number = first; number >= 1 && static_cast<std::size_t>(number) <= lineEnds_.size(); ++number) {
         const std::string_view text = line(number);
         if (!spend(text.size()))
             return first;

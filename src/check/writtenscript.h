@@ -3,8 +3,6 @@
 // word.
 #pragma once
 
-#include "script/linetable.h"
-
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,7 +27,7 @@ public:
     // Whether line `number` ends in a carriage return, as a line saved with
     // DOS line ends does.
     bool endsInCarriageReturn(int number) const;
-    int lineCount() const { return static_cast<int>(lines_.size()); }
+    int lineCount() const { return static_cast<int>(lineEnds_.size()); }
 
     // The line of the logical line starting at `first` (which takes in the
     // lines its joining marks pull in) where the author wrote `word` as a
@@ -54,7 +52,13 @@ private:
     // once that is spent.
     bool spend(std::size_t bytes) const;
 
-    LineTable lines_;
+    // Line `index`, from 0, with its carriage return if it has one.
+    std::string_view rawLine(std::size_t index) const;
+
+    // The file as read, and where each of its lines ends in it: one read of
+    // the whole, and no copy of each line.
+    std::string text_;
+    std::vector<std::size_t> lineEnds_;
     std::vector<WrittenMacro> macros_;
     std::unordered_map<std::string, std::size_t> firstDefinitions_;  // by name, in macros_
     // Each finding about a word searches its line and the macros for it, so
