@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
-#include <functional>
 #include <limits>
 #include <map>
 #include <optional>
@@ -199,16 +198,13 @@ private:
     std::string lookAlikeHint(std::string_view name, bool withName) const;
     bool resolves(std::string_view name) const;
 
-    std::optional<int> lineWriting(std::string_view word) const;
-    int lineOf(std::string_view word) const { return lineWriting(word).value_or(first_); }
+    int lineOf(std::string_view word) const { return written_.lineOfWord(first_, word); }
 
     const CScript& store_;
     const DataFolder& data_;
     const WrittenScript& written_;
     Report& report_;
     int first_ = 0;         // file line of the scene line being checked
-    std::string_view line_;  // that scene line, as the loader left it
-    bool lineAsWritten_ = false;  // and it is the file line as written
     int32_t latestTime_ = std::numeric_limits<int32_t>::min();
     int latestLine_ = 0;    // file line of the latest start time so far
     bool batchHasObject_ = false;  // a line of the batch so far named its object
@@ -226,8 +222,6 @@ std::set<int32_t> SceneChecker::run()
     for (std::size_t i = 0; i < store_.sceneLines.size(); ++i) {
         const std::string_view line = store_.sceneLines[i];
         first_ = store_.sceneLineNumbers[i];
-        line_ = line;
-        lineAsWritten_ = line == written_.line(first_);
         SceneLineReader reader(line);
         if (reader.timeToken().empty())
             continue;  // a line of blanks: a scene that nobody meant
@@ -353,22 +347,12 @@ void SceneChecker::reportWord(Severity severity, std::string_view word, const st
         else
             report_.warning(line, text);
     };
-    const std::optional<int> writtenAt = lineWriting(word);
+    const std::optional<int> writtenAt = written_.lineWriting(first_, word);
     add(writtenAt.value_or(first_), message);
     if (writtenAt)
         return;
     if (const WrittenMacro* macro = written_.macroHolding(word, first_))
         add(macro->line, "in macro " + quoted(macro->name) + ": " + message);
-}
-
-// A word of a line that stands as written is written there: no search for it
-// on each finding.
-std::optional<int> SceneChecker::lineWriting(std::string_view word) const
-{
-    const std::less<const char*> before;
-    const bool inLine = !word.empty() && !before(word.data(), line_.data()) &&
-                        !before(line_.data() + line_.size(), word.data() + word.size());
-    return lineAsWritten_ && inLine ? written_.lineWritingOwnToken(first_) : written_.lineWriting(first_, word);
 }
 
 void SceneChecker::checkUse(const KeywordUse& use)

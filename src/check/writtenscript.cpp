@@ -67,6 +67,21 @@ void findLineEnds(std::string_view text, std::vector<std::size_t>& ends)
         ends.push_back(text.size());
 }
 
+// Whether `word` stands in `text` as one of its tokens: found as bytes with a
+// blank or an end of the text on each side, which is quicker than reading
+// each token.
+bool holdsWholeToken(std::string_view text, std::string_view word)
+{
+    if (word.empty() || std::any_of(word.begin(), word.end(), isBlank))
+        return false;
+    for (std::size_t at = text.find(word); at != std::string_view::npos; at = text.find(word, at + 1)) {
+        const std::size_t end = at + word.size();
+        if ((at == 0 || isBlank(text[at - 1])) && (end == text.size() || isBlank(text[end])))
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool WrittenScript::read(const std::string& path)
@@ -121,32 +136,20 @@ bool WrittenScript::spend(std::size_t bytes) const
     return true;
 }
 
-// One pass over each line's tokens, for the word and for the joining mark
-// that pulls in the next line: this runs for every finding about a word.
+// This runs for every finding about a word.
 std::optional<int> WrittenScript::lineWriting(int first, std::string_view word) const
 {
     for (int number = first; number >= 1 && static_cast<std::size_t>(number) <= lineEnds_.size(); ++number) {
         const std::string_view text = line(number);
         if (!spend(text.size()))
             return first;
-        bool joined = false;
-        std::size_t pos = 0;
-        for (std::string_view token = nextToken(text, pos); !token.empty(); token = nextToken(text, pos)) {
-            if (token == word)
-                return number;
-            joined = joined || token == "\\";
-        }
-        if (!joined)
+        if (holdsWholeToken(text, word))
+            return number;
+        // The joining mark pulls in the next line.
+        if (!holdsWholeToken(text, "\\"))
             break;
     }
     return std::nullopt;
-}
-
-// The search would have spent the line and found the word in it.
-int WrittenScript::lineWritingOwnToken(int first) const
-{
-    spend(line(first).size());
-    return first;
 }
 
 const WrittenMacro* WrittenScript::definedOnlyAfter(std::string_view name, int line) const

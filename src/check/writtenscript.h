@@ -34,9 +34,6 @@ public:
     // whole token; nothing when none does, as for a word that a macro
     // brought in.
     std::optional<int> lineWriting(int first, std::string_view word) const;
-    // As lineWriting for a word known to be a token of line `first`, without
-    // the search.
-    int lineWritingOwnToken(int first) const;
     // That line, or `first` when there is none.
     int lineOfWord(int first, std::string_view word) const { return lineWriting(first, word).value_or(first); }
     bool writes(int first, std::string_view word) const { return lineWriting(first, word).has_value(); }

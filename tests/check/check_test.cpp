@@ -375,6 +375,23 @@ TEST(Check, FindingIsFollowedByTheLineAsWritten)
     EXPECT_EQ(result.status, 1);
 }
 
+// A word inside a longer one of the first line is not where the author
+// wrote it; the joined line is.
+TEST(Check, WordOfAJoinedLineIsFoundAsAWholeToken)
+{
+    ShowFolder show;
+    show.write("a.jpg", pictureBytes());
+    show.script("Default !sound\n@sync\n0 track 1 type 1 duration 1.0 object A.jpgx mask xA.jpg \\\n"
+                "   object A.jpg\n9.0 end\n");
+    const std::vector<std::string> findings = findingLines(runCheck(show).stdErr);
+    const auto atLine = [&](const std::string& start) {
+        return std::count_if(findings.begin(), findings.end(),
+                             [&](const std::string& f) { return f.rfind(start, 0) == 0; });
+    };
+    EXPECT_EQ(atLine("data/script.txt:4: error: picture \"A.jpg\""), 1) << ::testing::PrintToString(findings);
+    EXPECT_EQ(atLine("data/script.txt:3: error: picture \"A.jpg\""), 0);
+}
+
 // Wherever a line lies in a long file, and with no line end after the last.
 TEST(Check, FindingsQuoteTheirLinesInALongFile)
 {
