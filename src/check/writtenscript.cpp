@@ -18,9 +18,6 @@ constexpr std::size_t kSearchesPerByte = 16;
 // everything after the one character that follows the name is its text.
 void readDefinitions(std::string_view line, int number, std::vector<WrittenMacro>& macros)
 {
-    // Most lines define nothing; finding that out costs no tokenizing.
-    if (line.find("Define") == std::string_view::npos)
-        return;
     std::size_t pos = 0;
     for (std::string_view token = nextToken(line, pos); !token.empty(); token = nextToken(line, pos)) {
         if (token != "Define")
@@ -89,16 +86,28 @@ bool WrittenScript::read(const std::string& path)
     const bool read = readWhole(path, text_);
     findLineEnds(text_, lineEnds_);
     searchesLeft_ = kSearchBase + kSearchesPerByte * text_.size();
-    macros_.clear();
-    for (std::size_t i = 0; i < lineEnds_.size(); ++i) {
-        const std::string_view line = rawLine(i);
-        if (!line.empty() && line[0] != '#')
-            readDefinitions(line, static_cast<int>(i) + 1, macros_);
-    }
+    readAllDefinitions();
     firstDefinitions_.clear();
     for (std::size_t i = 0; i < macros_.size(); ++i)
         firstDefinitions_.emplace(macros_[i].name, i);
     return read;
+}
+
+// Most lines define nothing: the file is searched for the word once, rather
+// than each line for it, and only the lines that hold it are read.
+void WrittenScript::readAllDefinitions()
+{
+    macros_.clear();
+    const std::string_view text = text_;
+    std::size_t index = 0;
+    for (std::size_t at = text.find("Define"); at != std::string_view::npos;
+         at = text.find("Define", lineEnds_[index] + 1)) {
+        while (lineEnds_[index] < at)
+            ++index;
+        const std::string_view line = rawLine(index);
+        if (line[0] != '#')
+            readDefinitions(line, static_cast<int>(index) + 1, macros_);
+    }
 }
 
 std::string_view WrittenScript::rawLine(std::size_t index) const

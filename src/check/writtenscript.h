@@ -49,6 +49,7 @@ private:
     // once that is spent.
     bool spend(std::size_t bytes) const;
 
+    void readAllDefinitions();
     // Line `index`, from 0, with its carriage return if it has one.
     std::string_view rawLine(std::size_t index) const;
 
