@@ -69,7 +69,7 @@ void findLineEnds(std::string_view text, std::vector<std::size_t>& ends)
 // each token.
 bool holdsWholeToken(std::string_view text, std::string_view word)
 {
-    if (word.empty() || std::any_of(word.begin(), word.end(), isBlank))
+    if (word.empty() || std::any_of(word.begin(), word.end(), [](char c) { return isBlank(c); }))
         return false;
     for (std::size_t at = text.find(word); at != std::string_view::npos; at = text.find(word, at + 1)) {
         const std::size_t end = at + word.size();
