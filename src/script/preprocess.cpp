@@ -23,6 +23,10 @@ using namespace std::string_view_literals;
 
 namespace {
 
+// How much of the file is read before the room for its lines is reserved.
+constexpr std::size_t kSampleBytes = std::size_t{64} << 10;
+constexpr double kReserveMargin = 1.125;
+
 struct FreeDeleter {
     void operator()(char* p) const { std::free(p); }
 };
@@ -44,17 +48,20 @@ public:
         const bool feed = length > 0 && data[length - 1] == '\n';
         line = std::string_view(data, static_cast<std::size_t>(length) - feed);
         ++number_;
+        bytesRead_ += static_cast<std::size_t>(length);
         return true;
     }
 
     // The number of the line taken last, counted from 1.
     int number() const { return number_; }
+    std::size_t bytesRead() const { return bytesRead_; }
 
 private:
     std::FILE* file_;
     std::unique_ptr<char, FreeDeleter> buffer_;
     std::size_t capacity_ = 0;
     int number_ = 0;
+    std::size_t bytesRead_ = 0;
 };
 
 // What the scan of one logical line works with.
@@ -172,7 +179,8 @@ bool isDecimalSeconds(std::string_view token)
 
 class Preprocessor {
 public:
-    Preprocessor(CScript& store, std::FILE* file) : store_(store), input_(file)
+    Preprocessor(CScript& store, std::FILE* file, std::size_t fileSize)
+        : store_(store), input_(file), fileSize_(fileSize)
     {
         for (const auto& constant : store.constants)
             constantStarts_.set(static_cast<unsigned char>(constant.first[0]));
@@ -207,6 +215,7 @@ private:
     void define(LogicalLine& line, std::size_t& pos);
     bool roomForDefinition(std::string_view name, std::size_t textSize);
     void store(std::string_view text, int lineNumber);
+    void reserveForTheFile();
     void noteName(std::string_view name) { nameStarts_.set(static_cast<unsigned char>(name[0])); }
     // The number's text, in number_.
     std::string_view setNumber(int32_t value)
@@ -219,6 +228,8 @@ private:
 
     CScript& store_;
     PhysicalLines input_;
+    std::size_t fileSize_;  // 0 when unknown
+    bool reserved_ = false;
     LogicalLine line_;
     // The first characters of the macro names and of the constants' (which
     // do not change while the file is read): most tokens are no name, and
@@ -584,6 +595,27 @@ void Preprocessor::store(std::string_view text, int lineNumber)
 {
     store_.lines.push_back(text);
     store_.lineNumbers.push_back(lineNumber);
+    if (!reserved_ && input_.bytesRead() >= kSampleBytes)
+        reserveForTheFile();
+}
+
+// Macros and converted seconds make the lines longer or shorter than the
+// file: room for the rest of it as its start came out, with a margin, so
+// that the text and the line slots are written once rather than copied to
+// grow. Room reserved and never written is no resident memory.
+void Preprocessor::reserveForTheFile()
+{
+    reserved_ = true;
+    const std::size_t read = input_.bytesRead();
+    if (fileSize_ <= read)
+        return;
+    const auto scaled = [&](std::size_t sample) {
+        const double estimate = static_cast<double>(sample) * static_cast<double>(fileSize_) / static_cast<double>(read);
+        return static_cast<std::size_t>(estimate * kReserveMargin);
+    };
+    store_.lines.reserveText(std::max(scaled(store_.lines.textSize()), fileSize_));
+    store_.lines.reserveLines(scaled(store_.lines.size()));
+    store_.lineNumbers.reserve(scaled(store_.lineNumbers.size()));
 }
 
 }  // namespace
@@ -659,12 +691,14 @@ int32_t secondsToMilliseconds(std::string_view token)
 
 void preprocess(CScript& store, std::FILE* file)
 {
-    // The lines take about the file's text, which they then hold without
-    // ever being copied to grow.
+    // A file too short for a sample to tell how its lines come out takes
+    // about its own size.
     struct stat status {};
+    std::size_t fileSize = 0;
     if (fstat(fileno(file), &status) == 0 && status.st_size > 0)
-        store.lines.reserveText(static_cast<std::size_t>(status.st_size));
-    Preprocessor(store, file).run();
+        fileSize = static_cast<std::size_t>(status.st_size);
+    store.lines.reserveText(std::min(fileSize, kSampleBytes));
+    Preprocessor(store, file, fileSize).run();
 }
 
 std::string runawayMacroWarning()
