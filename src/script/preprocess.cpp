@@ -198,6 +198,7 @@ private:
     std::optional<Replacement> secondsReplacement(const LogicalLine& line, std::string_view token);
     bool convertWhereItStands(LogicalLine& line, std::string_view token, std::string_view text, std::size_t& pos);
     void noteFirstMacro(LogicalLine& line, std::string_view token);
+    void readConverted(LogicalLine& line, std::size_t length, std::size_t& pos);
     std::optional<Replacement> nameReplacement(std::string_view token);
     bool replace(LogicalLine& line, std::string_view token, std::size_t tokenStart, Replacement replacement,
                  bool lastInLine, std::size_t& pos);
@@ -307,6 +308,7 @@ void Preprocessor::scan(LogicalLine& line)
         if (replacement && convertWhereItStands(line, token, replacement->text, pos)) {
             if (lastInLine)
                 break;
+            readConverted(line, replacement->text.size(), pos);
             continue;
         }
         const bool mark = is(token, "\\") || is(token, "Define");
@@ -387,6 +389,18 @@ bool Preprocessor::convertWhereItStands(LogicalLine& line, std::string_view toke
     line.work.replace(line.settledEnd, text.size(), text);
     pos = line.settledEnd;
     return true;
+}
+
+// The milliseconds just written at `pos` are digits: no decimal value, no
+// mark, and no constant. Unless a macro's name starts with their first digit,
+// they are read here as the scan would read them, without scanning them.
+void Preprocessor::readConverted(LogicalLine& line, std::size_t length, std::size_t& pos)
+{
+    if (nameStarts_[static_cast<unsigned char>(line.work[pos])])
+        return;
+    line.previous = std::string_view(line.work).substr(pos, length);
+    ++line.passTokens;
+    pos += length;
 }
 
 // Replaces the first occurrence of the token just read and sets where the scan
