@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 
+#include <stdio_ext.h>
 #include <sys/stat.h>
 
 using namespace std::string_view_literals;
@@ -35,7 +36,8 @@ struct FreeDeleter {
 // stays in its line.
 class PhysicalLines {
 public:
-    explicit PhysicalLines(std::FILE* file) : file_(file) {}
+    // Only this reader uses the file, so it takes no lock for each line.
+    explicit PhysicalLines(std::FILE* file) : file_(file) { __fsetlocking(file, FSETLOCKING_BYCALLER); }
 
     // The next line, valid until the next call; false at the end of the file.
     bool next(std::string_view& line)
