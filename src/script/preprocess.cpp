@@ -328,10 +328,9 @@ void Preprocessor::scan(LogicalLine& line)
             continue;
         }
         // Joining, definitions and replacements by search need the line whole.
-        if (line.unsettle(pos)) {
-            pos -= token.size();
-            token = nextToken(line.work, pos);
-        }
+        // The token ends where the scan stands, in the whole line too.
+        if (line.unsettle(pos))
+            token = std::string_view(line.work).substr(pos - token.size(), token.size());
         if (is(token, "\\")) {
             join(line);
             pos = 0;
