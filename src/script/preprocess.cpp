@@ -387,7 +387,7 @@ bool Preprocessor::convertWhereItStands(LogicalLine& line, std::string_view toke
     line.keepPrevious();
     line.settled.append(line.work, line.settledEnd, tokenStart - line.settledEnd);
     line.settledEnd = pos - text.size();
-    line.work.replace(line.settledEnd, text.size(), text);
+    std::copy(text.begin(), text.end(), line.work.begin() + static_cast<std::ptrdiff_t>(line.settledEnd));
     pos = line.settledEnd;
     return true;
 }
