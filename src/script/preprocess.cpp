@@ -423,7 +423,9 @@ bool Preprocessor::replace(LogicalLine& line, std::string_view token, std::size_
     if (replacement.name.empty()) {
         repeats_.noteChange(at, token.size(), line.work.size());
     } else {
-        if (!line.namesReplaced) {
+        // The scan ends after the line's last token, so the line as it was
+        // is needed only when more of it is read.
+        if (!line.namesReplaced && !lastInLine) {
             line.beforeNames = line.work;
             line.namesReplaced = true;
         }
