@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -96,6 +97,29 @@ std::optional<OptionSection> readOptions(CScript& store)
     return std::nullopt;
 }
 
+// The file line numbers of lines [first, last) go to the scene table's; an
+// empty one takes over their slots rather than a copy. Lines set by hand
+// rather than loaded carry no file line numbers.
+void moveLineNumbers(CScript& store, std::size_t first, std::size_t last)
+{
+    std::vector<int>& from = store.lineNumbers;
+    std::vector<int>& to = store.sceneLineNumbers;
+    if (to.empty() && first <= last && last <= from.size()) {
+        const auto firstMoved = static_cast<std::ptrdiff_t>(first);
+        std::vector<int> kept(from.begin(), from.begin() + firstMoved);
+        to = std::move(from);
+        to.resize(last);
+        to.erase(to.begin(), to.begin() + firstMoved);
+        from = std::move(kept);
+        return;
+    }
+    to.reserve(to.size() + (last > first ? last - first : 0));
+    for (std::size_t i = first; i < last; ++i)
+        to.push_back(i < from.size() ? from[i] : 0);
+    from.resize(std::min(from.size(), first));
+    from.shrink_to_fit();
+}
+
 // A line without any token starts with the line before it. The scene lines
 // leave `lines`, which keeps the option section.
 void buildSceneTable(CScript& store, std::size_t first)
@@ -106,7 +130,6 @@ void buildSceneTable(CScript& store, std::size_t first)
         ++last;
     const std::size_t count = last > first ? last - first : 0;
     store.sceneTimes.reserve(store.sceneTimes.size() + count);
-    store.sceneLineNumbers.reserve(store.sceneLineNumbers.size() + count);
     int32_t time = 0;
     for (std::size_t i = first; i < last; ++i) {
         std::size_t pos = 0;
@@ -114,12 +137,9 @@ void buildSceneTable(CScript& store, std::size_t first)
         if (!timeToken.empty())
             time = leadingInt(timeToken).value_or(0);
         store.sceneTimes.push_back(time);
-        // Lines set by hand rather than loaded carry no file line numbers.
-        store.sceneLineNumbers.push_back(i < store.lineNumbers.size() ? store.lineNumbers[i] : 0);
     }
+    moveLineNumbers(store, first, last);
     store.lines.moveLinesTo(store.sceneLines, first, last);
-    store.lineNumbers.resize(std::min(store.lineNumbers.size(), first));
-    store.lineNumbers.shrink_to_fit();
 }
 
 }  // namespace

@@ -17,11 +17,16 @@
 #include <memory>
 #include <optional>
 
+#include <stdio_ext.h>
 #include <sys/stat.h>
 
 using namespace std::string_view_literals;
 
 namespace {
+
+// How much of the file is read before the room for its lines is reserved.
+constexpr std::size_t kSampleBytes = std::size_t{64} << 10;
+constexpr double kReserveMargin = 1.125;
 
 struct FreeDeleter {
     void operator()(char* p) const { std::free(p); }
@@ -31,7 +36,8 @@ struct FreeDeleter {
 // stays in its line.
 class PhysicalLines {
 public:
-    explicit PhysicalLines(std::FILE* file) : file_(file) {}
+    // Only this reader uses the file, so it takes no lock for each line.
+    explicit PhysicalLines(std::FILE* file) : file_(file) { __fsetlocking(file, FSETLOCKING_BYCALLER); }
 
     // The next line, valid until the next call; false at the end of the file.
     bool next(std::string_view& line)
@@ -44,17 +50,20 @@ public:
         const bool feed = length > 0 && data[length - 1] == '\n';
         line = std::string_view(data, static_cast<std::size_t>(length) - feed);
         ++number_;
+        bytesRead_ += static_cast<std::size_t>(length);
         return true;
     }
 
     // The number of the line taken last, counted from 1.
     int number() const { return number_; }
+    std::size_t bytesRead() const { return bytesRead_; }
 
 private:
     std::FILE* file_;
     std::unique_ptr<char, FreeDeleter> buffer_;
     std::size_t capacity_ = 0;
     int number_ = 0;
+    std::size_t bytesRead_ = 0;
 };
 
 // What the scan of one logical line works with.
@@ -172,7 +181,8 @@ bool isDecimalSeconds(std::string_view token)
 
 class Preprocessor {
 public:
-    Preprocessor(CScript& store, std::FILE* file) : store_(store), input_(file)
+    Preprocessor(CScript& store, std::FILE* file, std::size_t fileSize)
+        : store_(store), input_(file), fileSize_(fileSize)
     {
         for (const auto& constant : store.constants)
             constantStarts_.set(static_cast<unsigned char>(constant.first[0]));
@@ -190,6 +200,7 @@ private:
     std::optional<Replacement> secondsReplacement(const LogicalLine& line, std::string_view token);
     bool convertWhereItStands(LogicalLine& line, std::string_view token, std::string_view text, std::size_t& pos);
     void noteFirstMacro(LogicalLine& line, std::string_view token);
+    void readConverted(LogicalLine& line, std::size_t length, std::size_t& pos);
     std::optional<Replacement> nameReplacement(std::string_view token);
     bool replace(LogicalLine& line, std::string_view token, std::size_t tokenStart, Replacement replacement,
                  bool lastInLine, std::size_t& pos);
@@ -207,6 +218,7 @@ private:
     void define(LogicalLine& line, std::size_t& pos);
     bool roomForDefinition(std::string_view name, std::size_t textSize);
     void store(std::string_view text, int lineNumber);
+    void reserveForTheFile();
     void noteName(std::string_view name) { nameStarts_.set(static_cast<unsigned char>(name[0])); }
     // The number's text, in number_.
     std::string_view setNumber(int32_t value)
@@ -219,6 +231,8 @@ private:
 
     CScript& store_;
     PhysicalLines input_;
+    std::size_t fileSize_;  // 0 when unknown
+    bool reserved_ = false;
     LogicalLine line_;
     // The first characters of the macro names and of the constants' (which
     // do not change while the file is read): most tokens are no name, and
@@ -296,6 +310,7 @@ void Preprocessor::scan(LogicalLine& line)
         if (replacement && convertWhereItStands(line, token, replacement->text, pos)) {
             if (lastInLine)
                 break;
+            readConverted(line, replacement->text.size(), pos);
             continue;
         }
         const bool mark = is(token, "\\") || is(token, "Define");
@@ -313,10 +328,9 @@ void Preprocessor::scan(LogicalLine& line)
             continue;
         }
         // Joining, definitions and replacements by search need the line whole.
-        if (line.unsettle(pos)) {
-            pos -= token.size();
-            token = nextToken(line.work, pos);
-        }
+        // The token ends where the scan stands, in the whole line too.
+        if (line.unsettle(pos))
+            token = std::string_view(line.work).substr(pos - token.size(), token.size());
         if (is(token, "\\")) {
             join(line);
             pos = 0;
@@ -373,9 +387,21 @@ bool Preprocessor::convertWhereItStands(LogicalLine& line, std::string_view toke
     line.keepPrevious();
     line.settled.append(line.work, line.settledEnd, tokenStart - line.settledEnd);
     line.settledEnd = pos - text.size();
-    line.work.replace(line.settledEnd, text.size(), text);
+    std::copy(text.begin(), text.end(), line.work.begin() + static_cast<std::ptrdiff_t>(line.settledEnd));
     pos = line.settledEnd;
     return true;
+}
+
+// The milliseconds just written at `pos` are digits: no decimal value, no
+// mark, and no constant. Unless a macro's name starts with their first digit,
+// they are read here as the scan would read them, without scanning them.
+void Preprocessor::readConverted(LogicalLine& line, std::size_t length, std::size_t& pos)
+{
+    if (nameStarts_[static_cast<unsigned char>(line.work[pos])])
+        return;
+    line.previous = std::string_view(line.work).substr(pos, length);
+    ++line.passTokens;
+    pos += length;
 }
 
 // Replaces the first occurrence of the token just read and sets where the scan
@@ -397,7 +423,9 @@ bool Preprocessor::replace(LogicalLine& line, std::string_view token, std::size_
     if (replacement.name.empty()) {
         repeats_.noteChange(at, token.size(), line.work.size());
     } else {
-        if (!line.namesReplaced) {
+        // The scan ends after the line's last token, so the line as it was
+        // is needed only when more of it is read.
+        if (!line.namesReplaced && !lastInLine) {
             line.beforeNames = line.work;
             line.namesReplaced = true;
         }
@@ -584,6 +612,27 @@ void Preprocessor::store(std::string_view text, int lineNumber)
 {
     store_.lines.push_back(text);
     store_.lineNumbers.push_back(lineNumber);
+    if (!reserved_ && input_.bytesRead() >= kSampleBytes)
+        reserveForTheFile();
+}
+
+// Macros and converted seconds make the lines longer or shorter than the
+// file: room for the rest of it as its start came out, with a margin, so
+// that the text and the line slots are written once rather than copied to
+// grow. Room reserved and never written is no resident memory.
+void Preprocessor::reserveForTheFile()
+{
+    reserved_ = true;
+    const std::size_t read = input_.bytesRead();
+    if (fileSize_ <= read)
+        return;
+    const auto scaled = [&](std::size_t sample) {
+        const double estimate = static_cast<double>(sample) * static_cast<double>(fileSize_) / static_cast<double>(read);
+        return static_cast<std::size_t>(estimate * kReserveMargin);
+    };
+    store_.lines.reserveText(std::max(scaled(store_.lines.textSize()), fileSize_));
+    store_.lines.reserveLines(scaled(store_.lines.size()));
+    store_.lineNumbers.reserve(scaled(store_.lineNumbers.size()));
 }
 
 }  // namespace
@@ -597,8 +646,8 @@ namespace {
 // quotient is rounded as reading the text rounds it; nothing for others.
 std::optional<double> shortDecimal(std::string_view token)
 {
-    constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                              1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     uint64_t digits = 0;
     int count = 0;
     int afterPoint = -1;
@@ -659,12 +708,14 @@ int32_t secondsToMilliseconds(std::string_view token)
 
 void preprocess(CScript& store, std::FILE* file)
 {
-    // The lines take about the file's text, which they then hold without
-    // ever being copied to grow.
+    // A file too short for a sample to tell how its lines come out takes
+    // about its own size.
     struct stat status {};
+    std::size_t fileSize = 0;
     if (fstat(fileno(file), &status) == 0 && status.st_size > 0)
-        store.lines.reserveText(static_cast<std::size_t>(status.st_size));
-    Preprocessor(store, file).run();
+        fileSize = static_cast<std::size_t>(status.st_size);
+    store.lines.reserveText(std::min(fileSize, kSampleBytes));
+    Preprocessor(store, file, fileSize).run();
 }
 
 std::string runawayMacroWarning()

@@ -46,6 +46,9 @@ TEST(LineTable, MovedLinesLeaveTheLinesBeforeThem)
         EXPECT_EQ(linesOf(from), c.kept) << c.name;
         from.push_back("more");
         EXPECT_EQ(from.back(), "more") << c.name << ": the kept table takes further lines";
+        to.push_back("next");
+        EXPECT_EQ(to.back(), "next") << c.name << ": the table moved to takes further lines";
+        EXPECT_EQ(to.size(), c.moved.size() + 1) << c.name;
     }
 }
 
