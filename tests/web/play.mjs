@@ -130,8 +130,26 @@ try {
     };
     // The visitor's click, for the time from it to the first frame.
     document.addEventListener('click', () => { if (!result.clickedAt) result.clickedAt = performance.now(); }, true);
+    // Downloads the page has offered, and shots still being encoded: a shot
+    // comes out of toBlob after its frame, on a loaded machine even after
+    // the show has ended, and must be waited for.
+    result.offered = 0;
+    let encoding = 0;
+    const toBlob = HTMLCanvasElement.prototype.toBlob;
+    HTMLCanvasElement.prototype.toBlob = function (callback, ...rest) {
+      encoding += 1;
+      return toBlob.call(this, (blob) => {
+        try { callback(blob); } finally { encoding -= 1; }
+      }, ...rest);
+    };
+    const click = HTMLAnchorElement.prototype.click;
+    HTMLAnchorElement.prototype.click = function () {
+      if (this.hasAttribute('download')) result.offered += 1;
+      return click.call(this);
+    };
     window.vormixTest = {
       result,
+      encoding: () => encoding,
       frameDrawn(drawn, gl) {
         result.drawn = drawn + 1;
         if (drawn === 0) result.firstFrameAt = performance.now();
@@ -265,6 +283,10 @@ try {
   const seconds = Number(value('--seconds') || 600);
   await page.waitForFunction(() => window.vormixTest.result.done, null, { timeout: seconds * 1000, polling: 200 });
   const elapsed = (Date.now() - started) / 1000;
+  await page.waitForFunction(() => window.vormixTest.encoding() === 0, null, { timeout: 60000, polling: 100 });
+  const offers = await page.evaluate(() => window.vormixTest.result.offered);
+  for (const deadline = Date.now() + 60000; downloads.length < offers && Date.now() < deadline;)
+    await page.waitForTimeout(100);
   const result = await page.evaluate(() => window.vormixTest.result);
   await Promise.all(downloads);
   if (option('--textures')) {
