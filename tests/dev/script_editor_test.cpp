@@ -6,6 +6,7 @@
 #include "dev/scripteditor.h"
 
 #include "base/report.h"
+#include "scene_changes.h"
 #include "show_folder.h"
 
 #include <gtest/gtest.h>
@@ -36,16 +37,6 @@ std::string with(const std::string& from, const std::string& to)
     std::string text = kScript;
     text.replace(text.find(from), from.size(), to);
     return text;
-}
-
-SceneChange start(int line, int32_t ms)
-{
-    return {line, SceneValue::Start, ms};
-}
-
-SceneChange duration(int line, int32_t ms)
-{
-    return {line, SceneValue::Duration, ms};
 }
 
 // The lines said while it lives, the show folder's path taken out.

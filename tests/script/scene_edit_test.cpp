@@ -3,6 +3,7 @@
 // and the changes the text cannot take refused.
 #include "script/sceneedit.h"
 #include "script/scriptstore.h"
+#include "scene_changes.h"
 #include "script_fixture.h"
 
 #include <gtest/gtest.h>
@@ -21,16 +22,6 @@ std::string show(const std::vector<std::string>& lines, const std::string& end =
     for (const std::string& line : lines)
         text += line + end;
     return text;
-}
-
-SceneChange start(int line, int32_t ms)
-{
-    return {line, SceneValue::Start, ms};
-}
-
-SceneChange duration(int line, int32_t ms)
-{
-    return {line, SceneValue::Duration, ms};
 }
 
 struct Rewritten {
