@@ -158,24 +158,28 @@ std::vector<DevEvent> key(Key key, Modifiers modifiers)
     return {keyDown(key, modifiers), keyUp(key)};
 }
 
-DevEvent button(bool down, int x, int y, Modifiers modifiers)
+namespace {
+
+InputEvent pointerAt(InputEvent::Kind kind, int x, int y, Modifiers modifiers = {})
 {
     InputEvent event;
-    event.kind = down ? InputEvent::Kind::ButtonDown : InputEvent::Kind::ButtonUp;
+    event.kind = kind;
     event.x = x;
     event.y = y;
     event.modifiers = modifiers;
     return event;
 }
 
+}  // namespace
+
+DevEvent button(bool down, int x, int y, Modifiers modifiers)
+{
+    return pointerAt(down ? InputEvent::Kind::ButtonDown : InputEvent::Kind::ButtonUp, x, y, modifiers);
+}
+
 DevEvent motion(int x, int y, Modifiers modifiers)
 {
-    InputEvent event;
-    event.kind = InputEvent::Kind::Motion;
-    event.x = x;
-    event.y = y;
-    event.modifiers = modifiers;
-    return event;
+    return pointerAt(InputEvent::Kind::Motion, x, y, modifiers);
 }
 
 std::vector<DevEvent> click(int x, int y, Modifiers modifiers)
@@ -185,10 +189,7 @@ std::vector<DevEvent> click(int x, int y, Modifiers modifiers)
 
 DevEvent wheel(int x, int y, int steps)
 {
-    InputEvent event;
-    event.kind = InputEvent::Kind::Wheel;
-    event.x = x;
-    event.y = y;
+    InputEvent event = pointerAt(InputEvent::Kind::Wheel, x, y);
     event.steps = steps;
     return event;
 }
